@@ -1,0 +1,66 @@
+// Application services: identity, version, system language, quitting, opening an address, the local date
+// and time (injectable for tests and holiday checks) and screen capture.
+#pragma once
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace pellmoor {
+
+class EventSource;
+class Renderer;
+
+struct LocalDateTime {
+  int year = 2000, month = 1, day = 1;  // month 1..12
+  int hour = 0, minute = 0, second = 0;
+  int weekday = 0;  // 0 Sunday
+};
+
+class Application {
+ public:
+  const std::string& Identifier() const { return identifier_; }
+  const std::string& VersionText() const { return version_; }
+  void SetIdentity(std::string identifier, std::string version) {
+    identifier_ = std::move(identifier);
+    version_ = std::move(version);
+  }
+
+  // Language names as the game's text table uses them ("German", "Korean", "ChineseSimplified", ...).
+  const std::string& SystemLanguage() const { return language_; }
+  void SetSystemLanguage(std::string name) { language_ = std::move(name); }
+  // From the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): "de_DE.UTF-8" gives "German", "zh_TW"
+  // gives "ChineseTraditional", "zh" alone "Chinese"; unknown locales give "English".
+  static std::string LanguageFromEnvironment();
+  static std::string LanguageFromLocale(const std::string& locale);
+
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  bool OpenAddress(const std::string& url);
+  // Saves the last rendered frame as PNG; false when no renderer can.
+  bool CaptureScreen(const std::string& pngPath);
+
+  LocalDateTime Now() const;
+  void SetClock(std::function<LocalDateTime()> clock) { clock_ = std::move(clock); }
+
+  bool Paused() const { return paused_; }
+
+  // Engine side.
+  void Attach(EventSource* events, Renderer* renderer) {
+    events_ = events;
+    renderer_ = renderer;
+  }
+  void SetPaused(bool paused) { paused_ = paused; }
+
+ private:
+  std::string identifier_ = "org.pellmoor.game";
+  std::string version_ = "0";
+  std::string language_ = "English";
+  bool quitRequested_ = false;
+  bool paused_ = false;
+  std::function<LocalDateTime()> clock_;
+  EventSource* events_ = nullptr;
+  Renderer* renderer_ = nullptr;
+};
+
+}  // namespace pellmoor

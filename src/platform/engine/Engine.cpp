@@ -1,0 +1,170 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/NullBackend.h"
+
+namespace pellmoor {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config, Renderer* renderer, AudioOut* audio, EventSource* events)
+    : config_(std::move(config)), renderer_(renderer), audio_(audio), events_(events), scenes_(*this) {
+  if (g_current) throw std::logic_error("only one engine may run at a time");
+  g_current = this;
+  if (!audio_) {
+    nullAudio_ = std::make_unique<NullAudio>();
+    audio_ = nullAudio_.get();
+  }
+  RegisterEngineTypes();
+  random_.Seed(config_.seed);
+  resources_.SetRoot(config_.assetRoot);
+  app_.Attach(events_, renderer_);
+  scenes_.Init();
+}
+
+Engine::~Engine() {
+  Shutdown();
+  scenes_.UnloadAll();
+  routines_.StopEverything();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::RemoveStage(FrameStage* stage) { std::erase(stages_, stage); }
+
+void Engine::NoteObjectCount(std::size_t count) {
+  std::size_t total = count;
+  Scene* live[2];
+  const std::size_t n = scenes_.LiveScenes(live);
+  total = 0;
+  for (std::size_t i = 0; i < n; ++i) total += live[i]->ObjectCount();
+  peakObjects_ = std::max({peakObjects_, total, count});
+}
+
+template <class Fn>
+void Engine::ForEachLive(Fn&& fn) {
+  Scene* live[2];
+  const std::size_t n = scenes_.LiveScenes(live);
+  for (std::size_t s = 0; s < n; ++s) {
+    const auto& list = live[s]->DispatchList();
+    // Components added during the pass wait for the next one.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+      Component* c = list[i];
+      if (c && c->started_ && c->IsLive()) fn(*c);
+    }
+  }
+}
+
+void Engine::DispatchStarts() {
+  Scene* live[2];
+  const std::size_t n = scenes_.LiveScenes(live);
+  for (int guard = 0; guard < 8; ++guard) {
+    bool any = false;
+    for (std::size_t s = 0; s < n; ++s) any |= live[s]->RunPendingStarts();
+    if (!any) return;
+  }
+}
+
+void Engine::RunFrame(double realSeconds) {
+  if (events_) {
+    const EventSource::Events ev = events_->Poll(input_);
+    if (ev.pause) NotifyAppPause(true);
+    if (ev.resume) NotifyAppPause(false);
+    if (ev.quit) app_.Quit();
+  }
+  const int steps = time_.BeginFrame(realSeconds);
+  routines_.SetClock(time_.FrameCount(), time_.GameTime(), time_.RealTime());
+  for (FrameStage* s : stages_) s->AfterInput(*this);
+
+  Scene* live[2];
+  for (int i = 0; i < steps; ++i) {
+    DispatchStarts();
+    const std::size_t n = scenes_.LiveScenes(live);
+    physics_.Step(live, n, Time::kFixedStep);
+    ForEachLive([](Component& c) { c.OnFixedStep(Time::kFixedStep); });
+    time_.AdvanceFixed();
+  }
+
+  DispatchStarts();
+  const float dt = time_.FrameStep();
+  ForEachLive([dt](Component& c) { c.OnFrame(dt); });
+  calls_.RunDue(time_.GameTime());
+  routines_.ResumeFramePass();
+
+  DispatchStarts();
+  ForEachLive([dt](Component& c) { c.OnLateFrame(dt); });
+  routines_.ResumeEndOfFramePass();
+
+  for (FrameStage* s : stages_) s->EndOfFrame(*this);
+  {
+    const std::size_t n = scenes_.LiveScenes(live);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      live[i]->Collect();
+      total += live[i]->ObjectCount();
+    }
+    peakObjects_ = std::max(peakObjects_, total);
+  }
+  scenes_.EndOfFrame();
+
+  if (rendering && renderer_) {
+    BuildDrawList();
+    renderer_->Render(drawList_, resources_);
+  }
+  // Edges seen this frame settle; events arriving before the next frame count for it.
+  input_.BeginFrame();
+}
+
+void Engine::BuildDrawList() {
+  drawList_.Clear();
+  Scene* live[2];
+  const std::size_t n = scenes_.LiveScenes(live);
+  bool worldCam = false, uiCam = false;
+  for (std::size_t s = 0; s < n; ++s) {
+    for (Component* c : live[s]->DispatchList()) {
+      if (!c || !c->IsLive()) continue;
+      if (auto* d = dynamic_cast<Drawable*>(c)) {
+        d->Collect(drawList_);
+      } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+        const Vec2 p = WorldToPixels(cam->Object().Position());
+        if (cam->ui && !uiCam) {
+          drawList_.uiCamera = p;
+          uiCam = true;
+        } else if (!cam->ui && !worldCam) {
+          drawList_.worldCamera = p;
+          worldCam = true;
+        }
+      }
+    }
+  }
+  if (!worldCam) drawList_.worldCamera = {};
+  if (!uiCam) drawList_.uiCamera = {};
+  drawList_.Sort();
+}
+
+void Engine::NotifyAppPause(bool paused) {
+  if (app_.Paused() == paused) return;
+  app_.SetPaused(paused);
+  ForEachLive([paused](Component& c) { c.OnAppPause(paused); });
+  for (FrameStage* s : stages_) s->OnAppPause(*this, paused);
+}
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  for (FrameStage* s : stages_) s->OnQuit(*this);
+  audio_->StopAll();
+}
+
+}  // namespace pellmoor

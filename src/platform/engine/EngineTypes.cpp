@@ -1,0 +1,15 @@
+#include "platform/engine/Physics.h"
+#include "platform/engine/Registry.h"
+#include "platform/engine/Render.h"
+
+namespace pellmoor {
+
+void RegisterEngineTypes() {
+  auto& r = TypeRegistry::Get();
+  r.Add<RigidBody>("RigidBody");
+  r.Add<Collider>("Collider");
+  r.Add<QuadRenderer>("QuadRenderer");
+  r.Add<Camera>("Camera");
+}
+
+}  // namespace pellmoor

@@ -1,0 +1,61 @@
+// The null back end: no window, no audio device, no pixels. Unit and scenario tests run on it.
+#pragma once
+#include "platform/engine/Backend.h"
+
+namespace pellmoor {
+
+class NullRenderer : public Renderer {
+ public:
+  void Render(const DrawList& list, const Resources&) override { lastCommandCount = list.Size(); }
+  bool Capture(const std::string& path) override;
+  // Roughly DejaVu's average advance: good enough for layout code to see widths grow with text.
+  Vec2 MeasureText(FontId, float size, std::string_view text) override;
+  std::size_t lastCommandCount = 0;
+};
+
+class NullAudio : public AudioOut {
+ public:
+  void PlayMusic(SoundId sound, float volume, bool loop) override {
+    music = sound;
+    musicVolume = volume;
+    musicLoops = loop;
+  }
+  void StopMusic() override { music = 0; }
+  void SetMusicVolume(float volume) override { musicVolume = volume; }
+  void PlayLoop(SoundId sound, float volume) override {
+    loop = sound;
+    loopVolume = volume;
+  }
+  void StopLoop() override { loop = 0; }
+  void PlayOnce(SoundId sound, float volume) override {
+    lastOnce = sound;
+    lastOnceVolume = volume;
+    ++onceCount;
+  }
+  void SetEffectVolume(float volume) override { effectVolume = volume; }
+  void StopAll() override {
+    music = 0;
+    loop = 0;
+  }
+  SoundId music = 0, loop = 0, lastOnce = 0;
+  float musicVolume = 0, loopVolume = 0, lastOnceVolume = 0, effectVolume = 1;
+  bool musicLoops = false;
+  int onceCount = 0;
+};
+
+class NullEvents : public EventSource {
+ public:
+  Events Poll(Input&) override {
+    Events e = next;
+    next = {};
+    return e;
+  }
+  bool OpenAddress(const std::string& url) override {
+    lastAddress = url;
+    return true;
+  }
+  Events next;
+  std::string lastAddress;
+};
+
+}  // namespace pellmoor

@@ -1,0 +1,151 @@
+#include "platform/engine/Object.h"
+
+#include <algorithm>
+
+#include "platform/engine/Scene.h"
+
+namespace pellmoor {
+
+SceneObject::SceneObject(Scene& scene, std::string name, std::uint32_t id)
+    : scene_(&scene), name_(std::move(name)), id_(id) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active || destroyed_) return;
+  activeSelf_ = active;
+  RefreshActivity(parent_ ? parent_->activeInScene_ : true);
+}
+
+void SceneObject::RefreshActivity(bool parentActive) {
+  const bool now = parentActive && activeSelf_ && !destroyed_;
+  if (now != activeInScene_) {
+    activeInScene_ = now;
+    scene_->OnActivityChanged(*this, now);
+  }
+  // Hooks may add or remove children while we walk them.
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivity(activeInScene_);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
+  if (parent == parent_ || parent == this || (parent && parent->IsDescendantOf(*this))) return;
+  const Vec3 world = Position();
+  const float worldRot = Rotation();
+  if (parent_) {
+    std::erase(parent_->children_, this);
+  } else {
+    scene_->RemoveRoot(*this);
+  }
+  if (parent && parent->scene_ != scene_) scene_->TransferRoot(*this, *parent->scene_);
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+  } else {
+    scene_->MakeRoot(*this);
+  }
+  if (keepWorldPosition) {
+    SetPosition(world);
+    SetRotation(worldRot);
+  }
+  RefreshActivity(parent_ ? parent_->activeInScene_ : true);
+}
+
+std::size_t SceneObject::SiblingIndex() const {
+  const auto& list = parent_ ? parent_->children_ : scene_->Roots();
+  return static_cast<std::size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void SceneObject::SetSiblingIndex(std::size_t index) {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  std::erase(list, this);
+  index = std::min(index, list.size());
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+  const SceneObject* current = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    const SceneObject* next = nullptr;
+    for (SceneObject* c : current->children_)
+      if (!c->destroyed_ && c->name_ == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<SceneObject*>(current);
+}
+
+std::string SceneObject::Path() const {
+  std::string path = name_;
+  for (const SceneObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+  return "/" + path;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& other) const {
+  for (const SceneObject* p = parent_; p; p = p->parent_)
+    if (p == &other) return true;
+  return false;
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+  const Vec3 s = LossyScale();
+  const Vec2 r = Rotate({local.x * s.x, local.y * s.y}, Rotation());
+  const Vec3 p = Position();
+  return {p.x + r.x, p.y + r.y, p.z + local.z * s.z};
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+  const Vec3 s = LossyScale();
+  const Vec3 p = Position();
+  const Vec2 r = Rotate({world.x - p.x, world.y - p.y}, -Rotation());
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
+}
+
+Vec3 SceneObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void SceneObject::SetPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float SceneObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+
+void SceneObject::SetRotation(float worldDegrees) {
+  localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+}
+
+Vec3 SceneObject::LossyScale() const {
+  return parent_ ? parent_->LossyScale().Scaled(localScale_) : localScale_;
+}
+
+void SceneObject::Translate(Vec3 delta, Space space) {
+  if (space == Space::Self) {
+    const Vec2 r = Rotate(delta.XY(), Rotation());
+    delta = {r.x, r.y, delta.z};
+  }
+  SetPosition(Position() + delta);
+}
+
+Component& SceneObject::AddOfType(const ComponentType& type) {
+  auto c = type.make();
+  Component& ref = *c;
+  Attach(std::move(c), &type);
+  return ref;
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component, const ComponentType* type) {
+  component->object_ = this;
+  component->type_ = type;
+  Component& ref = *component;
+  components_.push_back(std::move(component));
+  scene_->Register(ref);
+}
+
+}  // namespace pellmoor

@@ -1,0 +1,102 @@
+// A small deterministic 2D integrator with trigger contacts, in world units. Gravity is (0, -9.81); a force
+// changes the velocity by force / mass x 0.02 at the next fixed step; drag scales the velocity by
+// max(0, 1 - drag x 0.02) each step. A contact is reported once, to both objects, when two colliders start
+// to overlap and at least one of them has a rigid body (on its object or an ancestor).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace pellmoor {
+
+class Scene;
+
+class RigidBody : public Component {
+ public:
+  Vec2 velocity;
+  float mass = 1;
+  float drag = 0;
+  bool useGravity = true;
+  bool kinematic = false;  // moved by code only
+
+  void AddForce(Vec2 force) { pendingForce_ += force; }
+  void Configure(const Props& props) override;
+
+ private:
+  friend class Physics;
+  Vec2 pendingForce_;
+};
+
+class Collider : public Component {
+ public:
+  enum class Shape : std::uint8_t { Box, Circle };
+  Shape shape = Shape::Box;
+  Vec2 size{1, 1};  // box, in the object's local units (scaled by its scale)
+  float radius = 0.5f;  // circle, local units
+  Vec2 offset;
+  bool trigger = true;
+
+  // World-space bounds.
+  struct Bounds {
+    float minX, minY, maxX, maxY;
+  };
+  Bounds WorldBounds() const;
+  bool ContainsPoint(Vec2 world) const;
+  bool Overlaps(const Collider& other) const;
+  // The rigid body that moves this collider, if any.
+  RigidBody* Body() const;
+  void Configure(const Props& props) override;
+  void OnDeactivate() override;
+};
+
+struct RayHit {
+  Collider* collider = nullptr;
+  float distance = 0;
+  Vec2 point;
+};
+
+class Physics {
+ public:
+  static constexpr float kGravityY = -9.81f;
+
+  Physics() {
+    bodies_.reserve(1024);
+    colliders_.reserve(1024);
+    contacts_.reserve(1024);
+    next_.reserve(1024);
+  }
+  // One fixed step: integrate the bodies of `scenes`, then report the contacts that began.
+  void Step(Scene* const* scenes, std::size_t sceneCount, float dt);
+  // Colliders under a world point, topmost (nearest z) first.
+  void OverlapPoint(Scene* const* scenes, std::size_t sceneCount, Vec2 world, std::vector<Collider*>& out);
+  // The nearest collider along a ray.
+  RayHit Raycast(Scene* const* scenes, std::size_t sceneCount, Vec2 origin, Vec2 direction, float maxDistance);
+  // Forgets contacts of a collider that left the scene's activity, so meeting again reports again.
+  void Forget(const Collider& c);
+  void ForgetComponent(const Component& c);
+
+ private:
+  void Gather(Scene* const* scenes, std::size_t sceneCount);
+  struct Pair {
+    const Collider* lo;
+    const Collider* hi;
+    bool operator<(const Pair& o) const { return lo != o.lo ? std::less<>()(lo, o.lo) : std::less<>()(hi, o.hi); }
+    bool operator==(const Pair& o) const = default;
+  };
+  std::vector<RigidBody*> bodies_;
+  std::vector<Collider*> colliders_;
+  struct Entry {
+    Collider* collider;
+    Collider::Bounds bounds;
+    bool moving;
+  };
+  std::vector<Entry> entries_;
+  std::vector<Pair> contacts_;
+  std::vector<Pair> next_;
+  std::vector<std::pair<Collider*, Collider*>> began_;
+};
+
+}  // namespace pellmoor

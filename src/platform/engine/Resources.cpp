@@ -1,0 +1,187 @@
+#include "platform/engine/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+
+namespace pellmoor {
+namespace fs = std::filesystem;
+
+namespace {
+// Reads width and height from a PNG's header, so sizes are known without decoding (and headless).
+bool PngSize(const std::string& file, int& w, int& h) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(sig, sig + 8, head)) return false;
+  auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  w = be32(16);
+  h = be32(20);
+  return true;
+}
+
+std::string LastSegment(std::string_view path) {
+  const auto slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+}  // namespace
+
+Resources::Resources() {
+  pictures_.push_back({});  // id 0: no picture
+  sounds_.emplace_back();   // id 0: no sound
+}
+
+Resources::~Resources() = default;
+
+void Resources::SetRoot(std::string root) {
+  root_ = std::move(root);
+  files_.clear();
+  std::error_code ec;
+  if (root_.empty() || !fs::is_directory(root_, ec)) {
+    log::Warning("asset folder not found: " + root_);
+    return;
+  }
+  for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    const fs::path rel = fs::relative(it->path(), root_);
+    std::string key = rel.generic_string();
+    const auto dot = key.rfind('.');
+    const auto slash = key.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) key.resize(dot);
+    // Pictures win over other files of the same name (a .png beside a .json of the same resource).
+    const std::string ext = it->path().extension().string();
+    auto [pos, inserted] = files_.emplace(key, it->path().string());
+    if (!inserted && ext == ".png") pos->second = it->path().string();
+  }
+}
+
+bool Resources::Exists(std::string_view path) const { return files_.count(std::string(path)) != 0; }
+
+std::string Resources::FilePath(std::string_view path) const {
+  auto it = files_.find(std::string(path));
+  return it == files_.end() ? std::string() : it->second;
+}
+
+PictureId Resources::LoadPicture(std::string_view path) {
+  const std::string key(path);
+  if (auto it = pictureByPath_.find(key); it != pictureByPath_.end()) return it->second;
+  const std::string file = FilePath(path);
+  Picture p;
+  if (file.empty() || !PngSize(file, p.width, p.height)) {
+    log::Warning("picture not found: " + key);
+    pictureByPath_.emplace(key, 0);
+    return 0;
+  }
+  p.id = static_cast<PictureId>(pictures_.size());
+  p.name = LastSegment(path);
+  pictures_.push_back(p);
+  pictureFiles_.push_back(file);
+  pictureByPath_.emplace(key, p.id);
+  return p.id;
+}
+
+const Picture& Resources::PictureInfo(PictureId id) const { return pictures_[id < pictures_.size() ? id : 0]; }
+
+const std::string& Resources::PictureFile(PictureId id) const {
+  static const std::string none;
+  return id > 0 && id <= pictureFiles_.size() ? pictureFiles_[id - 1] : none;
+}
+
+std::vector<PictureId> Resources::LoadPictures(std::string_view folder) {
+  std::string prefix(folder);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<std::string> paths;
+  for (const auto& [key, file] : files_)
+    if (key.starts_with(prefix) && file.ends_with(".png")) paths.push_back(key);
+  std::sort(paths.begin(), paths.end());
+  std::vector<PictureId> out;
+  for (const auto& p : paths) out.push_back(LoadPicture(p));
+  if (out.empty()) log::Warning("no pictures under " + std::string(folder));
+  return out;
+}
+
+PictureId Resources::Sprite(std::string_view name) { return LoadPicture("ui/" + std::string(name)); }
+
+SoundId Resources::LoadSound(std::string_view path) {
+  const std::string key(path);
+  if (auto it = soundByPath_.find(key); it != soundByPath_.end()) return it->second;
+  const std::string file = FilePath(path);
+  if (file.empty()) {
+    log::Warning("sound not found: " + key);
+    soundByPath_.emplace(key, 0);
+    return 0;
+  }
+  const auto id = static_cast<SoundId>(sounds_.size());
+  sounds_.push_back(file);
+  soundByPath_.emplace(key, id);
+  return id;
+}
+
+const std::string& Resources::SoundFile(SoundId id) const { return sounds_[id < sounds_.size() ? id : 0]; }
+
+const Template* Resources::LoadTemplate(std::string_view path) {
+  const std::string key(path);
+  if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
+  const std::string rel = "templates/" + key + ".json";
+  const std::string file = root_ + "/" + rel;
+  std::ifstream in(file);
+  if (!in) {
+    templates_.emplace(key, nullptr);
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto t = std::make_unique<Template>();
+  t->name = LastSegment(path);
+  t->file = rel;
+  try {
+    t->node = nlohmann::json::parse(ss.str());
+  } catch (const nlohmann::json::exception& e) {
+    log::Error(rel + ": not valid JSON: " + e.what());
+    templates_.emplace(key, nullptr);
+    return nullptr;
+  }
+  const Template* ref = t.get();
+  templates_.emplace(key, std::move(t));
+  return ref;
+}
+
+FontId Resources::AddFont(FontInfo font) {
+  if (FontId existing = FindFont(font.name); existing || (!fonts_.empty() && fonts_[0].name == font.name)) {
+    fonts_[existing] = std::move(font);
+    return existing;
+  }
+  fonts_.push_back(std::move(font));
+  return static_cast<FontId>(fonts_.size() - 1);
+}
+
+FontId Resources::FindFont(std::string_view name) const {
+  for (std::size_t i = 0; i < fonts_.size(); ++i)
+    if (fonts_[i].name == name) return static_cast<FontId>(i);
+  return 0;
+}
+
+const FontInfo& Resources::Font(FontId id) const {
+  static const FontInfo none;
+  return id < fonts_.size() ? fonts_[id] : none;
+}
+
+std::string Resources::ReadText(std::string_view relativeFile) const {
+  const std::string file = root_ + "/" + std::string(relativeFile);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log::Warning("file not found: " + file);
+    return {};
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace pellmoor

@@ -1,0 +1,79 @@
+// Resources by path: "texture/monster/Slime_1" names assets/texture/monster/Slime_1.png under the asset
+// folder. Pictures, sounds, templates and fonts; a missing resource is an empty handle and a logged
+// warning, never a crash.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Backend.h"
+#include "platform/engine/Render.h"
+
+namespace pellmoor {
+
+struct Template;
+
+struct Picture {
+  PictureId id = 0;
+  int width = 0;
+  int height = 0;
+  std::string name;  // the last path segment ("Slime_1")
+  explicit operator bool() const { return id != 0; }
+};
+
+struct FontInfo {
+  std::string name;
+  std::string file;
+  int face = 0;
+};
+
+class Resources {
+ public:
+  Resources();
+  ~Resources();
+
+  // Indexes every file under `root` once; paths are kept without extension.
+  void SetRoot(std::string root);
+  const std::string& Root() const { return root_; }
+  bool Exists(std::string_view path) const;
+  // The file of a resource path, or empty.
+  std::string FilePath(std::string_view path) const;
+
+  PictureId LoadPicture(std::string_view path);
+  const Picture& PictureInfo(PictureId id) const;
+  const std::string& PictureFile(PictureId id) const;
+  std::size_t PictureCount() const { return pictures_.size() - 1; }
+  // Every picture directly or deeper under a folder, sorted by path.
+  std::vector<PictureId> LoadPictures(std::string_view folder);
+  // A UI sprite by name ("ui/" + name).
+  PictureId Sprite(std::string_view name);
+  SoundId LoadSound(std::string_view path);
+  const std::string& SoundFile(SoundId id) const;
+  // A template file ("Effect/PS/FX_Heal" -> templates/Effect/PS/FX_Heal.json), parsed once; null if missing
+  // or malformed (logged).
+  const Template* LoadTemplate(std::string_view path);
+
+  // Fonts by name; the default font is id 0.
+  FontId AddFont(FontInfo font);
+  FontId FindFont(std::string_view name) const;
+  const FontInfo& Font(FontId id) const;
+  std::size_t FontCount() const { return fonts_.size(); }
+
+  // Texts of authored files (tables, text table), read whole; empty with a warning when missing.
+  std::string ReadText(std::string_view relativeFile) const;
+
+ private:
+  std::string root_;
+  std::unordered_map<std::string, std::string> files_;  // resource path -> file
+  std::vector<Picture> pictures_;
+  std::vector<std::string> pictureFiles_;
+  std::unordered_map<std::string, PictureId> pictureByPath_;
+  std::vector<std::string> sounds_;
+  std::unordered_map<std::string, SoundId> soundByPath_;
+  std::unordered_map<std::string, std::unique_ptr<Template>> templates_;
+  std::vector<FontInfo> fonts_;
+};
+
+}  // namespace pellmoor

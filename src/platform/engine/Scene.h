@@ -1,0 +1,115 @@
+// A scene: the objects of one loaded scene file, its templates, and the queues that keep adds and removals
+// at one point of the frame. Scene files are JSON (see SceneFile.h for the format).
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Object.h"
+
+namespace pellmoor {
+
+class Engine;
+
+// A loading or validation error; the message names the file and the object path.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An object tree described in a scene or template file, copied on demand.
+struct Template {
+  std::string name;
+  std::string file;  // for messages
+  nlohmann::json node;
+};
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  const std::string& Name() const { return name_; }
+  Engine& GetEngine() const { return engine_; }
+
+  // A new empty object, active, under `parent` (nullptr: a root).
+  SceneObject& Create(std::string name, SceneObject* parent = nullptr);
+  // A copy of a template, named template name + "(Clone)", under `parent`. Throws SceneError when the
+  // template is malformed.
+  SceneObject& Instantiate(const Template& source, SceneObject* parent = nullptr);
+  // Deactivates now; detaches and frees at the end of the frame.
+  void Destroy(SceneObject& object);
+
+  // First active object with this name, in scene order.
+  SceneObject* Find(std::string_view name) const;
+  // By a path from a root ("Canvas/Shop/Close"), active or not.
+  SceneObject* FindPath(std::string_view path) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const {
+    for (SceneObject* root : roots_)
+      if (T* t = root->GetInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+    for (SceneObject* root : roots_) root->GetAllInChildren(out, includeInactive);
+  }
+  const std::vector<SceneObject*>& Roots() const { return roots_; }
+
+  const Template* FindTemplate(std::string_view name) const;
+  void AddTemplate(Template t);
+
+  std::size_t ObjectCount() const { return objects_.size(); }
+  // Components in creation order, for the engine's hook dispatch (entries may be null after a destroy).
+  const std::vector<Component*>& DispatchList() const { return dispatch_; }
+
+  // Engine side.
+  bool IsLive() const { return live_; }
+  // Runs creation (and activation) hooks for every active object in scene order, then queues start hooks.
+  void GoLive();
+  // Creation, activation and queued start hooks for a newly built active tree.
+  void WakeTree(SceneObject& root);
+  // A builder is done; trees built while others were still building wake when the last one is done.
+  void FinishBuilding(SceneObject* root);
+  // Frees destroyed objects; called by the engine at the end of each frame.
+  void Collect();
+  // Moves a root object (and its tree) out of this scene into `target`.
+  void TransferRoot(SceneObject& root, Scene& target);
+  // Runs queued start hooks; false when there were none.
+  bool RunPendingStarts();
+
+ private:
+  friend class SceneObject;
+  friend class SceneBuilder;
+  friend class Component;
+  void Register(Component& component);
+  void OnActivityChanged(SceneObject& object, bool nowActive);
+  void MakeRoot(SceneObject& object);
+  void RemoveRoot(SceneObject& object);
+  void AdoptTree(SceneObject& object);
+  void QueueStart(Component& c);
+  void peakCheck();
+
+  Engine& engine_;
+  std::string name_;
+  bool live_ = false;
+  std::uint32_t nextId_ = 1;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> dispatch_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> pendingStarts_;
+  std::vector<std::unique_ptr<Template>> templates_;
+  bool dispatchHasHoles_ = false;
+  std::vector<SceneObject*> deferredWake_;
+  int building_ = 0;  // trees being built get their hooks when they are complete
+};
+
+}  // namespace pellmoor
