@@ -16,6 +16,7 @@
 #include "platform/engine/Physics.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Render.h"
+#include "platform/engine/Report.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneManager.h"
@@ -64,6 +65,7 @@ class Engine {
   AudioOut& Audio() { return *audio_; }
   Renderer* GetRenderer() { return renderer_; }
   DrawList& LastDrawList() { return drawList_; }
+  RunReport& Report() { return report_; }
 
   void AddStage(FrameStage* stage) { stages_.push_back(stage); }
   void RemoveStage(FrameStage* stage);
@@ -106,6 +108,7 @@ class Engine {
   SceneManager scenes_;
   Application app_;
   DrawList drawList_;
+  RunReport report_;
   std::vector<FrameStage*> stages_;
   std::size_t peakObjects_ = 0;
   bool shutDown_ = false;
