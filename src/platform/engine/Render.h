@@ -87,6 +87,10 @@ class Drawable : public Component {
   void SetVisible(bool visible) { visible_ = visible; }
   virtual void Collect(DrawList& list) = 0;
   void Configure(const Props& props) override;
+  // Tint and picture, as animation clips and blinking change them; widgets and quads override these.
+  virtual Color GetColor() const { return {}; }
+  virtual void SetColor(Color) {}
+  virtual void SetPictureId(PictureId) {}
 
  private:
   bool visible_ = true;
@@ -105,8 +109,9 @@ class QuadRenderer : public Drawable {
   bool flipX = false;
   void Collect(DrawList& list) override;
   void Configure(const Props& props) override;
-  // Picture by resource path, resolved when configured.
-  void SetPicture(PictureId p) { picture = p; }
+  Color GetColor() const override { return color; }
+  void SetColor(Color c) override { color = c; }
+  void SetPictureId(PictureId p) override { picture = p; }
 };
 
 // The point of view of a drawing pass; moving it (camera shake) moves what it draws the other way.
