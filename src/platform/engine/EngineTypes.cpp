@@ -1,3 +1,4 @@
+#include "platform/engine/Animation.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Render.h"
@@ -10,6 +11,7 @@ void RegisterEngineTypes() {
   r.Add<Collider>("Collider");
   r.Add<QuadRenderer>("QuadRenderer");
   r.Add<Camera>("Camera");
+  r.Add<Animator>("Animator");
 }
 
 }  // namespace pellmoor
