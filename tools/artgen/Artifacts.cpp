@@ -1,0 +1,8 @@
+#include "Art.h"
+
+namespace pellmoor::artgen {
+
+void MakeArtifacts(Output& out) { (void)out;
+}
+
+}  // namespace pellmoor::artgen

@@ -1,0 +1,8 @@
+#include "Art.h"
+
+namespace pellmoor::artgen {
+
+void MakeEffects(Output& out) { (void)out;
+}
+
+}  // namespace pellmoor::artgen
