@@ -1,6 +1,7 @@
 #include "support/AllocCounter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
