@@ -1,0 +1,162 @@
+// A process writing the saved state every frame is killed with SIGKILL at random moments, over and over.
+// After each kill the file must pass SQLite's integrity check, open without any recovery, and hold exactly
+// the state of the last commit the child reported (or of the one after, which it made but had no time to
+// report), every value with a valid digest.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "PrefsTestSupport.h"
+#include "frontend/SecurePrefs.h"
+#include "platform/prefs/PrefFiles.h"
+#include "platform/prefs/SqlitePrefStore.h"
+
+namespace pellmoor {
+namespace {
+
+// Each frame writes every kind of value under rotating keys, deletes a key, and bumps the frame counter.
+constexpr std::int64_t kIntKeys = 64;
+constexpr std::int64_t kOtherKeys = 16;
+constexpr std::int64_t kDeletedKeys = 8;
+
+std::string Key(char kind, std::int64_t n) {
+  std::string key = std::to_string(n);
+  key.insert(key.begin(), kind);
+  return key;
+}
+std::int64_t LongValue(std::int64_t frame) { return frame * 3'000'000'007LL; }
+float FloatValue(std::int64_t frame) { return static_cast<float>(frame) * 0.25f; }
+std::string TextValue(std::int64_t frame) {
+  return "frame-" + std::to_string(frame) + std::string(static_cast<std::size_t>(frame % 50), 'x');
+}
+
+void WriteFrame(std::int64_t f) {
+  SecurePrefs::SetInt(Key('i', f % kIntKeys), static_cast<std::int32_t>(f));
+  SecurePrefs::SetLong(Key('l', f % kOtherKeys), LongValue(f));
+  SecurePrefs::SetFloat(Key('f', f % kOtherKeys), FloatValue(f));
+  SecurePrefs::SetString(Key('s', f % kOtherKeys), TextValue(f));
+  SecurePrefs::DeleteKey(Key('d', (f + kDeletedKeys / 2) % kDeletedKeys));
+  SecurePrefs::SetInt(Key('d', f % kDeletedKeys), static_cast<std::int32_t>(f));
+  SecurePrefs::SetInt("counter", static_cast<std::int32_t>(f));
+}
+
+// The last frame <= c (frames start at 1) whose number is r modulo m.
+std::optional<std::int64_t> LastFrame(std::int64_t c, std::int64_t m, std::int64_t r) {
+  std::int64_t f = c - ((c - r) % m + m) % m;
+  if (f < 1) return std::nullopt;
+  return f;
+}
+
+// Checks the store against the state after frames 1..c; returns the number of mismatches.
+int CountMismatches(std::int64_t c) {
+  int bad = 0;
+  auto expect = [&bad](bool ok, const std::string& what) {
+    if (!ok) {
+      ++bad;
+      ADD_FAILURE() << what;
+    }
+  };
+  expect(SecurePrefs::GetInt("counter", -1) == (c == 0 ? -1 : c), "counter");
+  for (std::int64_t j = 0; j < kIntKeys; ++j) {
+    auto f = LastFrame(c, kIntKeys, j);
+    expect(SecurePrefs::GetInt(Key('i', j), -1) == (f ? *f : -1), Key('i', j));
+  }
+  for (std::int64_t j = 0; j < kOtherKeys; ++j) {
+    auto f = LastFrame(c, kOtherKeys, j);
+    expect(SecurePrefs::GetLong(Key('l', j), -1) == (f ? LongValue(*f) : -1), Key('l', j));
+    expect(SecurePrefs::GetFloat(Key('f', j), -1) == (f ? FloatValue(*f) : -1), Key('f', j));
+    expect(SecurePrefs::GetString(Key('s', j), "-") == (f ? TextValue(*f) : "-"), Key('s', j));
+  }
+  for (std::int64_t j = 0; j < kDeletedKeys; ++j) {
+    auto written = LastFrame(c, kDeletedKeys, j);
+    auto deleted = LastFrame(c, kDeletedKeys, (j + kDeletedKeys / 2) % kDeletedKeys);
+    bool present = written && (!deleted || *written > *deleted);
+    expect(SecurePrefs::GetInt(Key('d', j), -1) == (present ? *written : -1), Key('d', j));
+    expect(SecurePrefs::HasKey(Key('d', j)) == present, Key('d', j) + " presence");
+  }
+  return bad;
+}
+
+[[noreturn]] void RunChild(const std::string& db, int reportFd) {
+  SqlitePrefStore store(db);
+  SecurePrefs::SetStore(&store);
+  SecurePrefs::InstallKeys();
+  std::int64_t frame = SecurePrefs::GetInt("counter", 0);
+  for (;;) {
+    ++frame;
+    WriteFrame(frame);
+    store.Commit();
+    if (store.CommitFailing()) _exit(3);
+    std::int32_t report = static_cast<std::int32_t>(frame);
+    if (write(reportFd, &report, sizeof report) != sizeof report) _exit(4);
+  }
+}
+
+TEST(CrashSafety, KilledWritersLeaveTheLastCommittedState) {
+  constexpr int kKills = 150;
+  testing::ScratchDir dir;
+  std::string db = PrefsDatabasePath(dir.Path());
+  std::mt19937 random(20240607);
+  std::uniform_int_distribution<int> delayUs(0, 6000);
+  std::int64_t previous = 0;
+  std::int64_t framesCommitted = 0;
+
+  for (int kill = 0; kill < kKills; ++kill) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      RunChild(db, fds[1]);
+    }
+    close(fds[1]);
+    // Every other kill waits for the writer's first commit, so that at least half of them land among the
+    // frames; the others may land anywhere, start-up and backup included.
+    std::int64_t reported = previous;
+    std::int32_t value;
+    if (kill % 2 == 0 && read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer stopped by itself: " << status;
+    while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
+    close(fds[0]);
+
+    testing::LogCapture log;
+    SqlitePrefStore store(db);
+    ASSERT_TRUE(store.Outcome() == SqlitePrefStore::OpenOutcome::Opened ||
+                store.Outcome() == SqlitePrefStore::OpenOutcome::Created)
+        << log.All();
+    ASSERT_EQ(log.Count(LogLevel::Warning), 0) << log.All();
+    ASSERT_EQ(testing::QueryText(db, "PRAGMA integrity_check"), "ok");
+    SecurePrefs::SetStore(&store);
+    SecurePrefs::InstallKeys();
+    std::int64_t counter = SecurePrefs::GetInt("counter", 0);
+    ASSERT_TRUE(counter == reported || counter == reported + 1)
+        << "kill " << kill << ": reported " << reported << ", stored " << counter;
+    ASSERT_EQ(CountMismatches(counter), 0) << "kill " << kill << " at frame " << counter;
+    SecurePrefs::SetStore(nullptr);
+    framesCommitted += counter - previous;
+    previous = counter;
+  }
+  ASSERT_TRUE(dir.FilesWith("damaged").empty());
+  std::printf("[ crash    ] %d kills; %lld frames committed in all\n", kKills,
+              static_cast<long long>(framesCommitted));
+  ::testing::Test::RecordProperty("kills", kKills);
+  ::testing::Test::RecordProperty("frames_committed", static_cast<int>(framesCommitted));
+}
+
+}  // namespace
+}  // namespace pellmoor

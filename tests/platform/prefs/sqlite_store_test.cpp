@@ -1,0 +1,226 @@
+// The SQLite store on disk: persistence, the start-up check and backup, recovery from damaged or foreign
+// files, and commits that fail.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PrefsTestSupport.h"
+#include "platform/prefs/PrefFiles.h"
+#include "platform/prefs/SqlitePrefStore.h"
+#include "platform/prefs/SqliteSchema.h"
+
+namespace pellmoor {
+namespace {
+
+using Outcome = SqlitePrefStore::OpenOutcome;
+using testing::ExecSql;
+using testing::QueryText;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class SqliteStore : public ::testing::Test {
+ protected:
+  std::string Db() const { return PrefsDatabasePath(dir_.Path()); }
+  std::string Backup() const { return SqlitePrefStore::BackupPath(Db()); }
+  // A store with a few committed entries, closed again; its start-up made a backup on the second open.
+  void WriteGoodStore() {
+    {
+      SqlitePrefStore store(Db());
+      store.SetInt("gold", 1200);
+      store.SetString("name", "Knight");
+      store.Commit();
+    }
+    SqlitePrefStore reopened(Db());
+    ASSERT_EQ(reopened.Outcome(), Outcome::Opened);
+  }
+  std::size_t Aside(const std::string& name) const { return dir_.FilesWith(name + ".damaged-").size(); }
+
+  testing::ScratchDir dir_;
+  testing::LogCapture log_;
+};
+
+TEST_F(SqliteStore, CommittedWritesPersistAndUncommittedOnesAreWrittenAtClose) {
+  {
+    SqlitePrefStore store(Db());
+    EXPECT_EQ(store.Outcome(), Outcome::Created);
+    EXPECT_TRUE(store.IsPersistent());
+    store.SetInt("a", 1);
+    store.Commit();
+    store.SetFloat("b", 0.5f);  // committed by the destructor, as at quit
+  }
+  EXPECT_EQ(QueryText(Db(), "PRAGMA application_id"), std::to_string(prefsdb::kApplicationId));
+  EXPECT_EQ(QueryText(Db(), "PRAGMA journal_mode"), "wal");
+  SqlitePrefStore store(Db());
+  EXPECT_EQ(store.Outcome(), Outcome::Opened);
+  EXPECT_EQ(store.GetInt("a"), 1);
+  EXPECT_EQ(store.GetFloat("b"), 0.5f);
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 0) << log_.All();
+}
+
+TEST_F(SqliteStore, AGoodStoreIsBackedUpAtStart) {
+  WriteGoodStore();
+  EXPECT_EQ(QueryText(Backup(), "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(QueryText(Backup(), "SELECT value FROM entries WHERE key = 'gold'"), "1200");
+  // Later commits do not touch the backup until the next start.
+  {
+    SqlitePrefStore store(Db());
+    store.SetInt("gold", 5);
+  }
+  EXPECT_EQ(QueryText(Backup(), "SELECT value FROM entries WHERE key = 'gold'"), "1200");
+}
+
+// Damaged and foreign files are moved aside byte for byte, never written over, and the backup comes back.
+TEST_F(SqliteStore, AnUnusableFileIsMovedAsideAndTheBackupRestored) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const std::string& db);
+  } cases[] = {
+      {"garbage", [](const std::string& db) { WriteFile(db, std::string(5000, '\x5a')); }},
+      {"foreign database",
+       [](const std::string& db) {
+         std::remove(db.c_str());
+         ExecSql(db, "CREATE TABLE scores(player TEXT, points INT); INSERT INTO scores VALUES('ann', 3);");
+       }},
+      {"our marker without our table",
+       [](const std::string& db) {
+         std::remove(db.c_str());
+         ExecSql(db, "PRAGMA application_id = " + std::to_string(prefsdb::kApplicationId) +
+                         "; CREATE TABLE other(x);");
+       }},
+      {"newer layout", [](const std::string& db) { ExecSql(db, "PRAGMA user_version = 99"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDir dir;
+    std::string db = PrefsDatabasePath(dir.Path());
+    {
+      SqlitePrefStore store(db);
+      store.SetInt("gold", 1200);
+    }
+    { SqlitePrefStore backedUp(db); }
+    c.spoil(db);
+    std::string spoiled = ReadFile(db);
+
+    testing::LogCapture log;
+    SqlitePrefStore store(db);
+    EXPECT_EQ(store.Outcome(), Outcome::RestoredFromBackup);
+    EXPECT_EQ(store.GetInt("gold"), 1200);
+    std::vector<std::string> aside = dir.FilesWith("prefs.sqlite.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(dir.File(aside[0])), spoiled);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, {db, "cannot be used", aside[0]})) << log.All();
+    EXPECT_TRUE(log.Has(LogLevel::Warning, {"restored from the backup"})) << log.All();
+    // The restored store is a working one.
+    store.SetInt("gold", 1300);
+    store.Commit();
+    EXPECT_EQ(QueryText(db, "SELECT value FROM entries WHERE key = 'gold'"), "1300");
+  }
+}
+
+TEST_F(SqliteStore, ADamagedPageFailsTheIntegrityCheck) {
+  {
+    SqlitePrefStore store(Db());
+    for (int i = 0; i < 2000; ++i) store.SetString("key" + std::to_string(i), std::string(40, 'v'));
+  }
+  ExecSql(Db(), "PRAGMA journal_mode=DELETE");  // fold the journal in, so the pages are in the file
+  std::string bytes = ReadFile(Db());
+  ASSERT_GT(bytes.size(), 5u * 4096);
+  for (std::size_t i = 3 * 4096 + 100; i < 3 * 4096 + 400; ++i) bytes[i] = static_cast<char>(i * 7);
+  WriteFile(Db(), bytes);
+
+  SqlitePrefStore store(Db());
+  EXPECT_EQ(store.Outcome(), Outcome::StartedEmpty);
+  EXPECT_EQ(store.Size(), 0u);
+  EXPECT_EQ(Aside("prefs.sqlite"), 1u);
+  EXPECT_TRUE(log_.Has(LogLevel::Warning, {"cannot be used"})) << log_.All();
+  EXPECT_TRUE(log_.Has(LogLevel::Warning, {"starting from the defaults"})) << log_.All();
+}
+
+TEST_F(SqliteStore, DamagedFileAndDamagedBackupStartEmptyAndKeepBoth) {
+  WriteGoodStore();
+  WriteFile(Db(), "not a database at all, but long enough to have a header of sorts........");
+  WriteFile(Backup(), "neither is this one..........................................................");
+  SqlitePrefStore store(Db());
+  EXPECT_EQ(store.Outcome(), Outcome::StartedEmpty);
+  EXPECT_EQ(Aside("prefs.sqlite"), 1u);
+  EXPECT_EQ(Aside("prefs.sqlite.bak"), 1u);
+  EXPECT_TRUE(log_.Has(LogLevel::Warning, {"backup", "cannot be used either"})) << log_.All();
+  store.SetInt("fresh", 1);
+  store.Commit();
+  EXPECT_EQ(QueryText(Db(), "SELECT value FROM entries WHERE key = 'fresh'"), "1");
+}
+
+TEST_F(SqliteStore, AMissingFileComesBackFromTheBackup) {
+  WriteGoodStore();
+  std::remove(Db().c_str());
+  SqlitePrefStore store(Db());
+  EXPECT_EQ(store.Outcome(), Outcome::RestoredFromBackup);
+  EXPECT_EQ(store.GetString("name"), "Knight");
+}
+
+// A row that does not hold what its kind says reads as absent, is reported, and stays in the file.
+TEST_F(SqliteStore, EntriesOfTheWrongKindReadAsAbsentAndAreKept) {
+  WriteGoodStore();
+  ASSERT_EQ(ExecSql(Db(),
+                    "INSERT INTO entries VALUES('badInt', 'int', 'twelve');"
+                    "INSERT INTO entries VALUES('wide', 'int', 5000000000);"
+                    "INSERT INTO entries VALUES('odd', 'blob', x'00');"),
+            SQLITE_OK);
+  {
+    SqlitePrefStore store(Db());
+    EXPECT_EQ(store.Outcome(), Outcome::Opened);
+    EXPECT_FALSE(store.HasKey("badInt"));
+    EXPECT_EQ(store.GetInt("wide"), 0);
+    EXPECT_EQ(store.GetInt("gold"), 1200);
+    EXPECT_TRUE(log_.Has(LogLevel::Warning, {"3 unreadable entries"})) << log_.All();
+    store.SetInt("gold", 1);
+  }
+  EXPECT_EQ(QueryText(Db(), "SELECT value FROM entries WHERE key = 'badInt'"), "twelve");
+  EXPECT_EQ(QueryText(Db(), "SELECT value FROM entries WHERE key = 'gold'"), "1");
+}
+
+// Another process holding the write lock makes a commit fail: the writes stay pending and go in later.
+TEST_F(SqliteStore, AFailedCommitKeepsItsWritesForTheNextOne) {
+  SqlitePrefStore store(Db());
+  store.SetInt("gold", 1);
+  store.Commit();
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("gold", 2);
+  store.DeleteKey("gold");
+  store.SetString("name", "Sorcerer");
+  store.Commit();
+  EXPECT_TRUE(store.CommitFailing());
+  EXPECT_TRUE(store.HasPendingChanges());
+  store.Commit();  // still locked: one warning, not one per frame
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 1) << log_.All();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  store.Commit();
+  EXPECT_FALSE(store.CommitFailing());
+  EXPECT_EQ(QueryText(Db(), "SELECT count(*) FROM entries WHERE key = 'gold'"), "0");
+  EXPECT_EQ(QueryText(Db(), "SELECT value FROM entries WHERE key = 'name'"), "Sorcerer");
+}
+
+TEST_F(SqliteStore, WithNowhereToWriteTheGameRunsInMemory) {
+  WriteFile(dir_.File("file"), "a file where a folder should be");
+  SqlitePrefStore store(PrefsDatabasePath(dir_.File("file")));
+  EXPECT_EQ(store.Outcome(), Outcome::MemoryOnly);
+  EXPECT_FALSE(store.IsPersistent());
+  store.SetInt("gold", 3);
+  store.Commit();
+  EXPECT_EQ(store.GetInt("gold"), 3);
+  EXPECT_TRUE(log_.Has(LogLevel::Warning, {"will not be saved"})) << log_.All();
+}
+
+TEST(PrefFiles, TheDatabaseLivesInTheDataFolder) {
+  EXPECT_EQ(PrefsDatabasePath("/home/ann/.local/share/pellmoor"),
+            "/home/ann/.local/share/pellmoor/prefs.sqlite");
+  EXPECT_EQ(PrefsDatabasePath("/data/"), "/data/prefs.sqlite");
+}
+
+}  // namespace
+}  // namespace pellmoor
