@@ -1,0 +1,168 @@
+// Every key of the saved state, spelled once. Global keys are used as they stand; slot keys are the slot
+// prefix ("Slot" + slot number + "_") followed by a name; stage keys put the decimal stage number between
+// the prefix and the name. Code reaches the saved state only through SecurePrefs with these keys.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace pellmoor::prefkeys {
+
+// Global keys.
+inline constexpr std::string_view kSlotPos = "SlotPos";
+inline constexpr std::string_view kStagePos = "StagePos";
+inline constexpr std::string_view kGameMode = "GameMode";
+inline constexpr std::string_view kChineseFont = "ChineseFont";
+inline constexpr std::string_view kOptionBGM = "optionBGM";
+inline constexpr std::string_view kOptionSFX = "optionSFX";
+inline constexpr std::string_view kOptionWeather = "optionWeather";
+inline constexpr std::string_view kOptionButton = "optionButton";
+inline constexpr std::string_view kOptionVibrate = "optionVibrate";
+inline constexpr std::string_view kAutoAttack = "AutoAttack";
+inline constexpr std::string_view kSpeedCheck = "SpeedCheck";
+
+// Tutorial flags, shared by all slots (1 once shown).
+inline constexpr std::string_view kTutorialStart = "tutorialStart";
+inline constexpr std::string_view kTutorialCharacter = "tutorialCharacter";
+inline constexpr std::string_view kTutorialItem = "tutorialItem";
+inline constexpr std::string_view kTutorialTipAbility = "tutorialTipAbility";
+inline constexpr std::string_view kTutorialTipPotion = "tutorialTipPotion";
+inline constexpr std::string_view kTutorialTipAngel = "tutorialTipAngel";
+inline constexpr std::string_view kTutorialTipAir = "tutorialTipAir";
+inline constexpr std::string_view kTutorialTipChest = "tutorialTipChest";
+inline constexpr std::string_view kTutorialTipTooltip = "tutorialTipTooltip";
+inline constexpr std::string_view kTutorialTipCharge = "tutorialTipCharge";
+inline constexpr std::string_view kTutorialTipSpecial = "tutorialTipSpecial";
+inline constexpr std::string_view kTutorialTipShop = "tutorialTipShop";
+inline constexpr std::string_view kTutorialTipDeco = "tutorialTipDeco";
+inline constexpr std::string_view kTutorialViral1 = "tutorialViral1";
+inline constexpr std::string_view kTutorialViral2 = "tutorialViral2";
+inline constexpr std::string_view kTutorialViral3 = "tutorialViral3";
+inline constexpr std::string_view kTutorialViral4 = "tutorialViral4";
+inline constexpr std::array<std::string_view, 17> kTutorialFlags = {
+    kTutorialStart,      kTutorialCharacter, kTutorialItem,     kTutorialTipAbility, kTutorialTipPotion,
+    kTutorialTipAngel,   kTutorialTipAir,    kTutorialTipChest, kTutorialTipTooltip, kTutorialTipCharge,
+    kTutorialTipSpecial, kTutorialTipShop,   kTutorialTipDeco,  kTutorialViral1,     kTutorialViral2,
+    kTutorialViral3,     kTutorialViral4};
+
+// Global keys that are only written or only read.
+inline constexpr std::string_view kSpeed = "speed";
+inline constexpr std::string_view kGlobalStateStage = "StateStage";
+inline constexpr std::string_view kGlobalGameState = "GameState";
+inline constexpr std::string_view kGlobalDistance = "distance";
+inline constexpr std::string_view kGradeCount = "gradeCount";
+
+// Values with a meaning of their own.
+inline constexpr std::string_view kModeStory = "Story";
+inline constexpr std::string_view kModeEndless = "Endless";
+inline constexpr std::string_view kChineseSimplified = "Simplified";
+inline constexpr std::string_view kChineseTraditional = "Traditional";
+inline constexpr std::string_view kGameStateNew = "new";
+inline constexpr std::string_view kGameStateContinue = "continue";
+inline constexpr std::string_view kDefaultStateStage = "100000000000";
+inline constexpr std::string_view kDefaultArtifacts = "00000000000000000000";
+inline constexpr std::string_view kDefaultAchievements = "0000000000000000000000000";
+inline constexpr int kSlotCount = 3;
+inline constexpr int kStageCount = 12;
+inline constexpr int kArtifactCount = 20;
+
+// Names of slot keys, to be put after the slot prefix.
+namespace slot {
+inline constexpr std::string_view kGameState = "GameState";
+inline constexpr std::string_view kSelectCharacter = "SelectCharacter";
+inline constexpr std::string_view kStateStage = "StateStage";
+inline constexpr std::string_view kArtifact = "artifact";
+inline constexpr std::string_view kCharArtifact1 = "charArtifact1";
+inline constexpr std::string_view kCharArtifact2 = "charArtifact2";
+inline constexpr std::string_view kCharArtifact3 = "charArtifact3";
+inline constexpr std::array<std::string_view, 3> kCharArtifacts = {kCharArtifact1, kCharArtifact2,
+                                                                   kCharArtifact3};
+// The level of each artifact, in artifact order (the order of the characters of kArtifact).
+inline constexpr std::array<std::string_view, kArtifactCount> kArtifactLevels = {
+    "SkullRingLevel",          "HeartStoneLevel",       "RingStrengthLevel",       "MagicBookLevel",
+    "NecklaceDefenceLevel",    "MushroomLifeLevel",     "EyeTreaureLevel",         "SkullAccessoryLevel",
+    "ManaMarbleLevel",         "MushroomManaLevel",     "NecklaceManaLevel",       "NecklaceTreasureLevel",
+    "JewelProtectectionLevel", "SpellBookRecluseLevel", "SpellBookDestroyerLevel", "RingHealthLevel",
+    "RingManaLevel",           "FeatherGriffonLevel",   "CandlestickLuckLevel",    "LampMagicLevel"};
+inline constexpr std::string_view kCountDragonArtifact = "countDragonArtifact";
+inline constexpr std::string_view kHaveDecoArtifact = "HaveDecoArtifact";
+inline constexpr std::string_view kHaveDeathArtifact = "HaveDeathArtifact";
+inline constexpr std::string_view kHaveChestArtifact = "HaveChestArtifact";
+inline constexpr std::string_view kHavePotionArtifact = "HavePotionArtifact";
+inline constexpr std::string_view kHaveTechnicArtifact = "HaveTechnicArtifact";
+inline constexpr std::string_view kHaveSkyArtifact = "HaveSkyArtifact";
+inline constexpr std::string_view kHighscore = "highscore";
+inline constexpr std::string_view kMonLv = "monLv";
+inline constexpr std::string_view kGold = "gold";
+inline constexpr std::string_view kGem = "gem";
+inline constexpr std::string_view kKey = "key";
+inline constexpr std::string_view kRebirthCount = "RebirthCount";
+inline constexpr std::string_view kHpPotion = "hpPotion";
+inline constexpr std::string_view kManaPotion = "manaPotion";
+inline constexpr std::string_view kStr = "str";
+inline constexpr std::string_view kDex = "dex";
+inline constexpr std::string_view kInt = "int";
+inline constexpr std::string_view kEnd = "end";
+inline constexpr std::string_view kWeapon = "weapon";
+inline constexpr std::string_view kShield = "shield";
+inline constexpr std::string_view kArmor = "armor";
+inline constexpr std::string_view kHelmet = "helmet";
+inline constexpr std::string_view kPants = "pants";
+inline constexpr std::string_view kGloves = "gloves";
+inline constexpr std::string_view kShoes = "shoes";
+inline constexpr std::string_view kDeathCount = "deathCount";
+inline constexpr std::string_view kMaxKill = "maxKill";
+inline constexpr std::string_view kKillTotal = "killTotal";
+inline constexpr std::string_view kSaveKingdom = "saveKingdom";
+inline constexpr std::string_view kGoldAmount = "goldAmount";
+inline constexpr std::string_view kPlayTime = "playTime";
+inline constexpr std::string_view kCurScore = "curscore";
+inline constexpr std::string_view kCountKillDragon = "countKillDragon";
+inline constexpr std::string_view kCountAddOption = "countAddOption";
+inline constexpr std::string_view kAchievements = "achievements";
+// Only written.
+inline constexpr std::string_view kDistance = "distance";
+inline constexpr std::string_view kCurHp = "curHp";
+inline constexpr std::string_view kCurMp = "curMp";
+inline constexpr std::string_view kClearTime = "clearTime";
+
+// The keys of one equipment slot: the item id, its two option values and their grades. The gloves have no
+// grade keys (empty names).
+struct Equipment {
+  std::string_view item, option1, option2, grade1, grade2;
+};
+inline constexpr std::array<Equipment, 7> kEquipment = {{
+    {kWeapon, "weaponOption1", "weaponOption2", "gradeWeaponOpt1", "gradeWeaponOpt2"},
+    {kArmor, "armorOption1", "armorOption2", "gradeArmorOpt1", "gradeArmorOpt2"},
+    {kHelmet, "helmetOption1", "helmetOption2", "gradeHelmetOpt1", "gradeHelmetOpt2"},
+    {kPants, "pantsOption1", "pantsOption2", "gradePantsOpt1", "gradePantsOpt2"},
+    {kGloves, "glovesOption1", "glovesOption2", "", ""},
+    {kShield, "shieldOption1", "shieldOption2", "gradeShieldOpt1", "gradeShieldOpt2"},
+    {kShoes, "shoesOption1", "shoesOption2", "gradeShoesOpt1", "gradeShoesOpt2"},
+}};
+// The keys of an equipment slot by its item key ("weapon" ... "shoes"); null for another name.
+const Equipment* FindEquipment(std::string_view item);
+}  // namespace slot
+
+// Names of stage keys, to be put after the slot prefix and the stage number.
+namespace stage {
+inline constexpr std::string_view kHighscore = "highscore";    // stage number = stage index + 1
+inline constexpr std::string_view kRetryCount = "retryCount";  // stage number = stage index
+inline constexpr std::string_view kCallBoss = "bCallBoss";     // stage number = stage index
+}  // namespace stage
+
+// "Slot0_" for slot 0.
+std::string SlotPrefix(int slot);
+// prefix + name.
+std::string SlotKey(std::string_view prefix, std::string_view name);
+std::string SlotKey(int slot, std::string_view name);
+// prefix + decimal stage number + name.
+std::string StageKey(std::string_view prefix, int stageNumber, std::string_view name);
+// The three stage keys by stage index 0..11; they number stages differently, these helpers know how.
+std::string StageHighscoreKey(std::string_view prefix, int stageIndex);
+std::string RetryCountKey(std::string_view prefix, int stageIndex);
+std::string CallBossKey(std::string_view prefix, int stageIndex);
+// The level key of artifact number 1..20 (empty for another number).
+std::string_view ArtifactLevelName(int artifactNumber);
+
+}  // namespace pellmoor::prefkeys
