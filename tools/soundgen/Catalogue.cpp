@@ -1,0 +1,34 @@
+#include "soundgen/Catalogue.h"
+
+#include "soundgen/Effects.h"
+#include "soundgen/Sequencer.h"
+
+namespace pellmoor::soundgen {
+
+const std::vector<CatalogueEntry>& Catalogue() {
+  static const std::vector<CatalogueEntry> list = [] {
+    std::vector<CatalogueEntry> l;
+    for (const EffectInfo& e : Effects()) {
+      if (!e.loops) l.push_back({e.name, ClipKind::Effect});
+    }
+    for (const EffectInfo& e : Effects()) {
+      if (e.loops) l.push_back({e.name, ClipKind::Loop});
+    }
+    for (const SongSpec& s : Songs()) l.push_back({s.name, ClipKind::Music});
+    return l;
+  }();
+  return list;
+}
+
+std::optional<Clip> RenderClip(std::string_view name) {
+  Clip clip;
+  if (RenderEffect(name, clip)) return clip;
+  for (const SongSpec& spec : Songs()) {
+    if (spec.name != name) continue;
+    const Song song = RenderSong(spec);
+    return MakeStereo(spec.name, kMusicRate, song.left, song.right, true);
+  }
+  return std::nullopt;
+}
+
+}  // namespace pellmoor::soundgen
