@@ -96,13 +96,13 @@ SceneObject& SceneBuilder::BuildTemplate(const Template& t, SceneObject* parent)
 
 SceneObject& SceneBuilder::BuildNode(const json& node, SceneObject* parent, const std::string& where) {
   if (!node.is_object()) Fail(file_, where, "a node must be a JSON object");
-  for (auto it = node.begin(); it != node.end(); ++it)
-    if (!IsNodeKey(it.key())) Fail(file_, where, "unknown key '" + it.key() + "'");
   std::string name;
   if (auto n = node.find("name"); n != node.end()) {
     if (!n->is_string()) Fail(file_, where, "'name' must be text");
     name = n->get<std::string>();
   }
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (!IsNodeKey(it.key())) Fail(file_, where + "/" + (name.empty() ? "?" : name), "unknown key '" + it.key() + "'");
   SceneObject* obj = nullptr;
   std::string here;
   if (auto t = node.find("template"); t != node.end()) {
