@@ -81,6 +81,7 @@ int DumpPrefs(const std::string& dataDir, std::ostream& out) {
         break;
       case prefsdb::FileState::Damaged:
       case prefsdb::FileState::Foreign:
+      case prefsdb::FileState::Unavailable:
         break;
       case prefsdb::FileState::Good: {
         sqlite3_stmt* stmt = nullptr;

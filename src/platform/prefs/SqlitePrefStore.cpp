@@ -109,12 +109,20 @@ void SqlitePrefStore::OpenAtStart() {
   std::string why;
   bool existed = Exists(path_);
   if (existed) {
-    if (OpenMain(false, why)) {
+    Access access = OpenMain(false, why);
+    if (access == Access::Ready) {
       outcome_ = OpenOutcome::Opened;
       MakeBackup();
       return;
     }
     CloseMain();
+    if (access == Access::Unavailable) {
+      // Nothing says the file is bad (it may be locked, or the disk failing): leave it as it is.
+      log::Warning("The saved state " + path_ + " cannot be read (" + why +
+                   "); this session will not be saved.");
+      outcome_ = OpenOutcome::MemoryOnly;
+      return;
+    }
     std::string aside = MoveAside(path_);
     if (aside.empty()) {
       // Without moving it, the only way on would be to overwrite it: keep it, and keep this session in
@@ -128,11 +136,19 @@ void SqlitePrefStore::OpenAtStart() {
                  ".");
   }
 
-  if (RestoreBackup()) {
-    outcome_ = OpenOutcome::RestoredFromBackup;
-    return;
+  switch (RestoreBackup()) {
+    case Access::Ready:
+      outcome_ = OpenOutcome::RestoredFromBackup;
+      return;
+    case Access::Unavailable:
+      // Starting afresh would replace the backup at the next start: keep it for then.
+      outcome_ = OpenOutcome::MemoryOnly;
+      log::Warning("The saved state will not be saved this session.");
+      return;
+    case Access::Unusable:
+      break;
   }
-  if (OpenMain(true, why)) {
+  if (OpenMain(true, why) == Access::Ready) {
     outcome_ = existed ? OpenOutcome::StartedEmpty : OpenOutcome::Created;
     if (existed) log::Warning("No usable backup of the saved state: starting from the defaults.");
     return;
@@ -143,8 +159,8 @@ void SqlitePrefStore::OpenAtStart() {
   outcome_ = OpenOutcome::MemoryOnly;
 }
 
-bool SqlitePrefStore::OpenMain(bool create, std::string& why) {
-  if (!OpenFile(path_, kOpenFlags | (create ? SQLITE_OPEN_CREATE : 0), db_, why)) return false;
+SqlitePrefStore::Access SqlitePrefStore::OpenMain(bool create, std::string& why) {
+  if (!OpenFile(path_, kOpenFlags | (create ? SQLITE_OPEN_CREATE : 0), db_, why)) return Access::Unavailable;
   switch (prefsdb::Inspect(db_, why)) {
     case prefsdb::FileState::Good:
       break;
@@ -152,13 +168,15 @@ bool SqlitePrefStore::OpenMain(bool create, std::string& why) {
       std::string sql = std::string("BEGIN IMMEDIATE;") + prefsdb::kCreateSchema + "COMMIT;";
       if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         why = prefsdb::ErrorText(db_);
-        return false;
+        return Access::Unavailable;
       }
       break;
     }
     case prefsdb::FileState::Damaged:
     case prefsdb::FileState::Foreign:
-      return false;
+      return Access::Unusable;
+    case prefsdb::FileState::Unavailable:
+      return Access::Unavailable;
   }
   sqlite3_stmt* mode = nullptr;
   std::string journal;
@@ -173,7 +191,10 @@ bool SqlitePrefStore::OpenMain(bool create, std::string& why) {
                  "'); commits stay atomic but are slower.");
   }
   sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  return LoadEntries(why) && Prepare(why);
+  if (!LoadEntries(why)) {
+    return prefsdb::FailureState(db_) == prefsdb::FileState::Damaged ? Access::Unusable : Access::Unavailable;
+  }
+  return Prepare(why) ? Access::Ready : Access::Unavailable;
 }
 
 bool SqlitePrefStore::LoadEntries(std::string& why) {
@@ -237,9 +258,11 @@ void SqlitePrefStore::MakeBackup() {
     sqlite3* backup = nullptr;
     bool done =
         OpenFile(backupPath, kOpenFlags | SQLITE_OPEN_CREATE, backup, why) && CopyDatabase(db_, backup, why);
+    bool damaged = !done && backup && prefsdb::FailureState(backup) == prefsdb::FileState::Damaged;
     CloseDb(backup);
     if (done) return;
-    // An unreadable old backup blocks the copy; the good database replaces it.
+    if (!damaged) break;
+    // A damaged old backup blocks the copy; the good database replaces it.
     std::error_code ec;
     fs::remove(backupPath, ec);
     fs::remove(backupPath + "-journal", ec);
@@ -247,34 +270,40 @@ void SqlitePrefStore::MakeBackup() {
   log::Warning("The saved state could not be backed up to " + backupPath + " (" + why + ").");
 }
 
-bool SqlitePrefStore::RestoreBackup() {
+SqlitePrefStore::Access SqlitePrefStore::RestoreBackup() {
   std::string backupPath = BackupPath(path_);
-  if (!Exists(backupPath)) return false;
+  if (!Exists(backupPath)) return Access::Unusable;
   std::string why;
   sqlite3* backup = nullptr;
-  bool usable = OpenFile(backupPath, kOpenFlags, backup, why) &&
-                prefsdb::Inspect(backup, why) == prefsdb::FileState::Good;
-  if (!usable) {
+  prefsdb::FileState state = OpenFile(backupPath, kOpenFlags, backup, why) ? prefsdb::Inspect(backup, why)
+                                                                           : prefsdb::FileState::Unavailable;
+  if (state == prefsdb::FileState::Unavailable) {
+    CloseDb(backup);
+    log::Warning("The backup " + backupPath + " cannot be read (" + why + ").");
+    return Access::Unavailable;
+  }
+  if (state != prefsdb::FileState::Good) {
     CloseDb(backup);
     std::string aside = MoveAside(backupPath);
     log::Warning("The backup " + backupPath + " cannot be used either (" + why + ")" +
                  (aside.empty() ? std::string() : "; it was moved to " + aside) + ".");
-    return false;
+    return Access::Unusable;
   }
   bool copied = OpenFile(path_, kOpenFlags | SQLITE_OPEN_CREATE, db_, why) && CopyDatabase(backup, db_, why);
   CloseDb(backup);
   CloseMain();
-  if (copied && OpenMain(false, why)) {
+  if (copied && OpenMain(false, why) == Access::Ready) {
     log::Warning("The saved state was restored from the backup " + backupPath + ".");
-    return true;
+    return Access::Ready;
   }
+  // The half-made copy is no one's data; the backup stays for the next start.
   CloseMain();
   log::Warning("The backup " + backupPath + " could not be restored (" + why + ").");
   std::error_code ec;
   fs::remove(path_, ec);
   fs::remove(path_ + "-wal", ec);
   fs::remove(path_ + "-shm", ec);
-  return false;
+  return Access::Unavailable;
 }
 
 bool SqlitePrefStore::WriteBatch(std::string& why) {

@@ -51,13 +51,16 @@ class SqlitePrefStore final : public CachedPrefStore {
   bool CommitFailing() const { return commitFailing_; }
 
  private:
+  // Whether a database could be made ready, and when not, whether the file is bad or just out of reach.
+  enum class Access { Ready, Unusable, Unavailable };
   void OpenAtStart();
-  bool OpenMain(bool create, std::string& why);
+  Access OpenMain(bool create, std::string& why);
   bool LoadEntries(std::string& why);
   bool Prepare(std::string& why);
   void CloseMain();
   void MakeBackup();
-  bool RestoreBackup();
+  // Unusable when there is no backup, or a bad one (moved aside).
+  Access RestoreBackup();
   bool WriteBatch(std::string& why);
 
   std::string path_;

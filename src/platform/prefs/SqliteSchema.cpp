@@ -8,21 +8,29 @@
 namespace pellmoor::prefsdb {
 namespace {
 
-// The single integer a pragma or query answers; false when it cannot be run.
-bool QueryInt(sqlite3* db, const char* sql, std::int64_t& out, std::string& why) {
+// The single integer a pragma or query answers; false when it cannot be run, with what that says of the
+// file.
+bool QueryInt(sqlite3* db, const char* sql, std::int64_t& out, std::string& why, FileState& failure) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    out = sqlite3_column_int64(stmt, 0);
+  } else {
     why = ErrorText(db);
-    return false;
+    failure = FailureState(db);
   }
-  int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_ROW) out = sqlite3_column_int64(stmt, 0);
-  if (rc != SQLITE_ROW) why = ErrorText(db);
   sqlite3_finalize(stmt);
   return rc == SQLITE_ROW;
 }
 
 }  // namespace
+
+FileState FailureState(sqlite3* db) {
+  int code = sqlite3_errcode(db) & 0xff;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT ? FileState::Damaged
+                                                                                  : FileState::Unavailable;
+}
 
 std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -30,28 +38,30 @@ FileState Inspect(sqlite3* db, std::string& why) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK) {
     why = ErrorText(db);
-    return FileState::Damaged;
+    return FailureState(db);
   }
   int rc = sqlite3_step(stmt);
   std::string verdict;
+  FileState failure = FileState::Damaged;
   if (rc == SQLITE_ROW) {
     const unsigned char* text = sqlite3_column_text(stmt, 0);
     verdict = text ? reinterpret_cast<const char*>(text) : "";
   } else {
     why = ErrorText(db);
+    failure = FailureState(db);
   }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_ROW) return FileState::Damaged;
+  if (rc != SQLITE_ROW) return failure;
   if (verdict != "ok") {
     why = "integrity check: " + verdict;
     return FileState::Damaged;
   }
 
   std::int64_t applicationId = 0, objects = 0, version = 0;
-  if (!QueryInt(db, "PRAGMA application_id", applicationId, why) ||
-      !QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects, why) ||
-      !QueryInt(db, "PRAGMA user_version", version, why)) {
-    return FileState::Damaged;
+  if (!QueryInt(db, "PRAGMA application_id", applicationId, why, failure) ||
+      !QueryInt(db, "SELECT count(*) FROM sqlite_schema", objects, why, failure) ||
+      !QueryInt(db, "PRAGMA user_version", version, why, failure)) {
+    return failure;
   }
   if (applicationId == 0 && objects == 0) return FileState::Empty;
   if (applicationId != kApplicationId) {

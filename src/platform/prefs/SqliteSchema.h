@@ -26,14 +26,18 @@ inline constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
 inline constexpr const char* kDeleteAll = "DELETE FROM entries";
 
 enum class FileState {
-  Good,     // passes the integrity check and holds our table
-  Empty,    // a database with nothing in it yet (a new file)
-  Damaged,  // not a database, or fails the integrity check
-  Foreign,  // a sound database that is not ours (or of a newer layout)
+  Good,         // passes the integrity check and holds our table
+  Empty,        // a database with nothing in it yet (a new file)
+  Damaged,      // not a database, or fails the integrity check
+  Foreign,      // a sound database that is not ours (or of a newer layout)
+  Unavailable,  // cannot be read just now (locked by another process, an I/O error): says nothing of the file
 };
 
 // Runs the integrity check and looks at the layout; `why` explains anything but Good and Empty.
 FileState Inspect(sqlite3* db, std::string& why);
+
+// What the connection's last error says of the file: Damaged, or Unavailable for any other failure.
+FileState FailureState(sqlite3* db);
 
 // Reads one row of kSelectAll. False for a row that does not hold a valid entry (the `why` says how).
 bool DecodeRow(sqlite3_stmt* row, std::string_view& key, PrefEntry& entry, std::string& why);

@@ -205,6 +205,28 @@ TEST_F(SqliteStore, AFailedCommitKeepsItsWritesForTheNextOne) {
   EXPECT_EQ(QueryText(Db(), "SELECT value FROM entries WHERE key = 'name'"), "Sorcerer");
 }
 
+// A file that cannot be read just now (here: locked by another process) is not damaged: it must not be
+// moved aside or replaced by the backup.
+TEST_F(SqliteStore, ALockedFileIsLeftAloneAndTheSessionRunsInMemory) {
+  WriteGoodStore();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    SqlitePrefStore store(Db());
+    EXPECT_EQ(store.Outcome(), Outcome::MemoryOnly);
+    EXPECT_TRUE(log_.Has(LogLevel::Warning, {"cannot be read", "will not be saved"})) << log_.All();
+    store.SetInt("gold", 1);
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(dir_.FilesWith("damaged").empty());
+  SqlitePrefStore store(Db());
+  EXPECT_EQ(store.Outcome(), Outcome::Opened);
+  EXPECT_EQ(store.GetInt("gold"), 1200);
+}
+
 TEST_F(SqliteStore, WithNowhereToWriteTheGameRunsInMemory) {
   WriteFile(dir_.File("file"), "a file where a folder should be");
   SqlitePrefStore store(PrefsDatabasePath(dir_.File("file")));
