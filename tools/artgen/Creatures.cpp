@@ -110,7 +110,7 @@ void DrawHead(const Pen& u, const Humanoid& h, float hx, float hy, int f) {
         u.D(hx - r + 1, hy + 1, kWhite);
         u.D(hx - r + 3, hy + 2, kWhite);
         u.P({{hx + r - 1, hy - 1}, {hx + r + 1.8f, hy - 2.5f}, {hx + r - 0.5f, hy + 1}}, h.skin);
-      } else if (!h.bandages && h.eyes != 1) {
+      } else if (!h.bandages && h.eyes != 1 && !h.bald) {
         // hair on top and at the back
         u.P({{hx - r + 0.2f, hy - r * 0.45f}, {hx - r * 0.5f, hy - r * 1.05f}, {hx + r * 0.7f, hy - r * 1.05f},
              {hx + r * 1.1f, hy + r * 0.6f}, {hx + r * 0.3f, hy + r * 0.2f}, {hx - r * 0.2f, hy - r * 0.4f}},
@@ -183,9 +183,10 @@ void DrawHead(const Pen& u, const Humanoid& h, float hx, float hy, int f) {
     EyeLeft(u, hx - r * 0.75f, hy + 0.3f, h.eye);
     EyeLeft(u, hx - r * 0.75f + 1.6f, hy + 0.3f, h.eye);
   } else if (h.eyes == 1) {
-    u.E(hx - r * 0.35f, hy - 0.5f, r * 0.42f, r * 0.42f, R(Hue::White));
-    u.D(hx - r * 0.5f, hy - 0.5f, h.eye);
-    if (u.k > 1) u.F(hx - r * 0.5f, hy - 0.5f, kPupil);
+    u.E(hx - r * 0.35f, hy - 0.5f, r * 0.5f, r * 0.5f, R(Hue::White));
+    u.D(hx - r * 0.6f, hy - 0.5f, h.eye);
+    if (u.k > 1) u.F(hx - r * 0.6f, hy - 0.5f, kPupil);
+    u.L(hx - r * 0.9f, hy - r * 0.62f, hx + r * 0.1f, hy - r * 0.5f, h.skin[0]);
   } else if (h.head == HeadKind::Bandage) {
     EyeLeft(u, ex, ey, h.eye);
   } else {
@@ -443,7 +444,7 @@ void DrawDragon(const Pen& p, const DragonLook& d, int f) {
   // body
   u.E(19.5f, 21.5f, 8, 5.5f, d.body, rim);
   u.E(18, 24.2f, 6, 2.4f, d.belly);
-  for (float x = 13.5f; x < 24; x += 2.2f) u.L(x, 23, x + 0.6f, 26, d.belly[1]);
+  for (float y = 23; y < 26.5f; y += 1.5f) u.L(13.5f, y, 22.5f, y, d.belly[1]);
   // back spikes
   for (float x = 14; x < 26; x += 2.4f)
     u.P({{x - 1, 17}, {x + 0.6f, 13.5f}, {x + 1.2f, 17}}, d.crystals ? R(Hue::Violet) : d.horn);

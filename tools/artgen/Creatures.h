@@ -20,7 +20,7 @@ struct Humanoid {
   int heads = 1;  // 2: two heads side by side
   bool robe = false, horns = false, tusks = false, wings = false, tail = false, cape = false, hat = false,
        crown = false, shield = false, beard = false, bones = false, belly = false, armsForward = false,
-       plume = false, hunch = false, bandages = false, spikes = false;
+       plume = false, hunch = false, bandages = false, spikes = false, bald = false;
 };
 
 void DrawHumanoid(const Pen& p, const Humanoid& h, int frame);

@@ -41,11 +41,19 @@ void Image::Blend(int x, int y, Rgba c) {
   d = Rgba{ch(c.r, d.r), ch(c.g, d.g), ch(c.b, d.b), Clamp8(oa * 255)};
 }
 
+namespace {
+// Drawing in the fully clear colour erases (cuts holes); anything else draws over.
+void Put(Image& img, int x, int y, Rgba c) {
+  if (c.a == 0) img.Set(x, y, c);
+  else img.Blend(x, y, c);
+}
+}  // namespace
+
 void FillRect(Image& img, int x0, int y0, int x1, int y1, Rgba c) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   for (int y = std::max(0, y0); y <= std::min(img.Height() - 1, y1); ++y)
-    for (int x = std::max(0, x0); x <= std::min(img.Width() - 1, x1); ++x) img.Blend(x, y, c);
+    for (int x = std::max(0, x0); x <= std::min(img.Width() - 1, x1); ++x) Put(img, x, y, c);
 }
 
 namespace {
@@ -68,7 +76,7 @@ bool InEllipse(float px, float py, float cx, float cy, float rx, float ry) {
 void FillEllipse(Image& img, float cx, float cy, float rx, float ry, Rgba c) {
   if (rx <= 0 || ry <= 0) return;
   Bounds(img, cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1, [&](int x, int y) {
-    if (InEllipse(x + 0.5f, y + 0.5f, cx, cy, rx, ry)) img.Blend(x, y, c);
+    if (InEllipse(x + 0.5f, y + 0.5f, cx, cy, rx, ry)) Put(img, x, y, c);
   });
 }
 
@@ -125,7 +133,7 @@ void FillPolygon(Image& img, const std::vector<Pt>& pts, Rgba c) {
   float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
   for (auto p : pts) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   Bounds(img, x0 - 1, y0 - 1, x1 + 1, y1 + 1, [&](int x, int y) {
-    if (InPolygon(pts, x + 0.5f, y + 0.5f)) img.Blend(x, y, c);
+    if (InPolygon(pts, x + 0.5f, y + 0.5f)) Put(img, x, y, c);
   });
 }
 

@@ -344,10 +344,10 @@ void DrawMushroom(const Pen& p, const Ramp& cap, Rgba eye, uint32_t bits, int f)
   float s = f ? 1.2f : -1.2f;
   p.C(13 + s, 27, 12 + s, 29.5f, 1.3f, Tint(stem, 0, 1, -0.1f));
   p.C(19 - s, 27, 19 - s, 29.5f, 1.3f, Tint(stem, 0, 1, -0.1f));
-  u.E(16, 22, 5.5f, 6.5f, stem, p.k > 1);
   u.E(16, 13, 12, 7.5f, cap, p.k > 1);
-  u.RF(4, 15, 28, 18, kClear);
+  u.RF(3, 15, 29, 21, kClear);
   u.PF({{4.2f, 15}, {27.8f, 15}, {26, 17.2f}, {6, 17.2f}}, cap[1]);
+  u.E(16, 22, 5.5f, 6.5f, stem, p.k > 1);
   Rgba spot = (bits & 1) ? R(Hue::White)[3] : R(Hue::Yellow)[3];
   u.EF(10, 10, 2, 1.6f, spot);
   u.EF(18, 8, 2.4f, 1.8f, spot);
@@ -593,7 +593,7 @@ void Small(Humanoid& h) {
   h.hipY = 24, h.shoulderY = 18, h.headY = 13, h.headR = 4.2f, h.torsoRx = 3.6f, h.armLen = 6.5f;
 }
 void Big(Humanoid& h) {
-  h.hipY = 21, h.shoulderY = 10, h.headY = 5.5f, h.headR = 3.8f, h.torsoRx = 6.5f, h.legR = 2.1f, h.armR = 1.9f,
+  h.hipY = 21.5f, h.shoulderY = 11, h.headY = 6.2f, h.headR = 4.4f, h.torsoRx = 6.2f, h.legR = 2.1f, h.armR = 1.9f,
   h.armLen = 11;
 }
 
@@ -965,14 +965,21 @@ Design BossDesign(const std::string& name) {
     h.legR = 1.1f, h.armR = 1.0f, h.torsoRx = 4.5f;
     h.metal = R(Hue::Slate), h.cloth = R(Hue::Crimson), h.hair = R(Hue::Crimson), h.gem = R(Hue::Red);
     h.eye = R(Hue::Red)[4];
-    h.weapon = Weapon::Sword, h.shield = true, h.horns = true, h.cape = true;
+    h.weapon = Weapon::Sword, h.shield = true, h.cape = true;
     d.draw = [h](const Pen& p, int f) {
       DrawHumanoid(p, h, f);
       Pen u = p;
       u.dy += f ? -1 : 0;
       // a horned iron helmet over the skull
-      u.P({{10, 5}, {13, 3.3f}, {17.5f, 4.5f}, {18.2f, 8}, {10.5f, 7.5f}}, R(Hue::Slate), true);
-      u.L(10.5f, 7, 18, 7.5f, R(Hue::Gold)[3]);
+      const float hx = 15.2f, hy = 9;
+      u.C(hx - 2.2f, hy - 3, hx - 4.5f, hy - 5.5f, 0.9f, R(Hue::Bone));
+      u.C(hx - 4.5f, hy - 5.5f, hx - 4.2f, hy - 8, 0.6f, R(Hue::Bone));
+      u.C(hx + 2.5f, hy - 3, hx + 4.8f, hy - 6, 0.9f, R(Hue::Bone));
+      u.C(hx + 4.8f, hy - 6, hx + 4.2f, hy - 8.5f, 0.6f, R(Hue::Bone));
+      u.P({{hx - 4.3f, hy - 0.6f}, {hx - 3.4f, hy - 3.4f}, {hx, hy - 4.4f}, {hx + 3.4f, hy - 3.4f}, {hx + 4.3f, hy - 0.2f}},
+          R(Hue::Slate), true);
+      u.L(hx - 4, hy - 0.8f, hx + 4, hy - 0.4f, R(Hue::Gold)[3]);
+      u.L(hx - 0.3f, hy - 4, hx - 0.3f, hy - 1, R(Hue::Gold)[2]);
       // skull emblem on the shield
       u.E(13.8f, 18.8f, 1.3f, 1.1f, R(Hue::Bone));
       u.F(13.4f, 18.8f, kInk);
@@ -982,12 +989,15 @@ Design BossDesign(const std::string& name) {
     Humanoid h;
     Big(h);
     h.eyes = 1, h.skin = R(Hue::Tan), h.cloth = R(Hue::Brown), h.legs = R(Hue::Tan), h.eye = R(Hue::Red)[3];
-    h.weapon = Weapon::Club, h.belly = true, h.hair = R(Hue::Rust), h.tusks = true;
+    h.weapon = Weapon::Club, h.belly = true, h.hair = R(Hue::Rust), h.tusks = true, h.bald = true;
     d.draw = [h](const Pen& p, int f) {
       DrawHumanoid(p, h, f);
       Pen u = p;
       u.dy += f ? -1 : 0;
-      u.C(15.2f, 5.5f - 3.5f, 14.5f, 5.5f - 6, 0.8f, R(Hue::Bone));  // forehead horn
+      u.C(13.6f, 3.2f, 12.8f, 0.6f, 0.8f, R(Hue::Bone));  // forehead horn
+      // iron studs on the club
+      const float cx = 11.8f, cy = 18.5f;
+      for (int i = 0; i < 3; ++i) u.D(cx - 2.2f - i * 0.6f, cy - 5 - i * 1.5f, R(Hue::Gray)[3]);
       // loincloth with a belt of teeth
       u.P({{12, 20}, {20, 20}, {19, 25}, {16, 23.5f}, {13, 25}}, R(Hue::Brown), true);
       for (float x = 11.5f; x < 20; x += 1.5f) u.F(x, 20.5f, kWhite);
@@ -1002,12 +1012,14 @@ Design BossDesign(const std::string& name) {
       Blit(p.img, aura, 0, 0);
       Pen u = p;
       u.dy += f ? -1.5f : 0;
-      // skull face inside the hood and a chain of souls
-      u.E(12.5f, 11.5f, 2.8f, 3, R(Hue::Bone));
-      u.F(11.2f, 11, R(Hue::Red)[4]);
-      u.F(13.4f, 11, R(Hue::Red)[4]);
-      u.L(11.5f, 13.8f, 13.5f, 13.8f, kInk);
-      for (int i = 0; i < 3; ++i) u.E(20 + i * 2.2f, 22 - i * 0.8f, 0.9f, 0.9f, R(Hue::Gray));
+      // a skull deep in the hood, and bony fingers on the scythe
+      u.E(11.8f, 12, 2.3f, 2.6f, Tint(R(Hue::Bone), 0, 0.8f, -0.12f));
+      u.RF(10.2f, 11, 11.4f, 12.2f, kInk);
+      u.RF(12.4f, 11, 13.6f, 12.2f, kInk);
+      u.F(10.6f, 11.4f, R(Hue::Red)[4]);
+      u.F(12.8f, 11.4f, R(Hue::Red)[4]);
+      for (float x = 10.6f; x < 13.5f; x += 1) u.F(x, 14, kInk);
+      for (int i = 0; i < 3; ++i) u.F(4.2f + i * 0.7f, 14.2f + f * 0 + i * 0.2f, R(Hue::Bone)[2]);
     };
   } else if (name == "Troll" || name == "Troll Captain") {
     bool captain = name == "Troll Captain";
@@ -1020,13 +1032,13 @@ Design BossDesign(const std::string& name) {
     h.metal = captain ? R(Hue::Gray) : R(Hue::Gray);
     h.weapon = captain ? Weapon::Axe : Weapon::Club;
     h.spikes = captain;
-    h.cape = captain, h.hair = R(Hue::Crimson);
+    h.cape = captain, h.hair = R(Hue::Crimson), h.bald = true;
     h.eye = R(Hue::Yellow)[4];
     d.draw = [h, captain](const Pen& p, int f) {
       DrawHumanoid(p, h, f);
       Pen u = p;
       u.dy += f ? -1 : 0;
-      float hx = 16 - 0.8f - 1.8f, hy = 5.5f + 1.2f;
+      float hx = 16 - 0.8f - 1.8f, hy = 6.2f + 1.2f;
       u.C(hx - 2.8f, hy + 0.6f, hx - 5.5f, hy + 1.8f, 1.0f, h.skin);  // the long troll nose
       u.F(hx - 3.2f, hy + 3, kWhite);
       u.F(hx - 1.8f, hy + 3, kWhite);
@@ -1058,19 +1070,19 @@ Design BossDesign(const std::string& name) {
   } else if (name == "Ettin") {
     Humanoid h;
     Big(h);
-    h.heads = 2, h.headR = 3.4f, h.skin = R(Hue::SkinDark), h.cloth = R(Hue::Rust), h.legs = R(Hue::SkinDark);
-    h.weapon = Weapon::Hammer, h.metal = R(Hue::Slate), h.spikes = true, h.hair = R(Hue::Charcoal);
-    h.eye = R(Hue::Yellow)[4], h.beard = true;
+    h.heads = 2, h.headR = 3.8f, h.skin = R(Hue::SkinDark), h.cloth = R(Hue::Rust), h.legs = R(Hue::SkinDark);
+    h.weapon = Weapon::Club, h.metal = R(Hue::Slate), h.spikes = true, h.hair = R(Hue::Charcoal);
+    h.eye = R(Hue::Yellow)[4], h.beard = true, h.bald = true, h.tusks = true;
     d.draw = [h](const Pen& p, int f) {
       DrawHumanoid(p, h, f);
       Pen u = p;
       u.dy += f ? -1 : 0;
-      u.C(10, 11, 22, 11, 1.1f, R(Hue::Gray));  // spiked collar joining the two necks
-      for (float x = 11; x < 22; x += 2) u.F(x, 10.2f, kWhite);
+      for (float x = 12; x < 21; x += 1.5f) u.F(x, 21, R(Hue::Gold)[3]);  // a belt of gold plates
     };
   } else if (name == "Horned Demon") {
     Humanoid h;
-    Big(h);
+    h.hipY = 22, h.shoulderY = 13.5f, h.headY = 9, h.headR = 4.2f, h.torsoRx = 5.5f, h.armLen = 9, h.legR = 1.9f;
+    h.armR = 1.6f, h.bald = true;
     h.skin = R(Hue::Red), h.cloth = R(Hue::Crimson), h.legs = R(Hue::Crimson), h.hair = R(Hue::Charcoal);
     h.wings = true, h.tail = true, h.weapon = Weapon::Trident, h.metal = R(Hue::Gold), h.eye = R(Hue::Yellow)[4];
     d.draw = [h](const Pen& p, int f) {
@@ -1080,12 +1092,13 @@ Design BossDesign(const std::string& name) {
       Pen u = b;
       u.dy += f ? -1 : 0;
       // huge curled horns
-      float hx = 15.2f, hy = 5.5f;
-      u.C(hx - 1.5f, hy - 3, hx - 4.5f, hy - 6, 1.1f, R(Hue::Bone));
-      u.C(hx - 4.5f, hy - 6, hx - 3, hy - 9, 0.8f, R(Hue::Bone));
-      u.C(hx + 2, hy - 3, hx + 5, hy - 6.5f, 1.1f, R(Hue::Bone));
-      u.C(hx + 5, hy - 6.5f, hx + 4, hy - 9.5f, 0.8f, R(Hue::Bone));
-      u.F(hx - 3, hy - 9, kWhite);
+      float hx = 15.2f, hy = 9;
+      u.C(hx - 1.5f, hy - 3.2f, hx - 5, hy - 5.5f, 1.2f, R(Hue::Bone));
+      u.C(hx - 5, hy - 5.5f, hx - 4.2f, hy - 8.4f, 0.8f, R(Hue::Bone));
+      u.C(hx + 2, hy - 3.2f, hx + 5.5f, hy - 5.8f, 1.2f, R(Hue::Bone));
+      u.C(hx + 5.5f, hy - 5.8f, hx + 5, hy - 8.4f, 0.8f, R(Hue::Bone));
+      u.F(hx - 4.2f, hy - 8.4f, kWhite);
+      u.L(hx - 3.5f, hy - 1.6f, hx - 1, hy - 0.8f, kInk);  // angry brow
       Blit(p.img, Glow(body, WithAlpha(R(Hue::Lava)[3], 170), 3), 0, 0);
       Blit(p.img, body, 0, 0);
     };
