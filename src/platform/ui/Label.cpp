@@ -1,0 +1,273 @@
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Props.h"
+#include "platform/ui/TextTable.h"
+
+namespace pellmoor {
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Length of a colour code "[RRGGBB]" or "[RRGGBBAA]" at `at`, with its colour; 0 when there is none.
+std::size_t MatchColorCode(std::string_view s, std::size_t at, Color& out) {
+  for (std::size_t digits : {std::size_t{6}, std::size_t{8}}) {
+    if (at + digits + 2 > s.size() || s[at] != '[' || s[at + digits + 1] != ']') continue;
+    int bytes[4] = {0, 0, 0, 255};
+    bool ok = true;
+    for (std::size_t b = 0; b < digits / 2 && ok; ++b) {
+      const int hi = HexValue(s[at + 1 + b * 2]), lo = HexValue(s[at + 2 + b * 2]);
+      ok = hi >= 0 && lo >= 0;
+      bytes[b] = hi * 16 + lo;
+    }
+    if (!ok) continue;
+    out = Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+    return digits + 2;
+  }
+  return 0;
+}
+
+// What the null renderer estimates, for labels drawn without a renderer.
+Vec2 EstimateText(float size, std::string_view text) {
+  float width = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    width += len >= 3 ? size : size * 0.55f;
+    i += len;
+  }
+  return {width, size * 1.2f};
+}
+
+}  // namespace
+
+void Label::SetText(std::string_view text) {
+  // A keyed label keeps a text set by code until the language or the table changes.
+  if (!key_.empty()) keyRevision_ = TextTable::Instance().Revision();
+  if (text == text_) return;
+  text_.assign(text.data(), text.size());
+  parsed_ = measured_ = false;
+}
+
+const std::string& Label::Text() const {
+  Refresh();
+  return text_;
+}
+
+void Label::SetKey(std::string_view key) {
+  if (key == key_) return;
+  key_.assign(key.data(), key.size());
+  keyRevision_ = 0;  // resolve on next use
+}
+
+void Label::SetFont(FontId font) {
+  fontName_.clear();
+  if (font == font_) return;
+  font_ = font;
+  measured_ = false;
+}
+
+void Label::SetFont(std::string_view name) {
+  fontName_.assign(name.data(), name.size());
+  ResolveFont();
+}
+
+FontId Label::Font() const {
+  ResolveFont();
+  return font_;
+}
+
+void Label::ResolveFont() const {
+  if (fontName_.empty()) return;
+  const Resources& res = GetEngine().GetResources();
+  const FontId id = res.FindFont(fontName_);
+  if (id == 0 && (res.FontCount() == 0 || res.Font(0).name != fontName_)) return;  // not registered yet
+  fontName_.clear();
+  if (id != font_) {
+    font_ = id;
+    measured_ = false;
+  }
+}
+
+void Label::SetFontSize(float size) {
+  if (size == fontSize_) return;
+  fontSize_ = size;
+  measured_ = false;
+}
+
+void Label::SetMaxWidth(float width) {
+  if (width == maxWidth_) return;
+  maxWidth_ = width;
+  measured_ = false;
+}
+
+Vec2 Label::PrintedSize() const {
+  Refresh();
+  return printed_;
+}
+
+const std::vector<TextRun>& Label::Runs() const {
+  Refresh();
+  ColorRuns();
+  return runs_;
+}
+
+Vec2 Label::LocalCenterOffset() const {
+  switch (align_) {
+    case TextAlign::Left: return {PrintedSize().x * 0.5f, 0};
+    case TextAlign::Right: return {-PrintedSize().x * 0.5f, 0};
+    default: return {};
+  }
+}
+
+void Label::Refresh() const {
+  if (!key_.empty()) {
+    TextTable& table = TextTable::Instance();
+    if (keyRevision_ != table.Revision()) {
+      keyRevision_ = table.Revision();
+      const std::string& text = table.Get(key_);
+      if (text != text_) {
+        text_ = text;
+        parsed_ = measured_ = false;
+      }
+    }
+  }
+  ResolveFont();
+  if (!parsed_) Parse();
+  if (!measured_) Measure();
+}
+
+void Label::Parse() const {
+  runs_.clear();
+  runColors_.clear();
+  stack_.clear();
+  const std::string_view s = text_;
+  std::size_t start = 0;
+  auto flush = [&](std::size_t end) {
+    if (end <= start) return;
+    runs_.push_back({s.substr(start, end - start), {}});
+    runColors_.push_back(stack_.empty() ? RunColor{} : RunColor{stack_.back(), true});
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == '[') {
+      if (s.compare(i, 3, "[-]") == 0) {
+        flush(i);
+        if (!stack_.empty()) stack_.pop_back();
+        i += 3;
+        start = i;
+        continue;
+      }
+      Color c;
+      if (const std::size_t len = MatchColorCode(s, i, c)) {
+        flush(i);
+        stack_.push_back(c);
+        i += len;
+        start = i;
+        continue;
+      }
+    }
+    ++i;
+  }
+  flush(s.size());
+  parsed_ = true;
+  measured_ = false;
+}
+
+void Label::Measure() const {
+  Renderer* renderer = GetEngine().GetRenderer();
+  auto measure = [&](std::string_view piece) {
+    return renderer ? renderer->MeasureText(font_, fontSize_, piece) : EstimateText(fontSize_, piece);
+  };
+  float lineWidth = 0, widest = 0, lineHeight = 0;
+  int lines = 1;
+  auto endLine = [&] {
+    if (maxWidth_ > 0 && lineWidth > maxWidth_) {
+      lines += static_cast<int>(std::ceil(lineWidth / maxWidth_)) - 1;
+      lineWidth = maxWidth_;
+    }
+    widest = std::max(widest, lineWidth);
+    lineWidth = 0;
+  };
+  for (const TextRun& run : runs_) {
+    std::string_view rest = run.text;
+    while (true) {
+      const std::size_t nl = rest.find('\n');
+      const std::string_view piece = rest.substr(0, nl);
+      if (!piece.empty()) {
+        const Vec2 m = measure(piece);
+        lineWidth += m.x;
+        lineHeight = std::max(lineHeight, m.y);
+      }
+      if (nl == std::string_view::npos) break;
+      endLine();
+      ++lines;
+      rest.remove_prefix(nl + 1);
+    }
+  }
+  endLine();
+  if (runs_.empty()) {
+    printed_ = {};
+  } else {
+    if (lineHeight <= 0) lineHeight = fontSize_ * 1.2f;
+    printed_ = {widest, lineHeight * static_cast<float>(lines)};
+  }
+  measured_ = true;
+}
+
+void Label::ColorRuns() const {
+  const Color base = GetColor();
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    const RunColor& rc = runColors_[i];
+    Color c = rc.coded ? Color{rc.color.r, rc.color.g, rc.color.b, rc.color.a * base.a} : base;
+    runs_[i].color = Effective(c);
+  }
+}
+
+void Label::Collect(DrawList& list) {
+  Refresh();
+  if (runs_.empty()) return;
+  DrawCommand* d = AddCommand(list, printed_);
+  if (!d) return;
+  ColorRuns();
+  const Vec3 scale = Object().LossyScale();
+  d->kind = DrawKind::Text;
+  d->runs = runs_.data();
+  d->runCount = static_cast<std::uint16_t>(std::min<std::size_t>(runs_.size(), 0xFFFF));
+  d->font = font_;
+  d->fontSize = fontSize_ * std::fabs(scale.y) * kPixelsPerWorldUnit;
+  d->align = align_;
+  d->maxWidth = maxWidth_ * std::fabs(scale.x) * kPixelsPerWorldUnit;
+  d->outline = outline_;
+  d->outlineColor = Effective(outlineColor_);
+}
+
+void Label::Configure(const Props& props) {
+  CheckPropertyKeys(props, {"visible", "depth", "world", "color", "alpha", "text", "key", "font", "size", "align",
+                            "maxWidth", "outline", "outlineColor"});
+  Widget::Configure(props);
+  if (props.Has("text")) SetText(props.Text("text"));
+  if (props.Has("key")) SetKey(props.Text("key"));
+  if (props.Has("font")) SetFont(std::string_view(props.Text("font")));
+  if (props.Has("size")) SetFontSize(props.Float("size"));
+  if (props.Has("align")) {
+    const std::string a = props.Text("align");
+    if (a == "left") align_ = TextAlign::Left;
+    else if (a == "center" || a == "centre") align_ = TextAlign::Center;
+    else if (a == "right") align_ = TextAlign::Right;
+    else props.Fail("align", "expected left, center or right");
+  }
+  if (props.Has("maxWidth")) SetMaxWidth(props.Float("maxWidth"));
+  outline_ = props.Bool("outline", outline_);
+  outlineColor_ = props.ColorValue("outlineColor", outlineColor_);
+}
+
+}  // namespace pellmoor

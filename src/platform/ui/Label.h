@@ -1,0 +1,90 @@
+// A line or block of text. The text may carry inline colour codes: "[RRGGBB]" (or "[RRGGBBAA]") starts a
+// colour, "[-]" returns to the one before; codes nest, and anything else in brackets is shown as written.
+// A label may carry a text key instead of a text: it then shows the key's text in the text table's current
+// language and follows every change of language.
+//
+// Drawing: one DrawKind::Text command whose `runs` are the pieces of text between codes, each in its final
+// colour (tint and panel alpha applied), and may hold line breaks. `center` is the centre of the printed
+// block and `size` its printed size in pixels; `align` says how the lines sit inside the block. The label's
+// own position is the left edge, the centre or the right edge of the block, as its alignment says.
+// The text is parsed when it changes, never per frame.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Widget.h"
+
+namespace pellmoor {
+
+class Label : public Widget {
+ public:
+  static constexpr float kDefaultFontSize = 24;
+
+  void SetText(std::string_view text);
+  // The text shown, codes included (a keyed label's text in the current language).
+  const std::string& Text() const;
+  // Shows the text of `key` in the current language, now and after every language change; an empty key
+  // keeps the current text and stops following the table.
+  void SetKey(std::string_view key);
+  const std::string& Key() const { return key_; }
+
+  void SetFont(FontId font);
+  // A font registered in Resources by name ("latin", "cjk-kr"); unknown names are looked up again when the
+  // label is drawn, so fonts may be registered after the scene loads.
+  void SetFont(std::string_view name);
+  FontId Font() const;
+  void SetFontSize(float size);
+  float FontSize() const { return fontSize_; }
+  void SetAlign(TextAlign align) { align_ = align; }
+  TextAlign Align() const { return align_; }
+  // Wrap width in local units; 0 for none.
+  void SetMaxWidth(float width);
+  float MaxWidth() const { return maxWidth_; }
+  void SetOutline(bool on) { outline_ = on; }
+  bool Outline() const { return outline_; }
+  void SetOutlineColor(Color c) { outlineColor_ = c; }
+
+  // Printed size in local units, measured by the renderer (codes take no room). With a wrap width the
+  // width is at most that and the height counts the wrapped lines (estimated).
+  Vec2 PrintedSize() const;
+  float PrintedWidth() const { return PrintedSize().x; }
+  // The pieces between colour codes, in their colours at the last draw.
+  const std::vector<TextRun>& Runs() const;
+
+  Vec2 LocalSize() const override { return PrintedSize(); }
+  Vec2 LocalCenterOffset() const override;
+  void Collect(DrawList& list) override;
+  void Configure(const Props& props) override;
+
+ private:
+  struct RunColor {
+    Color color;
+    bool coded = false;  // false: the label's own colour
+  };
+  // Brings the text up to date with the table, then the runs and the measurement with the text.
+  void Refresh() const;
+  void Parse() const;
+  void Measure() const;
+  void ColorRuns() const;
+  void ResolveFont() const;
+
+  mutable std::string text_;
+  std::string key_;
+  mutable std::uint32_t keyRevision_ = 0;  // the table revision the keyed text was taken at
+  mutable std::vector<TextRun> runs_;
+  mutable std::vector<RunColor> runColors_;
+  mutable std::vector<Color> stack_;
+  mutable Vec2 printed_;
+  mutable bool parsed_ = false;
+  mutable bool measured_ = false;
+  mutable FontId font_ = 0;
+  mutable std::string fontName_;  // set while a named font is not registered yet
+  float fontSize_ = kDefaultFontSize;
+  float maxWidth_ = 0;
+  TextAlign align_ = TextAlign::Center;
+  bool outline_ = false;
+  Color outlineColor_{0, 0, 0, 1};
+};
+
+}  // namespace pellmoor
