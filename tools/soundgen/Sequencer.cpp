@@ -50,6 +50,25 @@ int NearestChordTone(int degree, int chord) {
   return degree;
 }
 
+// The first chord tone strictly beyond `from` in direction `dir` (+1 up, -1 down).
+int NextChordTone(int from, int chord, int dir) {
+  for (int k = 1; k <= 4; ++k) {
+    if (IsChordTone(from + dir * k, chord)) return from + dir * k;
+  }
+  return from + dir;
+}
+
+// The chord tone nearest to `degree`, looking first in the direction the line is moving.
+int SnapToChord(int degree, int chord, int dir) {
+  if (IsChordTone(degree, chord)) return degree;
+  const int first = dir >= 0 ? 1 : -1;
+  for (int k = 1; k <= 3; ++k) {
+    if (IsChordTone(degree + first * k, chord)) return degree + first * k;
+    if (IsChordTone(degree - first * k, chord)) return degree - first * k;
+  }
+  return degree;
+}
+
 // The tonic moved by octaves into [lo, lo + 11]: each part has its own register whatever the key.
 int Register(int root, int lo) {
   int m = root;
@@ -251,15 +270,16 @@ std::vector<MelodyNote> ComposeMelody(const SongSpec& spec, const std::vector<in
     contours[r].push_back(0);
     for (std::size_t j = 1; j < rhythms[r].size(); ++j) {
       const double u = rng.Uniform();
-      const int size = u < 0.55 ? 1 : u < 0.8 ? 2 : u < 0.9 ? 0 : 3;
+      const int size = u < 0.6 ? 1 : u < 0.85 ? 2 : u < 0.93 ? 3 : 0;
       contours[r].push_back(size * dir);
-      if (size == 3 || rng.Chance(0.35)) dir = -dir;
+      // Leaps turn back; runs turn now and then.
+      if (size >= 3 || rng.Chance(0.3)) dir = -dir;
     }
   }
 
-  const int anchor = section == 'B' ? 6 : 4;
-  const int lo = -2;
-  const int hi = 11;
+  const int anchor = section == 'B' ? 4 : 2;
+  const int lo = -3;
+  const int hi = 9;
   std::vector<MelodyNote> notes;
   int prev = anchor;
   const int length = static_cast<int>(prog.size());
@@ -268,15 +288,21 @@ std::vector<MelodyNote> ComposeMelody(const SongSpec& spec, const std::vector<in
     const Role role = RoleOf(b, length);
     const Rhythm& rhythm = rhythms[role];
     const std::vector<int>& contour = contours[role];
-    int cur = NearestChordTone(prev + (anchor - prev) / 3, chord);
+    int cur = SnapToChord(prev + (anchor - prev) / 3, chord, anchor - prev);
     for (std::size_t j = 0; j < rhythm.size(); ++j) {
       const int at = rhythm[j];
-      if (j > 0) cur += contour[j];
+      const int step = j > 0 ? contour[j] : 0;
+      const int dir = step > 0 ? 1 : step < 0 ? -1 : 0;
+      int cand = cur + step;
+      // Strong beats sit on the chord; a step that the chord would swallow moves on to the next chord tone.
       const bool strong = at == 0 || (spec.beats == 4 && at == 8);
-      const bool medium = at % 4 == 0;
-      if (strong || (medium && rng.Chance(0.5))) cur = NearestChordTone(cur, chord);
-      if (cur > hi) cur = NearestChordTone(hi - (cur - hi), chord);
-      if (cur < lo) cur = NearestChordTone(lo + (lo - cur), chord);
+      if (strong && j > 0) {
+        cand = SnapToChord(cand, chord, dir);
+        if (cand == cur && dir != 0) cand = NextChordTone(cur, chord, dir);
+      }
+      if (cand > hi) cand = strong ? NextChordTone(cur, chord, -1) : cur - 1;
+      if (cand < lo) cand = strong ? NextChordTone(cur, chord, 1) : cur + 1;
+      cur = cand;
       const bool last = j + 1 == rhythm.size();
       if (last && role == kClose) {
         // End on the chord's root, or on the tonic when the chord allows it.
@@ -507,7 +533,7 @@ Score Compose(const SongSpec& spec, const Timbres& tb) {
   const int steps = StepsPerBar(spec);
   const std::vector<MelodyNote> melodyA = ComposeMelody(spec, Progression(spec, 'A'), 'A');
   const std::vector<MelodyNote> melodyB = ComposeMelody(spec, Progression(spec, 'B'), 'B');
-  const int leadBase = Register(spec.root, 67);
+  const int leadBase = Register(spec.root, 64);
   // An intro without its own arpeggio or pad still needs something over the bass.
   const ArpStyle introArp = spec.arp == ArpStyle::None && !spec.pad ? ArpStyle::Broken : spec.arp;
   for (std::size_t i = 0; i < bars.size(); ++i) {
@@ -642,12 +668,16 @@ constexpr DrumMix kDrumMix[kDrumCount] = {
     {0.55, 0.0}, {0.38, 0.05}, {0.16, 0.3}, {0.14, 0.3}, {0.4, -0.3}, {0.4, 0.0}, {0.42, 0.3}, {0.18, -0.35}, {0.16, 0.25},
 };
 
+constexpr double kEchoFeedback = 0.38;
+// Long enough for the echo to fall below -120 dB (sixteen repeats) after the longest note release and drum.
+double TailSeconds(double echoDelaySeconds) { return 16.0 * echoDelaySeconds + 2.0; }
+
 // Ping-pong echo on a dotted eighth, darkened a little on every repeat.
 void Echo(Mix& mix, std::size_t delay) {
   if (delay == 0) return;
   Signal dl(delay, 0.0), dr(delay, 0.0);
   OnePole lpl, lpr;
-  const double feedback = 0.38;
+  const double feedback = kEchoFeedback;
   std::size_t k = 0;
   for (std::size_t i = 0; i < mix.left.size(); ++i) {
     const double outL = dl[k];
@@ -662,54 +692,87 @@ void Echo(Mix& mix, std::size_t delay) {
 
 constexpr double kMusicTargetDb = -19.0;
 constexpr double kMusicCeiling = 0.79;  // -2 dBFS
-constexpr double kTailSeconds = 6.0;
+
+std::string NoteName(double midi) {
+  static const char* kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+  const int m = static_cast<int>(std::lround(midi));
+  return std::string(kNames[m % 12]) + std::to_string(m / 12 - 1);
+}
 
 }  // namespace
+
+std::string ScoreText(const SongSpec& spec) {
+  const Timbres tb{LeadTimbre(spec), HarmonyTimbre(spec), BassTimbre(), ArpTimbre(spec, ArpStyle::Up), PadTimbre()};
+  const Score score = Compose(spec, tb);
+  const std::vector<Bar> bars = Layout(spec);
+  const int steps = StepsPerBar(spec);
+  std::string out;
+  for (std::size_t b = 0; b < bars.size(); ++b) {
+    const Bar& bar = bars[b];
+    const int chordRoot = Register(spec.root, 60) + Semis(spec.mode, bar.chord);
+    out += std::to_string(b + 1) + " " + bar.section + " [" + NoteName(chordRoot) + "]";
+    for (const NoteEvent& n : score.notes) {
+      if (n.timbre != &tb.lead || n.step < static_cast<double>(b * steps) || n.step >= static_cast<double>((b + 1) * steps)) continue;
+      out += " " + NoteName(n.midi) + "@" + std::to_string(static_cast<int>(n.step) - static_cast<int>(b) * steps);
+    }
+    out += "\n";
+  }
+  return out;
+}
 
 double SongSeconds(const SongSpec& spec) {
   const std::vector<Bar> bars = Layout(spec);
   return static_cast<double>(bars.size()) * spec.beats * 60.0 / spec.bpm;
 }
 
-Song RenderSong(const SongSpec& spec) {
+Song RenderSong(const SongSpec& spec, const RenderOptions& options) {
   const Timbres tb{LeadTimbre(spec), HarmonyTimbre(spec), BassTimbre(), ArpTimbre(spec, spec.arp == ArpStyle::None ? ArpStyle::Broken : spec.arp),
                    PadTimbre()};
   const Score score = Compose(spec, tb);
   const std::size_t bars = Layout(spec).size();
   const double stepSamples = kMusicRate * 60.0 / spec.bpm / 4.0;
   const double stepSeconds = stepSamples / kMusicRate;
-  const std::size_t length = static_cast<std::size_t>(std::llround(static_cast<double>(bars * StepsPerBar(spec)) * stepSamples));
-  Mix mix(length + static_cast<std::size_t>(kTailSeconds * kMusicRate));
+  const std::size_t period = static_cast<std::size_t>(std::llround(static_cast<double>(bars * StepsPerBar(spec)) * stepSamples));
+  const std::size_t periods = static_cast<std::size_t>(std::max(1, options.periods));
+  const std::size_t length = period * periods;
+  const std::size_t echoDelay = static_cast<std::size_t>(std::llround(3.0 * stepSamples));
+  Mix mix(length + static_cast<std::size_t>(TailSeconds(3.0 * stepSeconds) * kMusicRate));
 
   auto sampleAt = [&](double step) { return static_cast<std::size_t>(std::llround(step * stepSamples)); };
-  for (const NoteEvent& n : score.notes) {
-    RenderNote(mix, *n.timbre, sampleAt(n.step), n.len * stepSeconds, MidiToHz(n.midi), n.vel, n.pan);
-  }
   const std::array<Signal, kDrumCount> kit = DrumKit(spec.name);
-  for (const DrumHit& h : score.drums) {
-    const Signal& s = kit[static_cast<std::size_t>(h.drum)];
-    const DrumMix& dm = kDrumMix[h.drum];
-    const double pl = std::cos((dm.pan + 1.0) * kPi / 4.0) * dm.gain * h.vel;
-    const double pr = std::sin((dm.pan + 1.0) * kPi / 4.0) * dm.gain * h.vel;
-    const std::size_t start = sampleAt(h.step);
-    for (std::size_t j = 0; j < s.size() && start + j < mix.left.size(); ++j) {
-      mix.left[start + j] += s[j] * pl;
-      mix.right[start + j] += s[j] * pr;
+  for (std::size_t p = 0; p < periods; ++p) {
+    const std::size_t offset = p * period;  // whole samples, so every period is the same to the sample
+    for (const NoteEvent& n : score.notes) {
+      RenderNote(mix, *n.timbre, offset + sampleAt(n.step), n.len * stepSeconds, MidiToHz(n.midi), n.vel, n.pan);
+    }
+    for (const DrumHit& h : score.drums) {
+      const Signal& s = kit[static_cast<std::size_t>(h.drum)];
+      const DrumMix& dm = kDrumMix[h.drum];
+      const double pl = std::cos((dm.pan + 1.0) * kPi / 4.0) * dm.gain * h.vel;
+      const double pr = std::sin((dm.pan + 1.0) * kPi / 4.0) * dm.gain * h.vel;
+      const std::size_t start = offset + sampleAt(h.step);
+      for (std::size_t j = 0; j < s.size() && start + j < mix.left.size(); ++j) {
+        mix.left[start + j] += s[j] * pl;
+        mix.right[start + j] += s[j] * pr;
+      }
     }
   }
-  Echo(mix, static_cast<std::size_t>(std::llround(3.0 * stepSamples)));
+  Echo(mix, echoDelay);
 
   // Fold everything that rings past the last bar line back onto the start: the file then sounds exactly
   // as the song does when it repeats, with no seam at the loop point.
-  for (std::size_t i = length; i < mix.left.size(); ++i) {
-    mix.left[(i - length) % length] += mix.left[i];
-    mix.right[(i - length) % length] += mix.right[i];
+  if (options.foldTail) {
+    for (std::size_t i = length; i < mix.left.size(); ++i) {
+      mix.left[(i - length) % length] += mix.left[i];
+      mix.right[(i - length) % length] += mix.right[i];
+    }
   }
   Song song;
   song.left.assign(mix.left.begin(), mix.left.begin() + static_cast<std::ptrdiff_t>(length));
   song.right.assign(mix.right.begin(), mix.right.begin() + static_cast<std::ptrdiff_t>(length));
-  song.bars = static_cast<int>(bars);
+  song.bars = static_cast<int>(bars * periods);
   song.barSeconds = spec.beats * 60.0 / spec.bpm;
+  if (!options.level) return song;
 
   const Level level = MeasureStereo(song.left, song.right, kMusicRate);
   const double gain = level.rms > 0.0 ? DbToGain(kMusicTargetDb) / level.rms : 0.0;

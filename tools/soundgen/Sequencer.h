@@ -47,8 +47,17 @@ struct Song {
   double Seconds() const { return static_cast<double>(left.size()) / kMusicRate; }
 };
 
-Song RenderSong(const SongSpec& spec);
+struct RenderOptions {
+  int periods = 1;        // the song played this many times back to back
+  bool foldTail = true;   // add what rings past the end onto the start, making the result loop seamlessly
+  bool level = true;      // scale to the music loudness; off, the raw mix comes back
+};
+
+Song RenderSong(const SongSpec& spec, const RenderOptions& options = {});
 double SongSeconds(const SongSpec& spec);
+// The composed score as text, one bar a line (chord, melody notes with their sixteenth positions): a way
+// to read a tune without listening to it.
+std::string ScoreText(const SongSpec& spec);
 
 // Every music track of the game.
 const std::vector<SongSpec>& Songs();

@@ -2,6 +2,7 @@
 // their resource paths to <asset dir>/sound-index.txt.
 //
 //   pellmoor_soundgen --out DIR [--stamp FILE] [--report]
+//   pellmoor_soundgen --score NAME     prints the composed melody of a music track
 //
 // A file is rewritten only when its bytes change, so a rebuild leaves unchanged clips (and their times)
 // alone. --report prints the peak and loudness of every clip.
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "soundgen/Catalogue.h"
+#include "soundgen/Sequencer.h"
 
 namespace fs = std::filesystem;
 using namespace pellmoor::soundgen;
@@ -68,6 +70,16 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (a == "--stamp" && i + 1 < argc) {
       stamp = argv[++i];
+    } else if (a == "--score" && i + 1 < argc) {
+      const std::string name = argv[++i];
+      for (const SongSpec& spec : Songs()) {
+        if (spec.name == name) {
+          std::fputs(ScoreText(spec).c_str(), stdout);
+          return 0;
+        }
+      }
+      std::fprintf(stderr, "pellmoor_soundgen: no music track named '%s'\n", name.c_str());
+      return 1;
     } else if (a == "--report") {
       report = true;
     } else {
