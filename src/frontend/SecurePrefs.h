@@ -20,7 +20,8 @@ class SecurePrefs {
  public:
   SecurePrefs() = delete;
 
-  // The store every operation works on; null falls back to an in-memory store (nothing saved).
+  // The store every operation works on; null falls back to an in-memory store (nothing saved). Store() is
+  // also the way to the one direct write the game makes: the menu's wipe, Store().DeleteAll().
   static void SetStore(PrefStore* store);
   static PrefStore& Store();
 

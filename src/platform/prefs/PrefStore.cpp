@@ -96,9 +96,7 @@ void CachedPrefStore::DeleteKey(std::string_view key) {
 }
 
 void CachedPrefStore::DeleteAll() {
-  map_.clear();
-  dirty_.clear();
-  present_ = 0;
+  Forget();
   clearAll_ = true;
 }
 
@@ -117,6 +115,13 @@ void CachedPrefStore::Load(std::string_view key, PrefEntry entry) {
   if (!it->second.present) ++present_;
   it->second.entry = std::move(entry);
   it->second.present = true;
+}
+
+void CachedPrefStore::Forget() {
+  map_.clear();
+  dirty_.clear();
+  present_ = 0;
+  clearAll_ = false;
 }
 
 void CachedPrefStore::FinishCommit() {

@@ -88,6 +88,8 @@ class CachedPrefStore : public PrefStore {
 
   // Fills the copy from storage; the loaded entries are not pending.
   void Load(std::string_view key, PrefEntry entry);
+  // Empties the copy without deleting anything in storage (before a load, or after a failed one).
+  void Forget();
 
   // What a commit has to write: whether everything was deleted first, then the changed entries (absent
   // ones are deletions). Node pointers stay valid until FinishCommit.

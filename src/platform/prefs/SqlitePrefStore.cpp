@@ -115,6 +115,8 @@ void SqlitePrefStore::OpenAtStart() {
       MakeBackup();
       return;
     }
+    // Closing must not fold the journal into a file that is about to be kept aside as it was.
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     CloseMain();
     if (access == Access::Unavailable) {
       // Nothing says the file is bad (it may be locked, or the disk failing): leave it as it is.
@@ -191,7 +193,9 @@ SqlitePrefStore::Access SqlitePrefStore::OpenMain(bool create, std::string& why)
                  "'); commits stay atomic but are slower.");
   }
   sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  Forget();
   if (!LoadEntries(why)) {
+    Forget();
     return prefsdb::FailureState(db_) == prefsdb::FileState::Damaged ? Access::Unusable : Access::Unavailable;
   }
   return Prepare(why) ? Access::Ready : Access::Unavailable;

@@ -33,7 +33,11 @@ class SqliteStore : public ::testing::Test {
     SqlitePrefStore reopened(Db());
     ASSERT_EQ(reopened.Outcome(), Outcome::Opened);
   }
-  std::size_t Aside(const std::string& name) const { return dir_.FilesWith(name + ".damaged-").size(); }
+  std::size_t Aside(const std::string& name) const {
+    std::size_t n = 0;
+    for (const std::string& file : dir_.FilesWith(name + ".damaged-")) n += !file.ends_with("-wal");
+    return n;
+  }
 
   testing::ScratchDir dir_;
   testing::LogCapture log_;
@@ -105,7 +109,11 @@ TEST_F(SqliteStore, AnUnusableFileIsMovedAsideAndTheBackupRestored) {
     SqlitePrefStore store(db);
     EXPECT_EQ(store.Outcome(), Outcome::RestoredFromBackup);
     EXPECT_EQ(store.GetInt("gold"), 1200);
-    std::vector<std::string> aside = dir.FilesWith("prefs.sqlite.damaged-");
+    // The file keeps its journal beside it, if it had one.
+    std::vector<std::string> aside;
+    for (const std::string& name : dir.FilesWith("prefs.sqlite.damaged-")) {
+      if (!name.ends_with("-wal")) aside.push_back(name);
+    }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadFile(dir.File(aside[0])), spoiled);
     EXPECT_TRUE(log.Has(LogLevel::Warning, {db, "cannot be used", aside[0]})) << log.All();
