@@ -32,6 +32,11 @@ class Component {
   // Enabled and its object active in the scene.
   bool IsLive() const;
 
+  // What the engine's own passes look for, worked out once when the component is attached, so the
+  // per-frame passes need no type tests.
+  enum Kind : std::uint8_t { kDrawable = 1, kBody = 2, kCollider = 4, kCamera = 8 };
+  bool IsKind(Kind k) const { return (kinds_ & k) != 0; }
+
   // Hooks, in the engine's call order. Creation runs once, the first time the object is active in the scene
   // (at scene load in scene order, for all objects before any start hook); start runs once before the first
   // frame hook; activate and deactivate follow the object's activity in the scene.
@@ -76,6 +81,7 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  std::uint8_t kinds_ = 0;
 };
 
 }  // namespace pellmoor

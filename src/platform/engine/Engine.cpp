@@ -133,10 +133,11 @@ void Engine::BuildDrawList() {
   bool worldCam = false, uiCam = false;
   for (std::size_t s = 0; s < n; ++s) {
     for (Component* c : live[s]->DispatchList()) {
-      if (!c || !c->IsLive()) continue;
-      if (auto* d = dynamic_cast<Drawable*>(c)) {
-        d->Collect(drawList_);
-      } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+      if (!c || !(c->IsKind(Component::kDrawable) || c->IsKind(Component::kCamera)) || !c->IsLive()) continue;
+      if (c->IsKind(Component::kDrawable)) {
+        static_cast<Drawable*>(c)->Collect(drawList_);
+      } else {
+        auto* cam = static_cast<Camera*>(c);
         const Vec2 p = WorldToPixels(cam->Object().Position());
         if (cam->ui && !uiCam) {
           drawList_.uiCamera = p;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/Physics.h"
+#include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
 
 namespace pellmoor {
@@ -143,6 +145,11 @@ Component& SceneObject::AddOfType(const ComponentType& type) {
 void SceneObject::Attach(std::unique_ptr<Component> component, const ComponentType* type) {
   component->object_ = this;
   component->type_ = type;
+  Component* c = component.get();
+  c->kinds_ = static_cast<std::uint8_t>((dynamic_cast<Drawable*>(c) ? Component::kDrawable : 0) |
+                                        (dynamic_cast<RigidBody*>(c) ? Component::kBody : 0) |
+                                        (dynamic_cast<Collider*>(c) ? Component::kCollider : 0) |
+                                        (dynamic_cast<Camera*>(c) ? Component::kCamera : 0));
   Component& ref = *component;
   components_.push_back(std::move(component));
   scene_->Register(ref);

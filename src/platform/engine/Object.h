@@ -93,6 +93,12 @@ class SceneObject {
     Attach(std::move(owned), TypeRegistry::Get().TypeOf<T>());
     return ref;
   }
+  // First live-or-not component of an engine kind (see Component::Kind), without type tests.
+  Component* FindKind(Component::Kind kind) const {
+    for (const auto& c : components_)
+      if (c->IsKind(kind) && !c->destroyed_) return c.get();
+    return nullptr;
+  }
   // Adds a component made by the registry (scene loading).
   Component& AddOfType(const ComponentType& type);
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

@@ -84,7 +84,7 @@ bool Collider::Overlaps(const Collider& other) const {
 
 RigidBody* Collider::Body() const {
   for (const SceneObject* o = &Object(); o; o = o->Parent())
-    if (auto* b = o->Get<RigidBody>()) return b;
+    if (Component* b = o->FindKind(kBody)) return static_cast<RigidBody*>(b);
   return nullptr;
 }
 
@@ -93,9 +93,9 @@ void Physics::Gather(Scene* const* scenes, std::size_t sceneCount) {
   colliders_.clear();
   for (std::size_t s = 0; s < sceneCount; ++s) {
     for (Component* c : scenes[s]->DispatchList()) {
-      if (!c || !c->IsLive()) continue;
-      if (auto* b = dynamic_cast<RigidBody*>(c)) bodies_.push_back(b);
-      else if (auto* col = dynamic_cast<Collider*>(c)) colliders_.push_back(col);
+      if (!c || !(c->IsKind(Component::kBody) || c->IsKind(Component::kCollider)) || !c->IsLive()) continue;
+      if (c->IsKind(Component::kBody)) bodies_.push_back(static_cast<RigidBody*>(c));
+      else colliders_.push_back(static_cast<Collider*>(c));
     }
   }
 }
@@ -161,14 +161,15 @@ void Physics::Forget(const Collider& c) {
 }
 
 void Physics::ForgetComponent(const Component& c) {
-  if (auto* col = dynamic_cast<const Collider*>(&c)) Forget(*col);
+  if (c.IsKind(Component::kCollider)) Forget(static_cast<const Collider&>(c));
 }
 
 void Physics::OverlapPoint(Scene* const* scenes, std::size_t sceneCount, Vec2 world, std::vector<Collider*>& out) {
   out.clear();
   for (std::size_t s = 0; s < sceneCount; ++s)
     for (Component* c : scenes[s]->DispatchList())
-      if (auto* col = dynamic_cast<Collider*>(c); col && col->IsLive() && col->ContainsPoint(world)) out.push_back(col);
+      if (c && c->IsKind(Component::kCollider) && c->IsLive() && static_cast<Collider*>(c)->ContainsPoint(world))
+        out.push_back(static_cast<Collider*>(c));
   // Nearest first: lower z is in front.
   std::stable_sort(out.begin(), out.end(),
                    [](const Collider* a, const Collider* b) { return a->Object().Position().z < b->Object().Position().z; });
@@ -182,8 +183,8 @@ RayHit Physics::Raycast(Scene* const* scenes, std::size_t sceneCount, Vec2 origi
   float bestT = std::numeric_limits<float>::max();
   for (std::size_t s = 0; s < sceneCount; ++s) {
     for (Component* c : scenes[s]->DispatchList()) {
-      auto* col = dynamic_cast<Collider*>(c);
-      if (!col || !col->IsLive()) continue;
+      if (!c || !c->IsKind(Component::kCollider) || !c->IsLive()) continue;
+      auto* col = static_cast<Collider*>(c);
       // Slab test against the collider's bounds.
       const Collider::Bounds b = col->WorldBounds();
       float t0 = 0, t1 = maxDistance;
