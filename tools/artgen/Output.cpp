@@ -33,26 +33,27 @@ namespace {
 
 // Lays thumbnails out in rows with their names under them, on a dark checker so transparency shows.
 Image MakeSheet(const std::string& title, const std::vector<std::pair<std::string, Image>>& thumbs) {
-  int cell = 0;
-  for (auto& [label, img] : thumbs) cell = std::max({cell, img.Width(), img.Height()});
-  int k = cell <= 24 ? 4 : cell <= 48 ? 3 : cell <= 96 ? 2 : 1;
-  int cw = std::max(cell * k, 88) + 8, chh = cell * k + 16;
-  int cols = std::max(1, std::min(int(thumbs.size()), std::max(4, 1400 / cw)));
+  int cellW = 0, cellH = 0;
+  for (auto& [label, img] : thumbs) cellW = std::max(cellW, img.Width()), cellH = std::max(cellH, img.Height());
+  int big = std::max(cellW, cellH);
+  int k = big <= 24 ? 4 : big <= 48 ? 3 : big <= 96 ? 2 : 1;
+  int cw = std::max(cellW * k, 88) + 8, chh = cellH * k + 16;
+  int cols = std::max(1, std::min(int(thumbs.size()), std::max(1, 1400 / cw)));
   int rows = (int(thumbs.size()) + cols - 1) / cols;
   Image sheet(cols * cw + 8, rows * chh + 24, Hex(0x241c30));
   DrawText(sheet, 6, 6, title, Hex(0xf0e0b0), 2);
   for (size_t i = 0; i < thumbs.size(); ++i) {
     int x = 4 + int(i % cols) * cw, y = 20 + int(i / cols) * chh;
-    for (int j = 0; j < cell * k; ++j)
+    for (int j = 0; j < cellH * k; ++j)
       for (int q = 0; q < cw - 8; ++q)
         sheet.Set(x + 4 + q, y + j, ((q / 8 + j / 8) & 1) ? Hex(0x3a3048) : Hex(0x332a40));
     const Image& img = thumbs[i].second;
-    int ox = x + 4 + (cw - 8 - img.Width() * k) / 2, oy = y + (cell * k - img.Height() * k);
+    int ox = x + 4 + (cw - 8 - img.Width() * k) / 2, oy = y + (cellH * k - img.Height() * k);
     BlitScaled(sheet, img, ox, oy, k);
     std::string label = thumbs[i].first;
     size_t maxChars = size_t(std::max(1, (cw - 4) / 4));
     if (label.size() > maxChars) label = label.substr(0, maxChars);
-    DrawText(sheet, x + 4, y + cell * k + 4, label, Hex(0xd8d0e0));
+    DrawText(sheet, x + 4, y + cellH * k + 4, label, Hex(0xd8d0e0));
   }
   return sheet;
 }
