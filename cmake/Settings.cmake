@@ -9,8 +9,9 @@ set(PELLMOOR_VERSION_TEXT "${PROJECT_VERSION}" CACHE STRING "Version shown to pl
 set(PELLMOOR_VERSION_CODE "1" CACHE STRING "Store version code")
 set(PELLMOOR_APP_ID "org.pellmoor.game" CACHE STRING "Application identifier")
 
-# The saved state's digest texts. Saves depend on these: never change the defaults once released.
-set(PELLMOOR_PREFS_PRIVATE_KEY "Pm7#vQ2rLw9!xTz4" CACHE STRING "Private text mixed into saved-state digests")
+# The saved state's digest texts: a private text of 20 characters and five of 8. Saves depend on these:
+# never change the defaults once released.
+set(PELLMOOR_PREFS_PRIVATE_KEY "Pm7#vQ2rLw9!xTz4Kd8s" CACHE STRING "Private text mixed into saved-state digests")
 set(PELLMOOR_PREFS_KEYS "k3Rf8wQa;Zp2Lm7X;b9Tq4Ve1;Hx6Nc0Ys;u5Jd2Wg8" CACHE STRING "Five 8-character key texts")
 
 set(PELLMOOR_STORE_URL "https://pellmoor.example.org/store" CACHE STRING "Store page")
