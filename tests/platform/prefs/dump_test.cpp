@@ -40,6 +40,7 @@ TEST(DumpPrefs, PrintsEveryEntrySortedByKeyOnePerLine) {
 
 TEST(DumpPrefs, AFolderWithoutAStorePrintsNothing) {
   testing::ScratchDir dir;
+  testing::LogCapture log;
   std::ostringstream out;
   EXPECT_EQ(DumpPrefs(dir.Path(), out), 0);
   EXPECT_EQ(out.str(), "");
