@@ -37,6 +37,12 @@ class AudioOut {
   virtual void PlayOnce(SoundId sound, float volume) = 0;
   virtual void SetEffectVolume(float volume) = 0;
   virtual void StopAll() = 0;
+  // Muting and unmuting the looping channel without restarting its sound.
+  virtual void SetLoopVolume(float /*volume*/) {}
+  // A looping sound on the one-shot channel (the rain): the effect volume scales it as it scales the
+  // one-shots, so it can run beside the looping channel's sound.
+  virtual void PlayAmbient(SoundId /*sound*/, float /*volume*/) {}
+  virtual void StopAmbient() {}
 };
 
 // Window and device events: fills Input between frames, reports pause/resume and quit requests.

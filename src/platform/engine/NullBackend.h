@@ -36,9 +36,16 @@ class NullAudio : public AudioOut {
   void StopAll() override {
     music = 0;
     loop = 0;
+    ambient = 0;
   }
-  SoundId music = 0, loop = 0, lastOnce = 0;
-  float musicVolume = 0, loopVolume = 0, lastOnceVolume = 0, effectVolume = 1;
+  void SetLoopVolume(float volume) override { loopVolume = volume; }
+  void PlayAmbient(SoundId sound, float volume) override {
+    ambient = sound;
+    ambientVolume = volume;
+  }
+  void StopAmbient() override { ambient = 0; }
+  SoundId music = 0, loop = 0, lastOnce = 0, ambient = 0;
+  float musicVolume = 0, loopVolume = 0, lastOnceVolume = 0, effectVolume = 1, ambientVolume = 0;
   bool musicLoops = false;
   int onceCount = 0;
 };

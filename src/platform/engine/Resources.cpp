@@ -68,6 +68,16 @@ std::string Resources::FilePath(std::string_view path) const {
   return it == files_.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> Resources::List(std::string_view folder) const {
+  std::string prefix(folder);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<std::string> out;
+  for (const auto& entry : files_)
+    if (entry.first.starts_with(prefix)) out.push_back(entry.first);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 PictureId Resources::LoadPicture(std::string_view path) {
   const std::string key(path);
   if (auto it = pictureByPath_.find(key); it != pictureByPath_.end()) return it->second;

@@ -40,6 +40,8 @@ class Resources {
   bool Exists(std::string_view path) const;
   // The file of a resource path, or empty.
   std::string FilePath(std::string_view path) const;
+  // Every resource path directly or deeper under a folder ("Sounds", "templates/Effect/PS"), sorted.
+  std::vector<std::string> List(std::string_view folder) const;
 
   PictureId LoadPicture(std::string_view path);
   const Picture& PictureInfo(PictureId id) const;
