@@ -1,1 +1,88 @@
-int main() { return 0; }
+// pellmoor: the game's executable. It parses the command line, wires the saved state and hands over to the
+// SDL runner, which owns the window (or the off-screen screen), the engine and the frame loop.
+#include <iostream>
+#include <memory>
+
+#include "frontend/SecurePrefs.h"
+#include "pellmoor/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Dump.h"
+#include "platform/prefs/PrefFiles.h"
+#include "platform/prefs/SqlitePrefStore.h"
+#include "platform/sdl/CommandLine.h"
+#include "platform/sdl/Runner.h"
+#include "platform/sdl/SampleTypes.h"
+#include "platform/ui/UiTypes.h"
+
+namespace pellmoor {
+namespace {
+
+// The scene the game starts in.
+constexpr const char* kStartScene = "Sample";
+
+// Saves what the frame changed: once at the end of every frame, and to stable storage when the game goes
+// to the background or ends.
+class PrefsCommitStage final : public FrameStage {
+ public:
+  explicit PrefsCommitStage(SqlitePrefStore& store) : store_(store) {}
+  void EndOfFrame(Engine&) override { store_.Commit(); }
+  void OnAppPause(Engine&, bool paused) override {
+    if (paused) store_.Sync();
+  }
+  void OnQuit(Engine&) override { store_.Sync(); }
+
+ private:
+  SqlitePrefStore& store_;
+};
+
+int Main(int argc, char** argv) {
+  const ParseResult parsed = ParseCommandLine(argc, argv, kStartScene);
+  if (!parsed.ok()) {
+    std::cerr << "pellmoor: " << parsed.error << "\n";
+    return 2;
+  }
+  const RunOptions& options = parsed.options;
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "pellmoor " << settings::kVersionText << " (" << settings::kVersionCode << ", " << settings::kEdition
+              << " edition)\n";
+    return 0;
+  }
+  if (options.dumpPrefs) {
+    const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    return DumpPrefs(dataDir, std::cout);
+  }
+
+  std::unique_ptr<SqlitePrefStore> store;
+  std::unique_ptr<PrefsCommitStage> commits;
+  GameHooks hooks;
+  hooks.registerTypes = [] {
+    RegisterUiTypes();
+    RegisterSampleTypes();
+  };
+  hooks.start = [&](Engine& engine, const RunContext& ctx, std::string&) {
+    store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(ctx.dataDir));
+    SecurePrefs::SetStore(store.get());
+    commits = std::make_unique<PrefsCommitStage>(*store);
+    engine.AddStage(commits.get());
+    return true;
+  };
+  hooks.finish = [&](Engine& engine) {
+    engine.RemoveStage(commits.get());
+    SecurePrefs::SetStore(nullptr);
+    store.reset();  // commits what is left and closes the database
+  };
+
+  const RunOutcome outcome = RunGame(options, hooks);
+  SecurePrefs::SetStore(nullptr);
+  if (!outcome.error.empty()) std::cerr << "pellmoor: " << outcome.error << "\n";
+  return outcome.exitCode;
+}
+
+}  // namespace
+}  // namespace pellmoor
+
+int main(int argc, char** argv) { return pellmoor::Main(argc, argv); }

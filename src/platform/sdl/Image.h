@@ -1,0 +1,20 @@
+// RGBA images read from and written to PNG files, for screenshots and their comparison in tests.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pellmoor {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
+  const std::uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+// False with a reason when the file is missing or not an image.
+bool LoadPng(const std::string& path, Image& out, std::string& error);
+bool SavePng(const std::string& path, const Image& image, std::string& error);
+
+}  // namespace pellmoor

@@ -1,0 +1,331 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+
+namespace pellmoor {
+namespace {
+
+constexpr int kW = static_cast<int>(kScreenWidth);
+constexpr int kH = static_cast<int>(kScreenHeight);
+// A tiled picture is cut into at most this many pieces along each axis.
+constexpr int kMaxTiles = 64;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
+
+struct Span {
+  float a0, a1;  // along the quad, 0..1
+  float t0, t1;  // inside one tile of the picture, 0..1
+};
+
+// Cuts [a0, a1] of a quad axis where the texture coordinate offset + a * scale crosses a whole number, so
+// that each piece samples one copy of the picture: tiling with wrap-around without a repeating texture.
+int Spans(float a0, float a1, float offset, float scale, Span* out) {
+  if (a1 <= a0) return 0;
+  if (scale == 0) {
+    const float t = offset - std::floor(offset);
+    out[0] = {a0, a1, t, t};
+    return 1;
+  }
+  const bool reversed = scale < 0;
+  if (reversed) {
+    offset = -offset;
+    scale = -scale;
+  }
+  int n = 0;
+  double u = offset + static_cast<double>(a0) * scale;
+  const double uEnd = offset + static_cast<double>(a1) * scale;
+  double a = a0;
+  double k = std::floor(u);
+  while (n < kMaxTiles) {
+    const double boundary = k + 1;
+    if (boundary >= uEnd - 1e-7 || n == kMaxTiles - 1) {
+      out[n++] = {static_cast<float>(a), a1, static_cast<float>(u - k), static_cast<float>(std::min(1.0, uEnd - k))};
+      break;
+    }
+    const double aB = (boundary - offset) / scale;
+    out[n++] = {static_cast<float>(a), static_cast<float>(aB), static_cast<float>(u - k), 1.0f};
+    a = aB;
+    u = boundary;
+    k = boundary;
+  }
+  if (reversed)
+    for (int i = 0; i < n; ++i) {
+      out[i].t0 = 1 - out[i].t0;
+      out[i].t1 = 1 - out[i].t1;
+    }
+  return n;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(std::string& error) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!r->surface_) {
+    error = std::string("cannot make the off-screen surface: ") + SDL_GetError();
+    return nullptr;
+  }
+  r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+  if (!r->renderer_) {
+    error = std::string("cannot make the off-screen renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  r->text_ = std::make_unique<TextRenderer>(r->renderer_);
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(SDL_Window* window, bool vsync, std::string& error) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->window_ = window;
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
+  if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  r->renderer_ = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
+  if (!r->renderer_) {
+    log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    r->renderer_ = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_SOFTWARE);
+  }
+  if (!r->renderer_) {
+    error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
+    r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    log::Info(std::string("renderer: ") + info.name + (r->vsync_ ? ", vsync" : ""));
+  }
+  r->target_ = SDL_CreateTexture(r->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH);
+  if (!r->target_) {
+    error = std::string("cannot make the screen texture: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(r->target_, SDL_ScaleModeLinear);
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  r->text_ = std::make_unique<TextRenderer>(r->renderer_);
+  return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+  text_.reset();
+  for (SDL_Texture* t : pictures_)
+    if (t) SDL_DestroyTexture(t);
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::SetResources(const Resources* resources) {
+  resources_ = resources;
+  text_->SetResources(resources);
+}
+
+Vec2 SdlRenderer::MeasureText(FontId font, float size, std::string_view text) { return text_->Measure(font, size, text); }
+
+std::size_t SdlRenderer::LoadedPictures() const {
+  return static_cast<std::size_t>(std::count_if(pictures_.begin(), pictures_.end(), [](SDL_Texture* t) { return t != nullptr; }));
+}
+
+SDL_Texture* SdlRenderer::PictureTexture(PictureId id) {
+  if (id == 0 || !resources_) return nullptr;
+  if (id >= pictures_.size()) {
+    pictures_.resize(id + 1, nullptr);
+    pictureTried_.resize(id + 1, false);
+  }
+  if (pictureTried_[id]) return pictures_[id];
+  pictureTried_[id] = true;
+  const std::string& file = resources_->PictureFile(id);
+  SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
+  if (!s) {
+    log::Warning("picture " + std::to_string(id) + " cannot be read from '" + file + "': " + IMG_GetError() +
+                 "; it is drawn as nothing");
+    return nullptr;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!t) {
+    log::Warning("picture '" + file + "' cannot become a texture: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  // Pixel art stays crisp when scaled.
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  pictures_[id] = t;
+  return t;
+}
+
+void SdlRenderer::Render(const DrawList& list, const Resources& resources) {
+  if (resources_ != &resources) SetResources(&resources);
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (const DrawCommand* d : list.Sorted()) Draw(*d, d->pass == DrawPass::World ? list.worldCamera : list.uiCamera);
+  if (target_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const Letterbox lb = FitLetterbox(static_cast<float>(ow), static_cast<float>(oh));
+    const SDL_FRect dst{lb.x, lb.y, lb.w, lb.h};
+    SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  } else {
+    SDL_RenderFlush(renderer_);
+  }
+  rendered_ = true;
+}
+
+Letterbox SdlRenderer::WindowLetterbox() const {
+  if (!window_) return {};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return FitLetterbox(static_cast<float>(w), static_cast<float>(h));
+}
+
+void SdlRenderer::Draw(const DrawCommand& d, Vec2 camera) {
+  const Vec2 c{kScreenWidth / 2 + (d.center.x - camera.x), kScreenHeight / 2 - (d.center.y - camera.y)};
+  if (d.kind == DrawKind::Text) {
+    text_->Draw(d, c);
+    return;
+  }
+  if (d.color.a <= 0 || d.size.x == 0 || d.size.y == 0) return;
+  // Off-screen commands cost nothing.
+  const float reach = 0.5f * std::sqrt(d.size.x * d.size.x + d.size.y * d.size.y);
+  if (c.x + reach < 0 || c.x - reach > kScreenWidth || c.y + reach < 0 || c.y - reach > kScreenHeight) return;
+  SDL_Texture* texture = nullptr;
+  if (d.kind == DrawKind::Picture) {
+    texture = PictureTexture(d.picture);
+    if (!texture) return;  // a missing picture draws as nothing
+  }
+  if (d.fill == FillMode::Radial)
+    DrawRadial(d, c, texture);
+  else
+    DrawQuad(d, c, texture);
+}
+
+// (s, t): a point of the quad, 0..1 from its left and bottom edges; (u, v): a point of the picture, 0..1
+// from its left and bottom edges.
+void SdlRenderer::PushVertex(const DrawCommand& d, Vec2 c, float s, float t, float u, float v) {
+  const Vec2 local{(s - 0.5f) * d.size.x, (t - 0.5f) * d.size.y};  // a negative size mirrors
+  const Vec2 r = d.rotation != 0 ? Rotate(local, d.rotation) : local;
+  SDL_Vertex vertex;
+  vertex.position = {c.x + r.x, c.y - r.y};
+  vertex.color = {Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a)};
+  vertex.tex_coord = {u, 1 - v};
+  vertices_.push_back(vertex);
+}
+
+void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
+  float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+  const float amount = Clamp01(d.fillAmount);
+  if (d.fill == FillMode::Horizontal) (d.fillInvert ? s0 : s1) = d.fillInvert ? 1 - amount : amount;
+  if (d.fill == FillMode::Vertical) (d.fillInvert ? t0 : t1) = d.fillInvert ? 1 - amount : amount;
+  if (s1 <= s0 || t1 <= t0) return;
+
+  Span xs[kMaxTiles], ys[kMaxTiles];
+  int nx = 1, ny = 1;
+  if (texture) {
+    nx = Spans(s0, s1, d.uvOffset.x, d.uvScale.x, xs);
+    ny = Spans(t0, t1, d.uvOffset.y, d.uvScale.y, ys);
+  } else {
+    xs[0] = {s0, s1, 0, 1};
+    ys[0] = {t0, t1, 0, 1};
+  }
+  vertices_.clear();
+  indices_.clear();
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      const Span& x = xs[i];
+      const Span& y = ys[j];
+      const int base = static_cast<int>(vertices_.size());
+      PushVertex(d, c, x.a0, y.a0, x.t0, y.t0);
+      PushVertex(d, c, x.a1, y.a0, x.t1, y.t0);
+      PushVertex(d, c, x.a1, y.a1, x.t1, y.t1);
+      PushVertex(d, c, x.a0, y.a1, x.t0, y.t1);
+      for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    }
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+// A pie from the top, clockwise (anticlockwise when inverted), as cooldown and timer sprites fill.
+void SdlRenderer::DrawRadial(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
+  const float amount = Clamp01(d.fillAmount);
+  if (amount <= 0) return;
+  const float sweep = amount * 360.0f;
+  const float sign = d.fillInvert ? -1.0f : 1.0f;
+  auto uv = [&](float s, float t, float& u, float& v) {
+    u = texture ? d.uvOffset.x + s * d.uvScale.x : 0;
+    v = texture ? d.uvOffset.y + t * d.uvScale.y : 0;
+  };
+  auto edgePoint = [&](float degrees, float& s, float& t) {
+    const float a = degrees * kDegToRad;
+    const float dx = sign * std::sin(a), dy = std::cos(a);
+    const float m = std::max(std::fabs(dx), std::fabs(dy));
+    s = 0.5f + dx * 0.5f / m;
+    t = 0.5f + dy * 0.5f / m;
+  };
+  vertices_.clear();
+  indices_.clear();
+  float u, v;
+  uv(0.5f, 0.5f, u, v);
+  PushVertex(d, c, 0.5f, 0.5f, u, v);
+  float angles[8];
+  int n = 0;
+  angles[n++] = 0;
+  for (float corner : {45.0f, 135.0f, 225.0f, 315.0f})
+    if (corner < sweep) angles[n++] = corner;
+  angles[n++] = sweep;
+  for (int i = 0; i < n; ++i) {
+    float s, t;
+    edgePoint(angles[i], s, t);
+    uv(s, t, u, v);
+    PushVertex(d, c, s, t, u, v);
+    if (i > 0) {
+      indices_.push_back(0);
+      indices_.push_back(i);
+      indices_.push_back(i + 1);
+    }
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+bool SdlRenderer::ReadPixels(Image& out) {
+  out.width = kW;
+  out.height = kH;
+  out.rgba.assign(static_cast<std::size_t>(kW) * kH * 4, 0);
+  if (target_) SDL_SetRenderTarget(renderer_, target_);
+  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, out.rgba.data(), kW * 4);
+  if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (rc != 0) {
+    log::Warning(std::string("cannot read the screen: ") + SDL_GetError());
+    return false;
+  }
+  // The screen is opaque; keep the file so.
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+bool SdlRenderer::Capture(const std::string& pngPath) {
+  if (!rendered_) log::Warning("no frame was drawn yet; the screenshot is black: " + pngPath);
+  Image image;
+  if (!ReadPixels(image)) return false;
+  std::string error;
+  if (!SavePng(pngPath, image, error)) {
+    log::Error(error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pellmoor
