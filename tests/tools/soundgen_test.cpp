@@ -168,10 +168,11 @@ Stats Measure(const std::vector<std::uint8_t>& bytes) {
   return st;
 }
 
-// Every clip rendered and measured once for the whole suite, on a few threads.
+// Every clip rendered and measured once per test program, on a few threads, when a test first needs it.
 class SoundgenTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void EnsureRendered() {
+    if (rendered_ != nullptr) return;
     const auto& cat = Catalogue();
     rendered_ = new std::vector<std::vector<std::uint8_t>>(cat.size());
     stats_ = new std::vector<Stats>(cat.size());
@@ -195,8 +196,14 @@ class SoundgenTest : public ::testing::Test {
     stats_ = nullptr;
   }
 
-  static const std::vector<std::uint8_t>& Bytes(std::size_t i) { return (*rendered_)[i]; }
-  static const Stats& StatsOf(std::size_t i) { return (*stats_)[i]; }
+  static const std::vector<std::uint8_t>& Bytes(std::size_t i) {
+    EnsureRendered();
+    return (*rendered_)[i];
+  }
+  static const Stats& StatsOf(std::size_t i) {
+    EnsureRendered();
+    return (*stats_)[i];
+  }
   static std::size_t IndexOf(std::string_view name) {
     const auto& cat = Catalogue();
     return static_cast<std::size_t>(

@@ -9,6 +9,16 @@ namespace pellmoor::soundgen {
 Fx::Fx(std::string_view name, double seconds, int sampleRate)
     : rate(sampleRate), rng(Rng::FromName(name)), s(static_cast<std::size_t>(seconds * sampleRate), 0.0) {}
 
+// Every layer ends with a 3 ms fade, so a layer cut while still sounding does not click.
+std::size_t Fx::EndFade(std::size_t from, std::size_t to) const {
+  return std::min(to - from, static_cast<std::size_t>(rate * 0.003) + 1);
+}
+
+double Fx::FadeGain(std::size_t i, std::size_t to, std::size_t fade) {
+  const std::size_t left = to - i;
+  return left >= fade ? 1.0 : static_cast<double>(left) / static_cast<double>(fade);
+}
+
 std::size_t Fx::Index(double t) const {
   if (t <= 0.0) return 0;
   return std::min(s.size(), static_cast<std::size_t>(t * rate));
@@ -17,6 +27,7 @@ std::size_t Fx::Index(double t) const {
 void Fx::Tone(double start, double length, Wave wave, const Curve& hz, const Curve& amp, double duty) {
   const std::size_t from = Index(start);
   const std::size_t to = Index(start + length);
+  const std::size_t fade = EndFade(from, to);
   double phase = 0.0;
   for (std::size_t i = from; i < to; ++i) {
     const double t = static_cast<double>(i - from) / rate;
@@ -28,7 +39,7 @@ void Fx::Tone(double start, double length, Wave wave, const Curve& hz, const Cur
       case Wave::Triangle: v = Triangle(phase); break;
       case Wave::Saw: v = Saw(phase, dt); break;
     }
-    s[i] += amp(t) * v;
+    s[i] += amp(t) * v * FadeGain(i, to, fade);
     phase += dt;
     if (phase >= 1.0) phase -= 1.0;
   }
@@ -37,12 +48,13 @@ void Fx::Tone(double start, double length, Wave wave, const Curve& hz, const Cur
 void Fx::Noise(double start, double length, Band band, const Curve& cutoffHz, double q, const Curve& amp) {
   const std::size_t from = Index(start);
   const std::size_t to = Index(start + length);
+  const std::size_t fade = EndFade(from, to);
   Svf filter;
   for (std::size_t i = from; i < to; ++i) {
     const double t = static_cast<double>(i - from) / rate;
     const Svf::Out o = filter.Process(rng.Bipolar(), cutoffHz(t), q, rate);
     const double v = band == Band::Low ? o.low : band == Band::Band ? o.band : o.high;
-    s[i] += amp(t) * v;
+    s[i] += amp(t) * v * FadeGain(i, to, fade);
   }
 }
 

@@ -30,6 +30,10 @@ struct Fx {
   std::size_t Index(double t) const;
   void Tone(double start, double length, Wave wave, const Curve& hz, const Curve& amp, double duty = 0.5);
   void Noise(double start, double length, Band band, const Curve& cutoffHz, double q, const Curve& amp);
+
+ private:
+  std::size_t EndFade(std::size_t from, std::size_t to) const;
+  static double FadeGain(std::size_t i, std::size_t to, std::size_t fade);
 };
 
 struct EffectInfo {

@@ -139,7 +139,7 @@ Timbre BassTimbre() {
   t.decay = 0.06;
   t.sustain = 0.9;
   t.release = 0.03;
-  t.gain = 0.5;
+  t.gain = 0.42;
   return t;
 }
 
@@ -150,7 +150,7 @@ Timbre ArpTimbre(const SongSpec& spec, ArpStyle style) {
   t.tau = style == ArpStyle::Slow ? 0.22 : style == ArpStyle::Broken ? 0.12 : 0.07;
   t.release = 0.04;
   t.lowpass = 4500.0;
-  t.gain = style == ArpStyle::Slow ? 0.16 : 0.12;
+  t.gain = style == ArpStyle::Slow ? 0.24 : 0.2;
   t.echo = spec.echo * 0.7;
   return t;
 }
@@ -163,7 +163,7 @@ Timbre PadTimbre() {
   t.sustain = 0.85;
   t.release = 0.3;
   t.lowpass = 1500.0;
-  t.gain = 0.06;
+  t.gain = 0.05;
   return t;
 }
 
