@@ -28,23 +28,63 @@ namespace fs = std::filesystem;
 // The names the game's code plays, written out here independently of the generator's own list.
 std::vector<std::string> ExpectedNames() {
   std::vector<std::string> names = {
-      "sfx_se_ui_main_menu_select_01", "sfx_se_ui_menu_01", "sfx_se_ui_menu_02", "sfx_se_ui_shop_tab_touch_01",
-      "sfx_se_ui_menu_03", "sfx_se_ui_shop_item_select_01", "sfx_se_ui_spend_money_01", "sfx_se_ui_clickup_01",
-      "sfx_se_ui_addoption_01", "sfx_se_get_gold_01", "sfx_se_get_crystal_01", "sfx_se_get_chest_key_01",
-      "sfx_se_get_potion_01", "sfx_se_get_special_01", "sfx_se_get_food_01", "sfx_se_treasure_chest_01",
-      "sfx_se_pot_break_01", "sfx_se_get_artifact_01", "sfx_se_get_artifact_event_01", "sfx_se_charge_sword",
-      "sfx_se_laser", "sfx_se_midair_effect_01", "sfx_se_explosion_01", "sfx_se_reverse_attack",
-      "sfx_se_charge_ready", "sfx_se_run", "sfx_se_speedup", "sfx_se_powerup", "sfx_se_protect_01",
-      "sfx_se_offprotect_01", "sfx_se_use_potion_01", "sfx_se_recover_all", "sfx_se_pc_dead_effect_01",
-      "sfx_se_revive", "sfx_se_monster_dead_effect_01", "sfx_se_boss_dead_effect_01",
-      "sfx_se_boss_appearance_effect_01", "sfx_se_bomb_explosion", "sfx_se_angel_appear", "sfx_se_touch_angel_01",
-      "sfx_se_stage_clear_01", "sfx_se_ambient_rain",
-      "sfx_bgm_title", "sfx_bgm_endless_01", "sfx_bgm_stage_01", "sfx_bgm_boss", "sfx_bgm_finalboss",
-      "sfx_bgm_breaktime", "sfx_bgm_gameover", "sfx_bgm_good_ending", "sfx_bgm_bad_ending",
+      "sfx_se_ui_main_menu_select_01",
+      "sfx_se_ui_menu_01",
+      "sfx_se_ui_menu_02",
+      "sfx_se_ui_shop_tab_touch_01",
+      "sfx_se_ui_menu_03",
+      "sfx_se_ui_shop_item_select_01",
+      "sfx_se_ui_spend_money_01",
+      "sfx_se_ui_clickup_01",
+      "sfx_se_ui_addoption_01",
+      "sfx_se_get_gold_01",
+      "sfx_se_get_crystal_01",
+      "sfx_se_get_chest_key_01",
+      "sfx_se_get_potion_01",
+      "sfx_se_get_special_01",
+      "sfx_se_get_food_01",
+      "sfx_se_treasure_chest_01",
+      "sfx_se_pot_break_01",
+      "sfx_se_get_artifact_01",
+      "sfx_se_get_artifact_event_01",
+      "sfx_se_charge_sword",
+      "sfx_se_laser",
+      "sfx_se_midair_effect_01",
+      "sfx_se_explosion_01",
+      "sfx_se_reverse_attack",
+      "sfx_se_charge_ready",
+      "sfx_se_run",
+      "sfx_se_speedup",
+      "sfx_se_powerup",
+      "sfx_se_protect_01",
+      "sfx_se_offprotect_01",
+      "sfx_se_use_potion_01",
+      "sfx_se_recover_all",
+      "sfx_se_pc_dead_effect_01",
+      "sfx_se_revive",
+      "sfx_se_monster_dead_effect_01",
+      "sfx_se_boss_dead_effect_01",
+      "sfx_se_boss_appearance_effect_01",
+      "sfx_se_bomb_explosion",
+      "sfx_se_angel_appear",
+      "sfx_se_touch_angel_01",
+      "sfx_se_stage_clear_01",
+      "sfx_se_ambient_rain",
+      "sfx_bgm_title",
+      "sfx_bgm_endless_01",
+      "sfx_bgm_stage_01",
+      "sfx_bgm_boss",
+      "sfx_bgm_finalboss",
+      "sfx_bgm_breaktime",
+      "sfx_bgm_gameover",
+      "sfx_bgm_good_ending",
+      "sfx_bgm_bad_ending",
   };
   // Variant families: the callers add a random digit to the stem.
-  const std::pair<const char*, int> variants[] = {{"sfx_se_normal_hit_0", 3}, {"sfx_se_sword_0", 3},
-                                                  {"sfx_se_fireball_0", 3}, {"sfx_se_skill_effect_0", 2},
+  const std::pair<const char*, int> variants[] = {{"sfx_se_normal_hit_0", 3},
+                                                  {"sfx_se_sword_0", 3},
+                                                  {"sfx_se_fireball_0", 3},
+                                                  {"sfx_se_skill_effect_0", 2},
                                                   {"sfx_se_midair_hit_effect_0", 2}};
   for (const auto& [stem, count] : variants) {
     for (int v = 1; v <= count; ++v) names.push_back(stem + std::to_string(v));
@@ -69,7 +109,8 @@ std::uint32_t Le(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) 
 }
 
 std::optional<Wav> ParseWav(const std::vector<std::uint8_t>& b) {
-  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
+  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+      std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
     return std::nullopt;
   }
   if (Le(b, 4, 4) + 8 != b.size()) return std::nullopt;
@@ -77,7 +118,8 @@ std::optional<Wav> ParseWav(const std::vector<std::uint8_t>& b) {
   std::size_t at = 12;
   bool haveFmt = false;
   while (at + 8 <= b.size()) {
-    const std::string id(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    const std::string id(b.begin() + static_cast<std::ptrdiff_t>(at),
+                         b.begin() + static_cast<std::ptrdiff_t>(at + 4));
     const std::size_t size = Le(b, at + 4, 4);
     const std::size_t body = at + 8;
     if (body + size > b.size()) return std::nullopt;
@@ -86,7 +128,8 @@ std::optional<Wav> ParseWav(const std::vector<std::uint8_t>& b) {
       w.channels = static_cast<int>(Le(b, body + 2, 2));
       w.rate = static_cast<int>(Le(b, body + 4, 4));
       w.bits = static_cast<int>(Le(b, body + 14, 2));
-      if (Le(b, body + 8, 4) != static_cast<std::uint32_t>(w.rate * w.channels * w.bits / 8)) return std::nullopt;
+      if (Le(b, body + 8, 4) != static_cast<std::uint32_t>(w.rate * w.channels * w.bits / 8))
+        return std::nullopt;
       haveFmt = true;
     } else if (id == "data") {
       if (!haveFmt || w.bits != 16 || w.channels < 1) return std::nullopt;
@@ -109,12 +152,12 @@ struct Stats {
   bool parsed = false;
   int channels = 0, rate = 0, bits = 0;
   std::size_t frames = 0;
-  std::vector<double> peak;          // per channel
-  std::vector<double> first, last;   // edge samples per channel
-  std::vector<double> wrapStep;      // |first - last| per channel
-  std::vector<double> localStep;     // largest step within 64 samples of either edge
+  std::vector<double> peak;            // per channel
+  std::vector<double> first, last;     // edge samples per channel
+  std::vector<double> wrapStep;        // |first - last| per channel
+  std::vector<double> localStep;       // largest step within 64 samples of either edge
   std::vector<double> headDb, tailDb;  // level of the first and last 50 ms
-  double loudestDb = -240.0;         // loudest 50 ms window, the measure effects are levelled on
+  double loudestDb = -240.0;           // loudest 50 ms window, the measure effects are levelled on
   double rmsDb = -240.0;
 };
 
@@ -207,7 +250,8 @@ class SoundgenTest : public ::testing::Test {
   static std::size_t IndexOf(std::string_view name) {
     const auto& cat = Catalogue();
     return static_cast<std::size_t>(
-        std::find_if(cat.begin(), cat.end(), [&](const CatalogueEntry& e) { return e.name == name; }) - cat.begin());
+        std::find_if(cat.begin(), cat.end(), [&](const CatalogueEntry& e) { return e.name == name; }) -
+        cat.begin());
   }
   static std::optional<fs::path> AssetDir() {
     const char* dir = std::getenv("PELLMOOR_ASSET_DIR");
@@ -308,7 +352,8 @@ TEST_F(SoundgenTest, LoopFilesWrapWithoutAJump) {
 TEST(SoundgenMusic, AFoldedSongEqualsItsSecondRepetition) {
   for (const char* name : {"sfx_bgm_title", "sfx_bgm_stage7", "sfx_bgm_bad_ending"}) {
     SCOPED_TRACE(name);
-    const auto spec = std::find_if(Songs().begin(), Songs().end(), [&](const SongSpec& s) { return s.name == name; });
+    const auto spec =
+        std::find_if(Songs().begin(), Songs().end(), [&](const SongSpec& s) { return s.name == name; });
     ASSERT_NE(spec, Songs().end());
     const Song once = RenderSong(*spec, {1, true, false});
     const Song twice = RenderSong(*spec, {2, false, false});
@@ -317,7 +362,8 @@ TEST(SoundgenMusic, AFoldedSongEqualsItsSecondRepetition) {
     double worst = 0.0;
     double peak = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-      worst = std::max({worst, std::abs(once.left[i] - twice.left[n + i]), std::abs(once.right[i] - twice.right[n + i])});
+      worst = std::max(
+          {worst, std::abs(once.left[i] - twice.left[n + i]), std::abs(once.right[i] - twice.right[n + i])});
       peak = std::max(peak, std::abs(once.left[i]));
     }
     EXPECT_LT(worst, 1e-6 * peak);
@@ -328,7 +374,8 @@ TEST_F(SoundgenTest, EffectsShareOneLoudnessAndMusicSitsBelowThem) {
   const auto& cat = Catalogue();
   std::vector<double> effects;
   for (std::size_t i = 0; i < cat.size(); ++i) {
-    if (cat[i].kind == ClipKind::Effect && cat[i].name != "sfx_se_reverse_attack") effects.push_back(StatsOf(i).loudestDb);
+    if (cat[i].kind == ClipKind::Effect && cat[i].name != "sfx_se_reverse_attack")
+      effects.push_back(StatsOf(i).loudestDb);
   }
   std::sort(effects.begin(), effects.end());
   const double median = effects[effects.size() / 2];

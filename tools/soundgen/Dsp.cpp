@@ -139,7 +139,8 @@ Level MeasureFrames(std::size_t frames, int rate, auto&& energy, auto&& magnitud
 
 Level Measure(const Signal& s, int rate) {
   return MeasureFrames(
-      s.size(), rate, [&](std::size_t i) { return s[i] * s[i]; }, [&](std::size_t i) { return std::abs(s[i]); });
+      s.size(), rate, [&](std::size_t i) { return s[i] * s[i]; },
+      [&](std::size_t i) { return std::abs(s[i]); });
 }
 
 Level MeasureStereo(const Signal& left, const Signal& right, int rate) {

@@ -34,10 +34,18 @@ void Fx::Tone(double start, double length, Wave wave, const Curve& hz, const Cur
     const double dt = std::clamp(hz(t) / rate, 0.0, 0.49);
     double v = 0.0;
     switch (wave) {
-      case Wave::Sine: v = Sine(phase); break;
-      case Wave::Square: v = Square(phase, dt, duty); break;
-      case Wave::Triangle: v = Triangle(phase); break;
-      case Wave::Saw: v = Saw(phase, dt); break;
+      case Wave::Sine:
+        v = Sine(phase);
+        break;
+      case Wave::Square:
+        v = Square(phase, dt, duty);
+        break;
+      case Wave::Triangle:
+        v = Triangle(phase);
+        break;
+      case Wave::Saw:
+        v = Saw(phase, dt);
+        break;
     }
     s[i] += amp(t) * v * FadeGain(i, to, fade);
     phase += dt;
@@ -108,7 +116,8 @@ void Bell(Fx& fx, double start, double hz, double tau, double gain, std::initial
   for (double r : ratios) {
     const double f = hz * r;
     const double weight = w != weights.end() ? *w++ : 0.1;
-    if (f < fx.rate * 0.45) fx.Tone(start, tau * 7.0, Wave::Sine, Const(f), Decay(gain * weight, tau / (1.0 + 0.7 * k)));
+    if (f < fx.rate * 0.45)
+      fx.Tone(start, tau * 7.0, Wave::Sine, Const(f), Decay(gain * weight, tau / (1.0 + 0.7 * k)));
     ++k;
   }
 }
@@ -128,7 +137,8 @@ void Thump(Fx& fx, double start, double f0, double f1, double drop, double tau, 
 }
 
 // Band-passed noise whose centre sweeps: swings, dashes, gusts.
-void Whoosh(Fx& fx, double start, double length, double c0, double c1, double q, double gain, double peakAt = 0.4) {
+void Whoosh(Fx& fx, double start, double length, double c0, double c1, double q, double gain,
+            double peakAt = 0.4) {
   fx.Noise(start, length, Band::Band, Exp(c0, c1, length * 0.7), q, Hump(gain, length, peakAt));
 }
 
@@ -157,8 +167,9 @@ void Crackle(Fx& fx, double start, double length, double perSecond, double gain,
 
 // One bubble: a sine whose pitch rises as it decays.
 void Bubble(Fx& fx, double start, double hz, double length, double gain) {
-  fx.Tone(start, length, Wave::Sine, [=](double t) { return hz * (1.0 + 1.8 * t / length); },
-          [=](double t) { return gain * Pluck(t, 0.003, length / 3.0); });
+  fx.Tone(
+      start, length, Wave::Sine, [=](double t) { return hz * (1.0 + 1.8 * t / length); },
+      [=](double t) { return gain * Pluck(t, 0.003, length / 3.0); });
 }
 
 void Arpeggio(Fx& fx, double start, double step, std::initializer_list<int> midis, double tau, double gain,
@@ -189,7 +200,7 @@ constexpr double kEffectTargetDb = -13.0;
 constexpr double kCeiling = 0.891;  // -1 dBFS
 
 struct Finish {
-  double trimDb = 0.0;      // deliberate offset from the common loudness
+  double trimDb = 0.0;  // deliberate offset from the common loudness
   double ceiling = kCeiling;
 };
 
@@ -313,8 +324,8 @@ void Crystal(Fx& fx) {  // a gem: glass bells a fifth apart
 }
 void ChestKey(Fx& fx) {  // a key: a jingle of small metal clinks
   for (int i = 0; i < 5; ++i) {
-    MetalBell(fx, i * 0.045 + fx.rng.Range(0.0, 0.015), fx.rng.Range(1900.0, 3100.0), fx.rng.Range(0.04, 0.07),
-              0.25 * (1.0 - 0.1 * i));
+    MetalBell(fx, i * 0.045 + fx.rng.Range(0.0, 0.015), fx.rng.Range(1900.0, 3100.0),
+              fx.rng.Range(0.04, 0.07), 0.25 * (1.0 - 0.1 * i));
   }
   Tick(fx, 0.0, 5000.0, 0.003, 0.2);
 }
@@ -338,8 +349,9 @@ void TreasureChest(Fx& fx) {  // a chest: a creaking lid, the latch, then a litt
   Rng wobble = fx.rng;
   const double w1 = wobble.Range(5.0, 9.0);
   fx.Noise(0.0, 0.35, Band::Band, Const(900.0), 3.0, Hump(0.25, 0.35, 0.6));
-  fx.Tone(0.0, 0.35, Wave::Saw, [=](double t) { return 85.0 + 25.0 * std::sin(kTwoPi * w1 * t) + 60.0 * t; },
-          Hump(0.25, 0.35, 0.5));
+  fx.Tone(
+      0.0, 0.35, Wave::Saw, [=](double t) { return 85.0 + 25.0 * std::sin(kTwoPi * w1 * t) + 60.0 * t; },
+      Hump(0.25, 0.35, 0.5));
   Thump(fx, 0.34, 150.0, 60.0, 0.05, 0.05, 0.6);
   Tick(fx, 0.34, 2500.0, 0.006, 0.35);
   Arpeggio(fx, 0.42, 0.06, {84, 88, 91, 96}, 0.05, 0.35, Wave::Square, 0.25, 0.22);
@@ -365,12 +377,15 @@ void Artifact(Fx& fx) {  // an artifact taken: a warm major-seventh swell under 
 void ArtifactEvent(Fx& fx) {  // an artifact appears: a long rising shimmer that blooms into a chord
   for (int v = 0; v < 4; ++v) {
     const double base = 300.0 * std::pow(1.5, v * 0.5);
-    fx.Tone(0.0, 1.3, Wave::Sine, [=](double t) { return Glide(base, base * 4.0, t, 1.2) * (1.0 + 0.01 * std::sin(kTwoPi * 6.0 * t)); },
-            Hump(0.15, 1.3, 0.85));
+    fx.Tone(
+        0.0, 1.3, Wave::Sine,
+        [=](double t) { return Glide(base, base * 4.0, t, 1.2) * (1.0 + 0.01 * std::sin(kTwoPi * 6.0 * t)); },
+        Hump(0.15, 1.3, 0.85));
   }
   fx.Noise(0.0, 1.3, Band::Band, Exp(800.0, 6000.0, 1.2), 2.0, Hump(0.12, 1.3, 0.85));
   Sparkles(fx, 0.3, 1.0, 14, 0.15);
-  for (int m : {60, 67, 72, 76, 79, 84, 88}) Ping(fx, 1.2, Hz(m), 0.35, 0.13, Wave::Square, m < 72 ? 0.5 : 0.25);
+  for (int m : {60, 67, 72, 76, 79, 84, 88})
+    Ping(fx, 1.2, Hz(m), 0.35, 0.13, Wave::Square, m < 72 ? 0.5 : 0.25);
   GlassBell(fx, 1.2, Hz(96), 0.4, 0.3);
   Sparkles(fx, 1.25, 0.9, 10, 0.12);
 }
@@ -391,10 +406,13 @@ void Sword(Fx& fx, int variant) {  // a swing: band-passed noise sweeping up and
   const double c1[] = {4500.0, 6000.0, 3600.0};
   const double len[] = {0.2, 0.18, 0.24};
   const int v = variant - 1;
-  fx.Noise(0.0, len[v], Band::Band, [=](double t) {
-    const double rise = Glide(c0[v], c1[v], t, len[v] * 0.45);
-    return t < len[v] * 0.45 ? rise : Glide(c1[v], c1[v] * 0.6, t - len[v] * 0.45, len[v] * 0.55);
-  }, 1.8, Hump(0.9, len[v], 0.35));
+  fx.Noise(
+      0.0, len[v], Band::Band,
+      [=](double t) {
+        const double rise = Glide(c0[v], c1[v], t, len[v] * 0.45);
+        return t < len[v] * 0.45 ? rise : Glide(c1[v], c1[v] * 0.6, t - len[v] * 0.45, len[v] * 0.55);
+      },
+      1.8, Hump(0.9, len[v], 0.35));
   fx.Noise(0.0, len[v], Band::High, Const(5000.0), 0.7, Hump(0.15, len[v], 0.3));
   if (variant == 2) Bell(fx, 0.05, 2800.0, 0.05, 0.08, {1.0, 2.41}, {1.0, 0.4});
 }
@@ -405,8 +423,10 @@ void Lightning(Fx& fx, int variant) {  // the lightning skill: a zap, crackling 
   Rng jitter(HashName(variant == 1 ? "zap-a" : "zap-b"));
   Signal steps(64);
   for (double& st : steps) st = jitter.Range(70.0, 220.0);
-  fx.Tone(0.0, 0.4, Wave::Saw, [&steps](double t) { return steps[static_cast<std::size_t>(t * 150.0) % steps.size()]; },
-          Decay(0.25, 0.12, 0.001));
+  fx.Tone(
+      0.0, 0.4, Wave::Saw,
+      [&steps](double t) { return steps[static_cast<std::size_t>(t * 150.0) % steps.size()]; },
+      Decay(0.25, 0.12, 0.001));
   fx.Noise(0.0, 0.4, Band::Band, Exp(5000.0, 1500.0, 0.3), 0.8, Decay(0.5, 0.08, 0.001));
   Burst(fx, 0.04, variant == 1 ? 0.9 : 1.2, 500.0, 120.0, rumble, 0.8, 0.04);
 }
@@ -429,8 +449,10 @@ void ChargeSword(Fx& fx) {  // the charged swing: a long heavy whoosh and a meta
   Bell(fx, 0.08, 2400.0, 0.22, 0.18, {1.0, 2.4, 3.8}, {1.0, 0.5, 0.25});
 }
 void Laser(Fx& fx) {  // the sorcerer's beam: a fizzing falling pulse over a buzz
-  fx.Tone(0.0, 0.45, Wave::Square, [](double t) { return Glide(1800.0, 300.0, t, 0.4) * (1.0 + 0.05 * std::sin(kTwoPi * 40.0 * t)); },
-          Gate(0.4, 0.35, 0.005, 0.1, 0.7, 0.1), 0.125);
+  fx.Tone(
+      0.0, 0.45, Wave::Square,
+      [](double t) { return Glide(1800.0, 300.0, t, 0.4) * (1.0 + 0.05 * std::sin(kTwoPi * 40.0 * t)); },
+      Gate(0.4, 0.35, 0.005, 0.1, 0.7, 0.1), 0.125);
   fx.Tone(0.0, 0.6, Wave::Saw, Const(110.0), Gate(0.25, 0.45, 0.01, 0.1, 0.8, 0.15));
   fx.Noise(0.0, 0.6, Band::Band, Const(3000.0), 1.0, Gate(0.2, 0.45, 0.01, 0.1, 0.6, 0.15));
 }
@@ -462,21 +484,27 @@ void Run(Fx& fx) {  // the dash boost: a whoosh and a quick run of blips
   Arpeggio(fx, 0.02, 0.04, {72, 79, 84}, 0.03, 0.4, Wave::Square, 0.125, 0.07);
 }
 void SpeedUp(Fx& fx) {  // the speed boost: a trilling rise
-  fx.Tone(0.0, 0.32, Wave::Square, Exp(400.0, 1600.0, 0.28),
-          [](double t) { return 0.45 * Gate(1.0, 0.26, 0.005, 0.05, 0.8, 0.06)(t) * (0.65 + 0.35 * std::sin(kTwoPi * 30.0 * t)); },
-          0.25);
+  fx.Tone(
+      0.0, 0.32, Wave::Square, Exp(400.0, 1600.0, 0.28),
+      [](double t) {
+        return 0.45 * Gate(1.0, 0.26, 0.005, 0.05, 0.8, 0.06)(t) *
+               (0.65 + 0.35 * std::sin(kTwoPi * 30.0 * t));
+      },
+      0.25);
   Ping(fx, 0.28, Hz(96), 0.08, 0.35, Wave::Square, 0.25);
 }
 void PowerUp(Fx& fx) {  // the power boost: a climbing arpeggio held on the top chord
   Arpeggio(fx, 0.0, 0.045, {60, 64, 67, 72, 76, 79}, 0.05, 0.4, Wave::Square, 0.5);
   for (int m : {84, 88, 91}) {
-    fx.Tone(0.27, 0.55, Wave::Square, Vibrato(Hz(m), 6.0, 0.15, 0.1), Gate(0.16, 0.35, 0.005, 0.05, 0.8, 0.2), 0.25);
+    fx.Tone(0.27, 0.55, Wave::Square, Vibrato(Hz(m), 6.0, 0.15, 0.1), Gate(0.16, 0.35, 0.005, 0.05, 0.8, 0.2),
+            0.25);
   }
 }
 void Protect(Fx& fx) {  // the shield: a shimmering chord swell
   for (int m : {76, 80, 83}) {
-    fx.Tone(0.0, 0.75, Wave::Triangle, Const(Hz(m) * 1.002),
-            [](double t) { return 0.25 * Gate(1.0, 0.45, 0.1, 0.1, 0.8, 0.3)(t) * (0.7 + 0.3 * std::sin(kTwoPi * 12.0 * t)); });
+    fx.Tone(0.0, 0.75, Wave::Triangle, Const(Hz(m) * 1.002), [](double t) {
+      return 0.25 * Gate(1.0, 0.45, 0.1, 0.1, 0.8, 0.3)(t) * (0.7 + 0.3 * std::sin(kTwoPi * 12.0 * t));
+    });
   }
   GlassBell(fx, 0.0, 2500.0, 0.15, 0.3);
 }
@@ -491,7 +519,8 @@ void UsePotion(Fx& fx) {  // drinking: gulping bubbles then a healing chime
 }
 void RecoverAll(Fx& fx) {  // full recovery: a two-octave rise with bells and a shimmer
   Arpeggio(fx, 0.0, 0.06, {67, 72, 76, 79, 84, 88, 91, 96}, 0.07, 0.3, Wave::Square, 0.25, 0.35);
-  for (int m : {72, 79, 84}) fx.Tone(0.0, 1.2, Wave::Triangle, Const(Hz(m)), Gate(0.12, 0.7, 0.2, 0.2, 0.8, 0.4));
+  for (int m : {72, 79, 84})
+    fx.Tone(0.0, 1.2, Wave::Triangle, Const(Hz(m)), Gate(0.12, 0.7, 0.2, 0.2, 0.8, 0.4));
   Sparkles(fx, 0.3, 0.8, 10, 0.15);
 }
 void HeroDeath(Fx& fx) {  // the hero falls: a sliding fall of notes into a long low one
@@ -499,8 +528,12 @@ void HeroDeath(Fx& fx) {  // the hero falls: a sliding fall of notes into a long
   for (int i = 0; i < 5; ++i) {
     fx.Tone(i * 0.11, 0.12, Wave::Square, Const(Hz(notes[i])), Gate(0.4, 0.09, 0.004, 0.02, 0.8, 0.02), 0.25);
   }
-  fx.Tone(0.55, 0.85, Wave::Square, [](double t) { return Glide(Hz(62), Hz(50), t, 0.8) * std::pow(2.0, 0.3 * std::sin(kTwoPi * 6.0 * t) / 12.0); },
-          Gate(0.4, 0.5, 0.01, 0.1, 0.7, 0.3), 0.25);
+  fx.Tone(
+      0.55, 0.85, Wave::Square,
+      [](double t) {
+        return Glide(Hz(62), Hz(50), t, 0.8) * std::pow(2.0, 0.3 * std::sin(kTwoPi * 6.0 * t) / 12.0);
+      },
+      Gate(0.4, 0.5, 0.01, 0.1, 0.7, 0.3), 0.25);
   Thump(fx, 0.5, 120.0, 40.0, 0.1, 0.12, 0.6);
 }
 void Revive(Fx& fx) {  // back to life: a rising glissando blooming into a bright chord
@@ -521,8 +554,10 @@ void BossDeath(Fx& fx) {  // a boss falls: two blasts and a dying roar
   Burst(fx, 0.0, 1.6, 3500.0, 120.0, 0.4, 0.9, 0.002);
   Thump(fx, 0.0, 70.0, 28.0, 0.3, 0.35, 0.8);
   fx.Noise(0.0, 1.4, Band::Low, Exp(1200.0, 200.0, 1.4), 0.7, Hump(0.25, 1.4, 0.2));
-  fx.Tone(0.05, 1.4, Wave::Saw, [](double t) { return Glide(220.0, 55.0, t, 1.3) * (1.0 + 0.03 * std::sin(kTwoPi * 7.0 * t)); },
-          Hump(0.3, 1.4, 0.2));
+  fx.Tone(
+      0.05, 1.4, Wave::Saw,
+      [](double t) { return Glide(220.0, 55.0, t, 1.3) * (1.0 + 0.03 * std::sin(kTwoPi * 7.0 * t)); },
+      Hump(0.3, 1.4, 0.2));
   Burst(fx, 0.45, 1.4, 2500.0, 100.0, 0.4, 0.7, 0.002);
   Thump(fx, 0.45, 60.0, 25.0, 0.3, 0.35, 0.6);
 }
@@ -546,7 +581,7 @@ void TouchAngel(Fx& fx) {  // touching the angel: a bright vibrato chime
   GlassBell(fx, 0.0, Hz(100), 0.12, 0.2);
 }
 void StageClear(Fx& fx) {  // a stage cleared: a short fanfare with bass and a drum roll
-  const double s = 0.1;  // one sixteenth at 150 beats per minute
+  const double s = 0.1;    // one sixteenth at 150 beats per minute
   struct N {
     double at, len;
     int midi;
@@ -560,14 +595,16 @@ void StageClear(Fx& fx) {  // a stage cleared: a short fanfare with bass and a d
   }
   const N bass[] = {{0, 6, 48}, {6, 4, 43}, {10, 4, 41}, {14, 10, 48}};
   for (const N& n : bass) {
-    fx.Tone(n.at * s, n.len * s + 0.1, Wave::Triangle, Const(Hz(n.midi)), Gate(0.5, n.len * s - 0.02, 0.005, 0.05, 0.9, 0.08));
+    fx.Tone(n.at * s, n.len * s + 0.1, Wave::Triangle, Const(Hz(n.midi)),
+            Gate(0.5, n.len * s - 0.02, 0.005, 0.05, 0.9, 0.08));
   }
   for (int i = 0; i < 6; ++i) {
     fx.Noise(0.8 + i * 0.05, 0.08, Band::Band, Const(1800.0), 0.8, Decay(0.2 + 0.05 * i, 0.03, 0.001));
   }
   Burst(fx, 1.4, 1.2, 8000.0, 3000.0, 0.35, 0.25, 0.001);  // the closing cymbal
   Thump(fx, 1.4, 110.0, 45.0, 0.08, 0.12, 0.6);
-  for (int m : {72, 76, 79}) fx.Tone(1.4, 1.2, Wave::Triangle, Const(Hz(m)), Gate(0.15, 0.8, 0.01, 0.2, 0.7, 0.35));
+  for (int m : {72, 76, 79})
+    fx.Tone(1.4, 1.2, Wave::Triangle, Const(Hz(m)), Gate(0.15, 0.8, 0.01, 0.2, 0.7, 0.35));
 }
 
 // ---- loops ----
@@ -605,7 +642,8 @@ Signal ChargeLoop(std::string_view name) {
     const double c = rng.Range(2500.0, 6000.0);
     const double g = rng.Range(0.05, 0.15);
     for (std::size_t j = 0; j < grain.size(); ++j) {
-      grain[j] = g * Pluck(static_cast<double>(j) / rate, 0.0003, 0.0015) * f.Process(rng.Bipolar(), c, 1.5, rate).band;
+      grain[j] = g * Pluck(static_cast<double>(j) / rate, 0.0003, 0.0015) *
+                 f.Process(rng.Bipolar(), c, 1.5, rate).band;
     }
     AddWrapped(s, static_cast<std::size_t>(rng.Uniform() * static_cast<double>(n)), grain);
   }
@@ -626,13 +664,15 @@ Signal RainLoop(std::string_view name) {
   }
   Svf lp;
   OnePole hp;
-  FilterCircular(body, [&](double x) { return hp.HighPass(lp.Process(x, 2600.0, 0.6, rate).low, 350.0, rate); });
+  FilterCircular(body,
+                 [&](double x) { return hp.HighPass(lp.Process(x, 2600.0, 0.6, rate).low, 350.0, rate); });
   OnePole hp2;
   FilterCircular(hiss, [&](double x) { return hp2.HighPass(x, 6000.0, rate); });
   Signal s(n);
   for (std::size_t i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / rate;
-    const double gust = 1.0 + 0.18 * std::sin(kTwoPi * t / 8.0) + 0.08 * std::sin(kTwoPi * 3.0 * t / 8.0 + 1.0);
+    const double gust =
+        1.0 + 0.18 * std::sin(kTwoPi * t / 8.0) + 0.08 * std::sin(kTwoPi * 3.0 * t / 8.0 + 1.0);
     s[i] = gust * (0.8 * body[i] + 0.2 * hiss[i]);
   }
   const int drops = 70 * 8;
@@ -643,7 +683,8 @@ Signal RainLoop(std::string_view name) {
     const double c = rng.Range(1500.0, 6000.0);
     const double g = rng.Range(0.1, 0.5);
     for (std::size_t j = 0; j < grain.size(); ++j) {
-      grain[j] = g * Pluck(static_cast<double>(j) / rate, 0.0005, len) * f.Process(rng.Bipolar(), c, 2.0, rate).band;
+      grain[j] =
+          g * Pluck(static_cast<double>(j) / rate, 0.0005, len) * f.Process(rng.Bipolar(), c, 2.0, rate).band;
     }
     AddWrapped(s, static_cast<std::size_t>(rng.Uniform() * static_cast<double>(n)), grain);
   }
@@ -697,7 +738,8 @@ const std::vector<Def>& Defs() {
       d.push_back({"sfx_se_skill_effect_0" + std::to_string(v), 1.6, [v](Fx& fx) { Lightning(fx, v); }, {}});
     }
     for (int v = 1; v <= 2; ++v) {
-      d.push_back({"sfx_se_midair_hit_effect_0" + std::to_string(v), 0.35, [v](Fx& fx) { MidairHit(fx, v); }, {}});
+      d.push_back(
+          {"sfx_se_midair_hit_effect_0" + std::to_string(v), 0.35, [v](Fx& fx) { MidairHit(fx, v); }, {}});
     }
     for (int v = 1; v <= 3; ++v) {
       d.push_back({"sfx_se_fireball_0" + std::to_string(v), 0.4, [v](Fx& fx) { Fireball(fx, v); }, {}});

@@ -19,14 +19,22 @@ const std::array<int, 7>& Intervals(Mode m) {
   static const std::array<int, 7> kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
   static const std::array<int, 7> kPhrygianDominant = {0, 1, 4, 5, 7, 8, 10};
   switch (m) {
-    case Mode::Major: return kMajor;
-    case Mode::Minor: return kMinor;
-    case Mode::Dorian: return kDorian;
-    case Mode::Mixolydian: return kMixolydian;
-    case Mode::Lydian: return kLydian;
-    case Mode::Phrygian: return kPhrygian;
-    case Mode::HarmonicMinor: return kHarmonicMinor;
-    case Mode::PhrygianDominant: return kPhrygianDominant;
+    case Mode::Major:
+      return kMajor;
+    case Mode::Minor:
+      return kMinor;
+    case Mode::Dorian:
+      return kDorian;
+    case Mode::Mixolydian:
+      return kMixolydian;
+    case Mode::Lydian:
+      return kLydian;
+    case Mode::Phrygian:
+      return kPhrygian;
+    case Mode::HarmonicMinor:
+      return kHarmonicMinor;
+    case Mode::PhrygianDominant:
+      return kPhrygianDominant;
   }
   return kMajor;
 }
@@ -98,9 +106,18 @@ Timbre LeadTimbre(const SongSpec& spec) {
   t.lowpass = 5500.0;
   t.echo = spec.echo;
   switch (spec.lead) {
-    case LeadVoice::Pulse50: t.duty = 0.5; t.gain = 0.26; break;
-    case LeadVoice::Pulse25: t.duty = 0.25; t.gain = 0.28; break;
-    case LeadVoice::Pulse12: t.duty = 0.125; t.gain = 0.32; break;
+    case LeadVoice::Pulse50:
+      t.duty = 0.5;
+      t.gain = 0.26;
+      break;
+    case LeadVoice::Pulse25:
+      t.duty = 0.25;
+      t.gain = 0.28;
+      break;
+    case LeadVoice::Pulse12:
+      t.duty = 0.125;
+      t.gain = 0.32;
+      break;
     case LeadVoice::Flute:
       t.kind = Kind::Flute;
       t.attack = 0.03;
@@ -217,9 +234,17 @@ using Rhythm = std::vector<int>;
 const std::vector<Rhythm>& RhythmPool(int beats, int level) {
   static const std::vector<Rhythm> k4[4] = {
       {{0, 8}, {0, 4, 8}, {0, 8, 12}, {0, 6, 8}, {0, 4, 8, 12}},
-      {{0, 4, 6, 8, 12}, {0, 2, 4, 8, 12}, {0, 4, 8, 10, 12}, {0, 3, 6, 8, 12}, {0, 4, 8, 12, 14},
-       {0, 6, 8, 10, 12, 14}, {0, 2, 4, 6, 8, 12}},
-      {{0, 2, 4, 6, 8, 10, 12, 14}, {0, 2, 4, 6, 8, 12, 14}, {0, 3, 6, 8, 10, 12, 14}, {0, 2, 4, 8, 10, 12, 14},
+      {{0, 4, 6, 8, 12},
+       {0, 2, 4, 8, 12},
+       {0, 4, 8, 10, 12},
+       {0, 3, 6, 8, 12},
+       {0, 4, 8, 12, 14},
+       {0, 6, 8, 10, 12, 14},
+       {0, 2, 4, 6, 8, 12}},
+      {{0, 2, 4, 6, 8, 10, 12, 14},
+       {0, 2, 4, 6, 8, 12, 14},
+       {0, 3, 6, 8, 10, 12, 14},
+       {0, 2, 4, 8, 10, 12, 14},
        {0, 1, 2, 4, 6, 8, 12}},
       {{0, 4, 8}, {0, 8}, {0, 2, 4, 8}, {0, 6, 8}, {0, 4}},  // phrase endings: the last note is held
   };
@@ -386,13 +411,16 @@ void AddBass(const SongSpec& spec, const Bar& bar, double at, const Timbres& tb,
   }
 }
 
-void AddArp(const SongSpec& spec, ArpStyle style, const Bar& bar, double at, const Timbres& tb, Score& score) {
+void AddArp(const SongSpec& spec, ArpStyle style, const Bar& bar, double at, const Timbres& tb,
+            Score& score) {
   if (style == ArpStyle::None) return;
   const int steps = StepsPerBar(spec);
   const int base = Register(spec.root, 60);
   const int c = bar.chord;
-  const double tones[4] = {static_cast<double>(base + Semis(spec.mode, c)), static_cast<double>(base + Semis(spec.mode, c + 2)),
-                           static_cast<double>(base + Semis(spec.mode, c + 4)), static_cast<double>(base + Semis(spec.mode, c + 7))};
+  const double tones[4] = {static_cast<double>(base + Semis(spec.mode, c)),
+                           static_cast<double>(base + Semis(spec.mode, c + 2)),
+                           static_cast<double>(base + Semis(spec.mode, c + 4)),
+                           static_cast<double>(base + Semis(spec.mode, c + 7))};
   auto note = [&](double s, double len, double midi, double vel) {
     score.notes.push_back({at + s, len, midi, vel, &tb.arp, 0.4});
   };
@@ -413,7 +441,8 @@ void AddArp(const SongSpec& spec, ArpStyle style, const Bar& bar, double at, con
       for (int s = 0; s < steps; s += 2) note(s, 1.8, tones[order[(s / 2) % 6]], s % 4 == 0 ? 0.9 : 0.7);
       break;
     }
-    case ArpStyle::None: break;
+    case ArpStyle::None:
+      break;
   }
 }
 
@@ -443,7 +472,8 @@ void AddDrums(const SongSpec& spec, const Bar& bar, int barNumber, double at, Sc
   };
   const bool three = spec.beats == 3;
   switch (spec.drums) {
-    case DrumStyle::None: break;
+    case DrumStyle::None:
+      break;
     case DrumStyle::Soft:
       hit(0, kKick, 0.6);
       if (!three) hit(8, kKick, 0.5);
@@ -511,14 +541,17 @@ void AddDrums(const SongSpec& spec, const Bar& bar, int barNumber, double at, Sc
       break;
   }
   if (intro) {  // the intro keeps only its pulse
-    std::erase_if(hits, [](const DrumHit& h) { return h.drum == kSnare || h.drum == kTomHi || h.drum == kTomMid; });
+    std::erase_if(hits,
+                  [](const DrumHit& h) { return h.drum == kSnare || h.drum == kTomHi || h.drum == kTomMid; });
   }
-  const bool loud = spec.drums != DrumStyle::None && spec.drums != DrumStyle::Soft && spec.drums != DrumStyle::Waltz;
+  const bool loud =
+      spec.drums != DrumStyle::None && spec.drums != DrumStyle::Soft && spec.drums != DrumStyle::Waltz;
   if (fill && loud) {
     std::erase_if(hits, [&](const DrumHit& h) { return h.step >= steps - 4; });
     const bool toms = spec.drums == DrumStyle::Tribal || spec.drums == DrumStyle::Boss;
     const Drum tomRun[4] = {kTomHi, kTomMid, kTomMid, kTomLo};
-    for (int k = 0; k < 4; ++k) hits.push_back({static_cast<double>(steps - 4 + k), toms ? tomRun[k] : kSnare, 0.45 + 0.15 * k});
+    for (int k = 0; k < 4; ++k)
+      hits.push_back({static_cast<double>(steps - 4 + k), toms ? tomRun[k] : kSnare, 0.45 + 0.15 * k});
   }
   if (sectionStart && loud) hits.push_back({0.0, kCrash, intro ? 0.6 : 1.0});
   for (DrumHit& h : hits) {
@@ -565,7 +598,8 @@ struct Mix {
   explicit Mix(std::size_t n) : left(n, 0.0), right(n, 0.0), send(n, 0.0) {}
 };
 
-void RenderNote(Mix& mix, const Timbre& tm, std::size_t start, double gateSeconds, double hz, double vel, double pan) {
+void RenderNote(Mix& mix, const Timbre& tm, std::size_t start, double gateSeconds, double hz, double vel,
+                double pan) {
   const double rate = kMusicRate;
   const double total = gateSeconds + tm.release;
   const std::size_t n = static_cast<std::size_t>(total * rate);
@@ -591,10 +625,18 @@ void RenderNote(Mix& mix, const Timbre& tm, std::size_t start, double gateSecond
     const double dt = f / rate;
     double v = 0.0;
     switch (tm.kind) {
-      case Kind::Pulse: v = Square(phase, dt, tm.duty); break;
-      case Kind::Triangle: v = Triangle(phase); break;
-      case Kind::Flute: v = 0.85 * Triangle(phase) + 0.2 * Sine(2.0 * phase); break;
-      case Kind::Bell: v = Sine(phase) + 0.35 * std::exp(-t / 0.08) * Sine(3.0 * phase) + 0.12 * Sine(2.0 * phase); break;
+      case Kind::Pulse:
+        v = Square(phase, dt, tm.duty);
+        break;
+      case Kind::Triangle:
+        v = Triangle(phase);
+        break;
+      case Kind::Flute:
+        v = 0.85 * Triangle(phase) + 0.2 * Sine(2.0 * phase);
+        break;
+      case Kind::Bell:
+        v = Sine(phase) + 0.35 * std::exp(-t / 0.08) * Sine(3.0 * phase) + 0.12 * Sine(2.0 * phase);
+        break;
     }
     if (tm.lowpass > 0.0) v = lp.LowPass(v, tm.lowpass, rate);
     v *= env * gain;
@@ -630,14 +672,21 @@ std::array<Signal, kDrumCount> DrumKit(const std::string& song) {
         }
         case kSnare: {
           const double f = Glide(200.0, 160.0, t, 0.03);
-          v = 0.45 * Sine(phase) * Pluck(t, 0.001, 0.04) + 0.7 * band.Process(noise, 2200.0, 0.6, rate).band * Pluck(t, 0.001, 0.07) +
+          v = 0.45 * Sine(phase) * Pluck(t, 0.001, 0.04) +
+              0.7 * band.Process(noise, 2200.0, 0.6, rate).band * Pluck(t, 0.001, 0.07) +
               0.25 * hp.HighPass(noise, 5000.0, rate) * Pluck(t, 0.0005, 0.04);
           phase += f / rate;
           break;
         }
-        case kHat: v = hp.HighPass(noise, 7000.0, rate) * Pluck(t, 0.0005, 0.018); break;
-        case kOpenHat: v = hp.HighPass(noise, 6500.0, rate) * Pluck(t, 0.001, 0.09); break;
-        case kShaker: v = band.Process(noise, 6000.0, 1.2, rate).band * Pluck(t, 0.006, 0.03); break;
+        case kHat:
+          v = hp.HighPass(noise, 7000.0, rate) * Pluck(t, 0.0005, 0.018);
+          break;
+        case kOpenHat:
+          v = hp.HighPass(noise, 6500.0, rate) * Pluck(t, 0.001, 0.09);
+          break;
+        case kShaker:
+          v = band.Process(noise, 6000.0, 1.2, rate).band * Pluck(t, 0.006, 0.03);
+          break;
         case kTomHi:
         case kTomMid:
         case kTomLo: {
@@ -647,15 +696,18 @@ std::array<Signal, kDrumCount> DrumKit(const std::string& song) {
           break;
         }
         case kCrash:
-          v = (0.6 * hp.HighPass(noise, 4500.0, rate) + 0.4 * band.Process(noise, 8000.0, 0.8, rate).band) * Pluck(t, 0.001, 0.45);
+          v = (0.6 * hp.HighPass(noise, 4500.0, rate) + 0.4 * band.Process(noise, 8000.0, 0.8, rate).band) *
+              Pluck(t, 0.001, 0.45);
           break;
-        default: break;
+        default:
+          break;
       }
       if (phase >= 1.0) phase -= 1.0;
       s[i] = v;
     }
     const std::size_t fade = std::min<std::size_t>(s.size(), static_cast<std::size_t>(0.01 * rate));
-    for (std::size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
+    for (std::size_t i = 0; i < fade; ++i)
+      s[s.size() - 1 - i] *= static_cast<double>(i) / static_cast<double>(fade);
     kit[static_cast<std::size_t>(d)] = std::move(s);
   }
   return kit;
@@ -665,7 +717,8 @@ struct DrumMix {
   double gain, pan;
 };
 constexpr DrumMix kDrumMix[kDrumCount] = {
-    {0.55, 0.0}, {0.38, 0.05}, {0.16, 0.3}, {0.14, 0.3}, {0.4, -0.3}, {0.4, 0.0}, {0.42, 0.3}, {0.18, -0.35}, {0.16, 0.25},
+    {0.55, 0.0}, {0.38, 0.05}, {0.16, 0.3},   {0.14, 0.3},  {0.4, -0.3},
+    {0.4, 0.0},  {0.42, 0.3},  {0.18, -0.35}, {0.16, 0.25},
 };
 
 constexpr double kEchoFeedback = 0.38;
@@ -702,7 +755,8 @@ std::string NoteName(double midi) {
 }  // namespace
 
 std::string ScoreText(const SongSpec& spec) {
-  const Timbres tb{LeadTimbre(spec), HarmonyTimbre(spec), BassTimbre(), ArpTimbre(spec, ArpStyle::Up), PadTimbre()};
+  const Timbres tb{LeadTimbre(spec), HarmonyTimbre(spec), BassTimbre(), ArpTimbre(spec, ArpStyle::Up),
+                   PadTimbre()};
   const Score score = Compose(spec, tb);
   const std::vector<Bar> bars = Layout(spec);
   const int steps = StepsPerBar(spec);
@@ -712,8 +766,11 @@ std::string ScoreText(const SongSpec& spec) {
     const int chordRoot = Register(spec.root, 60) + Semis(spec.mode, bar.chord);
     out += std::to_string(b + 1) + " " + bar.section + " [" + NoteName(chordRoot) + "]";
     for (const NoteEvent& n : score.notes) {
-      if (n.timbre != &tb.lead || n.step < static_cast<double>(b * steps) || n.step >= static_cast<double>((b + 1) * steps)) continue;
-      out += " " + NoteName(n.midi) + "@" + std::to_string(static_cast<int>(n.step) - static_cast<int>(b) * steps);
+      if (n.timbre != &tb.lead || n.step < static_cast<double>(b * steps) ||
+          n.step >= static_cast<double>((b + 1) * steps))
+        continue;
+      out += " " + NoteName(n.midi) + "@" +
+             std::to_string(static_cast<int>(n.step) - static_cast<int>(b) * steps);
     }
     out += "\n";
   }
@@ -726,13 +783,14 @@ double SongSeconds(const SongSpec& spec) {
 }
 
 Song RenderSong(const SongSpec& spec, const RenderOptions& options) {
-  const Timbres tb{LeadTimbre(spec), HarmonyTimbre(spec), BassTimbre(), ArpTimbre(spec, spec.arp == ArpStyle::None ? ArpStyle::Broken : spec.arp),
-                   PadTimbre()};
+  const Timbres tb{LeadTimbre(spec), HarmonyTimbre(spec), BassTimbre(),
+                   ArpTimbre(spec, spec.arp == ArpStyle::None ? ArpStyle::Broken : spec.arp), PadTimbre()};
   const Score score = Compose(spec, tb);
   const std::size_t bars = Layout(spec).size();
   const double stepSamples = kMusicRate * 60.0 / spec.bpm / 4.0;
   const double stepSeconds = stepSamples / kMusicRate;
-  const std::size_t period = static_cast<std::size_t>(std::llround(static_cast<double>(bars * StepsPerBar(spec)) * stepSamples));
+  const std::size_t period =
+      static_cast<std::size_t>(std::llround(static_cast<double>(bars * StepsPerBar(spec)) * stepSamples));
   const std::size_t periods = static_cast<std::size_t>(std::max(1, options.periods));
   const std::size_t length = period * periods;
   const std::size_t echoDelay = static_cast<std::size_t>(std::llround(3.0 * stepSamples));
@@ -743,7 +801,8 @@ Song RenderSong(const SongSpec& spec, const RenderOptions& options) {
   for (std::size_t p = 0; p < periods; ++p) {
     const std::size_t offset = p * period;  // whole samples, so every period is the same to the sample
     for (const NoteEvent& n : score.notes) {
-      RenderNote(mix, *n.timbre, offset + sampleAt(n.step), n.len * stepSeconds, MidiToHz(n.midi), n.vel, n.pan);
+      RenderNote(mix, *n.timbre, offset + sampleAt(n.step), n.len * stepSeconds, MidiToHz(n.midi), n.vel,
+                 n.pan);
     }
     for (const DrumHit& h : score.drums) {
       const Signal& s = kit[static_cast<std::size_t>(h.drum)];

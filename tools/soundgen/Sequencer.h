@@ -20,10 +20,10 @@ enum class DrumStyle { None, Soft, Rock, Drive, March, Waltz, HalfTime, Tribal, 
 enum class ArpStyle { None, Up, Down, Broken, Slow };
 
 struct SongSpec {
-  std::string name;   // the clip name, also the seed of its tune
+  std::string name;  // the clip name, also the seed of its tune
   double bpm = 120.0;
-  int beats = 4;      // per bar: 3 or 4
-  int root = 60;      // MIDI tonic between 55 and 66; each part picks its own octave
+  int beats = 4;  // per bar: 3 or 4
+  int root = 60;  // MIDI tonic between 55 and 66; each part picks its own octave
   Mode mode = Mode::Major;
   std::vector<int> progA;  // chord roots as scale degrees (0 the tonic), one chord per bar
   std::vector<int> progB;
@@ -33,11 +33,11 @@ struct SongSpec {
   DrumStyle drums = DrumStyle::Rock;
   ArpStyle arp = ArpStyle::None;
   bool pad = false;
-  bool harmony = false;      // a second voice a third below the melody in B sections
-  double density = 0.5;      // 0 a sparse melody, 1 a busy one
+  bool harmony = false;        // a second voice a third below the melody in B sections
+  double density = 0.5;        // 0 a sparse melody, 1 a busy one
   double articulation = 0.85;  // fraction of the gap to the next note a melody note holds
-  double echo = 0.25;        // how much of the melody and arpeggio feed the echo
-  std::string tuneSeed;      // when set, the melody is composed from this name instead (a reprise)
+  double echo = 0.25;          // how much of the melody and arpeggio feed the echo
+  std::string tuneSeed;        // when set, the melody is composed from this name instead (a reprise)
 };
 
 struct Song {
@@ -48,9 +48,9 @@ struct Song {
 };
 
 struct RenderOptions {
-  int periods = 1;        // the song played this many times back to back
-  bool foldTail = true;   // add what rings past the end onto the start, making the result loop seamlessly
-  bool level = true;      // scale to the music loudness; off, the raw mix comes back
+  int periods = 1;       // the song played this many times back to back
+  bool foldTail = true;  // add what rings past the end onto the start, making the result loop seamlessly
+  bool level = true;     // scale to the music loudness; off, the raw mix comes back
 };
 
 Song RenderSong(const SongSpec& spec, const RenderOptions& options = {});

@@ -12,10 +12,12 @@ struct Clip {
   std::string name;  // the clip name the sound manager looks up ("sfx_se_ui_menu_01")
   int rate = 22050;
   int channels = 1;
-  bool loops = false;  // rendered to repeat without a seam
+  bool loops = false;                 // rendered to repeat without a seam
   std::vector<std::int16_t> samples;  // interleaved when stereo
 
-  std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  std::size_t Frames() const {
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
   double Seconds() const { return static_cast<double>(Frames()) / rate; }
 };
 

@@ -29,8 +29,9 @@ bool SameContent(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   if (!fs::exists(path, ec) || fs::file_size(path, ec) != bytes.size()) return false;
   std::ifstream in(path, std::ios::binary);
   const std::vector<char> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return old.size() == bytes.size() && std::equal(old.begin(), old.end(), bytes.begin(),
-                                                  [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+  return old.size() == bytes.size() &&
+         std::equal(old.begin(), old.end(), bytes.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
 bool WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -46,7 +47,9 @@ bool WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   return !ec;
 }
 
-const char* KindName(ClipKind k) { return k == ClipKind::Effect ? "effect" : k == ClipKind::Loop ? "loop" : "music"; }
+const char* KindName(ClipKind k) {
+  return k == ClipKind::Effect ? "effect" : k == ClipKind::Loop ? "loop" : "music";
+}
 
 void Report(const Clip& clip, ClipKind kind) {
   Signal left, right;
@@ -55,8 +58,9 @@ void Report(const Clip& clip, ClipKind kind) {
     right.push_back(clip.samples[i + static_cast<std::size_t>(clip.channels) - 1] / 32768.0);
   }
   const Level l = clip.channels == 2 ? MeasureStereo(left, right, clip.rate) : Measure(left, clip.rate);
-  std::printf("%-36s %-6s %6.2fs %dch  peak %6.1f dBFS  rms %6.1f dBFS  loudest 50ms %6.1f dBFS\n", clip.name.c_str(),
-              KindName(kind), clip.Seconds(), clip.channels, GainToDb(l.peak), GainToDb(l.rms), GainToDb(l.shortRms));
+  std::printf("%-36s %-6s %6.2fs %dch  peak %6.1f dBFS  rms %6.1f dBFS  loudest 50ms %6.1f dBFS\n",
+              clip.name.c_str(), KindName(kind), clip.Seconds(), clip.channels, GainToDb(l.peak),
+              GainToDb(l.rms), GainToDb(l.shortRms));
 }
 
 }  // namespace
@@ -83,7 +87,9 @@ int main(int argc, char** argv) {
     } else if (a == "--report") {
       report = true;
     } else {
-      std::fprintf(stderr, "pellmoor_soundgen: unknown argument '%s'\nusage: pellmoor_soundgen --out DIR [--stamp FILE] [--report]\n",
+      std::fprintf(stderr,
+                   "pellmoor_soundgen: unknown argument '%s'\nusage: pellmoor_soundgen --out DIR [--stamp "
+                   "FILE] [--report]\n",
                    a.c_str());
       return 2;
     }
@@ -96,7 +102,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
-    std::fprintf(stderr, "pellmoor_soundgen: cannot create %s: %s\n", folder.string().c_str(), ec.message().c_str());
+    std::fprintf(stderr, "pellmoor_soundgen: cannot create %s: %s\n", folder.string().c_str(),
+                 ec.message().c_str());
     return 1;
   }
   // Clips are independent, so they render on several threads; each is deterministic on its own and the
@@ -136,7 +143,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pellmoor_soundgen: cannot write the sound index\n");
     return 1;
   }
-  std::printf("pellmoor_soundgen: %zu clips, %.1f MB in %s\n", Catalogue().size(), bytes / 1048576.0, folder.string().c_str());
+  std::printf("pellmoor_soundgen: %zu clips, %.1f MB in %s\n", Catalogue().size(), bytes / 1048576.0,
+              folder.string().c_str());
   if (!stamp.empty()) {
     std::ofstream s(stamp, std::ios::trunc);
     s << Catalogue().size() << " clips\n";
