@@ -1,7 +1,7 @@
-// A process writing the saved state every frame is killed with SIGKILL at random moments, over and over.
-// After each kill the file must pass SQLite's integrity check, open without any recovery, and hold exactly
-// the state of the last commit the child reported (or of the one after, which it made but had no time to
-// report), every value with a valid digest.
+// The saved state through SecurePrefs on the SQLite store: a process writing it every frame is killed with
+// SIGKILL at random moments, over and over. After each kill the file must pass SQLite's integrity check,
+// open without any recovery, and hold exactly the state of the last commit the child reported (or of the
+// one after, which it made but had no time to report), every value with a valid digest.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "PrefsTestSupport.h"
 #include "frontend/SecurePrefs.h"
 #include "platform/prefs/PrefFiles.h"
+#include "platform/prefs/PrefsTestSupport.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace pellmoor {
