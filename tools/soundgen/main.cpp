@@ -1,7 +1,7 @@
 // Writes every sound and music clip of the game as WAV files under <asset dir>/Sounds, and the list of
 // their resource paths to <asset dir>/sound-index.txt.
 //
-//   pellmoor_soundgen --out DIR [--stamp FILE] [--report]
+//   pellmoor_soundgen --out DIR [--report]
 //   pellmoor_soundgen --score NAME     prints the composed melody of a music track
 //
 // A file is rewritten only when its bytes change, so a rebuild leaves unchanged clips (and their times)
@@ -66,14 +66,12 @@ void Report(const Clip& clip, ClipKind kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path out, stamp;
+  fs::path out;
   bool report = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
-    } else if (a == "--stamp" && i + 1 < argc) {
-      stamp = argv[++i];
     } else if (a == "--score" && i + 1 < argc) {
       const std::string name = argv[++i];
       for (const SongSpec& spec : Songs()) {
@@ -88,8 +86,8 @@ int main(int argc, char** argv) {
       report = true;
     } else {
       std::fprintf(stderr,
-                   "pellmoor_soundgen: unknown argument '%s'\nusage: pellmoor_soundgen --out DIR [--stamp "
-                   "FILE] [--report]\n",
+                   "pellmoor_soundgen: unknown argument '%s'\n"
+                   "usage: pellmoor_soundgen --out DIR [--report] | --score NAME\n",
                    a.c_str());
       return 2;
     }
@@ -145,9 +143,5 @@ int main(int argc, char** argv) {
   }
   std::printf("pellmoor_soundgen: %zu clips, %.1f MB in %s\n", Catalogue().size(), bytes / 1048576.0,
               folder.string().c_str());
-  if (!stamp.empty()) {
-    std::ofstream s(stamp, std::ios::trunc);
-    s << Catalogue().size() << " clips\n";
-  }
   return 0;
 }
