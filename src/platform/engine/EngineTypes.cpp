@@ -1,4 +1,5 @@
 #include "platform/engine/Animation.h"
+#include "platform/engine/Particles.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Render.h"
@@ -12,6 +13,8 @@ void RegisterEngineTypes() {
   r.Add<QuadRenderer>("QuadRenderer");
   r.Add<Camera>("Camera");
   r.Add<Animator>("Animator");
+  r.Add<ParticleEmitter>("ParticleEmitter");
+  r.Add<Trail>("Trail");
 }
 
 }  // namespace pellmoor
