@@ -1,0 +1,29 @@
+// The two halves of the background picture. The left one leads, the right one follows at exactly one
+// picture width, and whichever leaves the screen on the left jumps behind the other.
+#pragma once
+#include "platform/engine/Component.h"
+
+namespace pellmoor {
+
+class MapManager : public Component {
+ public:
+  static void Describe(TypeBuilder<MapManager>& b);
+
+  SceneObject* Map1 = nullptr;
+  SceneObject* Map2 = nullptr;
+  float scrollSpeed = 0.1f;  // world units per second, along the maps' own x axis
+  // Kept when the object is created, as the scroller works on them every frame.
+  SceneObject* map1Transform = nullptr;
+  SceneObject* map2Transform = nullptr;
+
+  float GetSpeed() const { return scrollSpeed; }
+  void SetSpeed(float x) { scrollSpeed = x; }
+
+  void Scroll(float step);
+
+  void Configure(const Props& props) override;
+  void OnCreate() override;
+  void OnFrame(float step) override;
+};
+
+}  // namespace pellmoor

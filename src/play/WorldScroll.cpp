@@ -1,0 +1,7 @@
+#include "play/WorldScroll.h"
+
+namespace pellmoor {
+
+bool WorldScrolls(bool /*stopWhenPaused*/) { return true; }
+
+}  // namespace pellmoor
