@@ -107,8 +107,10 @@ Kind KindOf(const std::vector<std::string>& words) {
   if (Has(words, "lizard") && (Has(words, "warrior") || Has(words, "knight") || Has(words, "man")))
     return Kind::LizardMan;
   if (Has(words, "bat") && Has(words, "vampire")) return Kind::Bat;
+  // "Giant" only says big: a giant toad is a toad. Alone it makes a giant.
   for (const auto& k : kKeywords)
-    if (Has(words, k.word)) return k.kind;
+    if (std::string_view(k.word) != "giant" && Has(words, k.word)) return k.kind;
+  if (Has(words, "giant")) return Kind::Troll;
   return Kind::Fallback;
 }
 
