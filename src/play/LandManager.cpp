@@ -1,20 +1,28 @@
 #include "play/LandManager.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
-#include "platform/engine/Scene.h"
+#include "platform/ui/Widget.h"
 #include "play/WorldScroll.h"
 
 namespace pellmoor {
 
+LandManager* LandManager::instance_ = nullptr;
+
 void LandManager::Describe(TypeBuilder<LandManager>&) {}
 
+LandManager::~LandManager() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
 void LandManager::Configure(const Props& props) {
+  CheckPropertyKeys(props, {"Land1", "Land2", "scrollSpeed"});
   if (props.Has("Land1")) Land1 = props.Object("Land1");
   if (props.Has("Land2")) Land2 = props.Object("Land2");
   scrollSpeed = props.Float("scrollSpeed", scrollSpeed);
 }
+
+void LandManager::OnCreate() { instance_ = this; }
 
 void LandManager::OnFrame(float step) {
   if (WorldScrolls()) Scroll(step);
@@ -36,14 +44,6 @@ void LandManager::Scroll(float step) {
     p.x = Land1->LocalPosition().x + kStripWidth;
     Land2->SetLocalPosition(p);
   }
-}
-
-float GroundScrollSpeed() {
-  if (!Engine::HasCurrent()) return 1;
-  Scene* scene = Engine::Current().Scenes().Active();
-  SceneObject* o = scene ? scene->Find("LandManager") : nullptr;
-  LandManager* land = o ? o->Get<LandManager>() : nullptr;
-  return land ? land->scrollSpeed : 1;
 }
 
 }  // namespace pellmoor

@@ -1,5 +1,6 @@
-// The two ground strips under the hero. They slide left at the world's speed and leapfrog each other, so
-// the ground never ends; every other world object reads its speed from here.
+// The ground scroller on the object "LandManager": the two ground strips under the hero and the world's
+// speed, which every world object reads (monsters, decorations, chests, the bonfire) and the spawners
+// advance by. The strips slide left at that speed and leapfrog each other, so the ground never ends.
 #pragma once
 #include "platform/engine/Component.h"
 
@@ -12,10 +13,13 @@ class LandManager : public Component {
   static constexpr float kStripWidth = 1295;
 
   static void Describe(TypeBuilder<LandManager>& b);
+  // The scene's ground scroller, or null.
+  static LandManager* Find() { return instance_; }
 
-  SceneObject* Land1 = nullptr;
-  SceneObject* Land2 = nullptr;
-  float scrollSpeed = 1;  // world units per second
+  ~LandManager() override;
+  void Configure(const Props& props) override;
+  void OnCreate() override;
+  void OnFrame(float step) override;
 
   float GetSpeed() const { return scrollSpeed; }
   void SetSpeed(float x) { scrollSpeed = x; }
@@ -23,11 +27,12 @@ class LandManager : public Component {
   // One step of the ground's movement; the frame hook runs it while the world scrolls.
   void Scroll(float step);
 
-  void Configure(const Props& props) override;
-  void OnFrame(float step) override;
-};
+  SceneObject* Land1 = nullptr;
+  SceneObject* Land2 = nullptr;
+  float scrollSpeed = 1;  // world units per second
 
-// The scroll speed of the scene's "LandManager", or 1 (its initial value) when the scene has none.
-float GroundScrollSpeed();
+ private:
+  static LandManager* instance_;
+};
 
 }  // namespace pellmoor

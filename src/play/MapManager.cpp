@@ -2,19 +2,28 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
+#include "platform/ui/Widget.h"
 #include "play/WorldScroll.h"
 
 namespace pellmoor {
 
+MapManager* MapManager::instance_ = nullptr;
+
 void MapManager::Describe(TypeBuilder<MapManager>&) {}
 
+MapManager::~MapManager() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
 void MapManager::Configure(const Props& props) {
+  CheckPropertyKeys(props, {"Map1", "Map2", "scrollSpeed"});
   if (props.Has("Map1")) Map1 = props.Object("Map1");
   if (props.Has("Map2")) Map2 = props.Object("Map2");
   scrollSpeed = props.Float("scrollSpeed", scrollSpeed);
 }
 
 void MapManager::OnCreate() {
+  instance_ = this;
   map1Transform = Map1;
   map2Transform = Map2;
 }

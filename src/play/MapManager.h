@@ -1,5 +1,6 @@
-// The two halves of the background picture. The left one leads, the right one follows at exactly one
-// picture width, and whichever leaves the screen on the left jumps behind the other.
+// The background scroller on the object "MapManager": the two halves of the stage's background, "Map1"
+// and "Map2". The left one leads, the right one follows at exactly one picture width, and whichever leaves
+// the screen on the left jumps behind the other.
 #pragma once
 #include "platform/engine/Component.h"
 
@@ -8,6 +9,17 @@ namespace pellmoor {
 class MapManager : public Component {
  public:
   static void Describe(TypeBuilder<MapManager>& b);
+  static MapManager* Find() { return instance_; }
+
+  ~MapManager() override;
+  void Configure(const Props& props) override;
+  void OnCreate() override;
+  void OnFrame(float step) override;
+
+  float GetSpeed() const { return scrollSpeed; }
+  void SetSpeed(float x) { scrollSpeed = x; }
+
+  void Scroll(float step);
 
   SceneObject* Map1 = nullptr;
   SceneObject* Map2 = nullptr;
@@ -16,14 +28,8 @@ class MapManager : public Component {
   SceneObject* map1Transform = nullptr;
   SceneObject* map2Transform = nullptr;
 
-  float GetSpeed() const { return scrollSpeed; }
-  void SetSpeed(float x) { scrollSpeed = x; }
-
-  void Scroll(float step);
-
-  void Configure(const Props& props) override;
-  void OnCreate() override;
-  void OnFrame(float step) override;
+ private:
+  static MapManager* instance_;
 };
 
 }  // namespace pellmoor

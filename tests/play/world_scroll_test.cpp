@@ -64,12 +64,7 @@ TEST_F(WorldScrollTest, AStripPastTheLeftEdgeJumpsBehindTheOther) {
   land->Scroll(1.0f / 60);
   EXPECT_NEAR(b.LocalPosition().x, -10, 1e-3);
   EXPECT_EQ(land->GetSpeed(), 1.5f);
-  EXPECT_FLOAT_EQ(GroundScrollSpeed(), 1.5f);
-}
-
-TEST_F(WorldScrollTest, GroundSpeedFallsBackToOneWithoutAGround) {
-  Load(R"({"objects": [{"name": "Nothing"}]})");
-  EXPECT_EQ(GroundScrollSpeed(), 1.0f);
+  EXPECT_EQ(LandManager::Find(), land);
 }
 
 // The halves are turned half way round so that their own x axis points left, as every object that
