@@ -1,8 +1,8 @@
 // The picture generator: two runs give the same bytes, every picture the game loads by a fixed path is
 // made, every table name gets its pictures, and bad table rows are skipped without a picture landing
 // outside the asset folder.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,25 +97,49 @@ TEST_F(ArtgenTest, TwoRunsWriteTheSameBytesAndEveryIndexedPicture) {
 TEST_F(ArtgenTest, MakesThePicturesTheGameLoadsByPathAndOnePerTableName) {
   ASSERT_EQ(RunArtgen({"--out", root_.string(), "--tables", tables_}), 0);
   auto index = Index(root_);
-  std::vector<std::string> expected = {
-      "texture/character/Knight M_1", "texture/character/Knight M_2", "texture/character/Sorcerer_1",
-      "texture/character/Sorcerer_2", "texture/character/Lunar_Knight M_1", "texture/character/Lunar_Knight M_2",
-      "texture/character/Lunar_Sorcerer_1", "texture/character/Lunar_Sorcerer_2", "texture/character/Angel_1",
-      "texture/character/Angel_2", "texture/character/Princess_1", "texture/character/Princess_2",
-      "texture/bonfire/bonfire_1", "texture/bonfire/bonfire_2", "texture/sk_sword", "texture/sk_fire",
-      "texture/chest/chest_1", "texture/chest/chest_2", "ui/icon_gold", "ui/icon_gem", "ui/icon_key",
-      "ui/icon_potion_hp", "ui/icon_potion_mp", "ui/panel", "ui/bar_hp_fill", "ui/frame_slot", "ui/checkbox",
-      "ui/button_green", "ui/arrow_left", "ui/arrow_right"};
+  std::vector<std::string> expected = {"texture/character/Knight M_1",
+                                       "texture/character/Knight M_2",
+                                       "texture/character/Sorcerer_1",
+                                       "texture/character/Sorcerer_2",
+                                       "texture/character/Lunar_Knight M_1",
+                                       "texture/character/Lunar_Knight M_2",
+                                       "texture/character/Lunar_Sorcerer_1",
+                                       "texture/character/Lunar_Sorcerer_2",
+                                       "texture/character/Angel_1",
+                                       "texture/character/Angel_2",
+                                       "texture/character/Princess_1",
+                                       "texture/character/Princess_2",
+                                       "texture/bonfire/bonfire_1",
+                                       "texture/bonfire/bonfire_2",
+                                       "texture/sk_sword",
+                                       "texture/sk_fire",
+                                       "texture/chest/chest_1",
+                                       "texture/chest/chest_2",
+                                       "ui/icon_gold",
+                                       "ui/icon_gem",
+                                       "ui/icon_key",
+                                       "ui/icon_potion_hp",
+                                       "ui/icon_potion_mp",
+                                       "ui/panel",
+                                       "ui/bar_hp_fill",
+                                       "ui/frame_slot",
+                                       "ui/checkbox",
+                                       "ui/button_green",
+                                       "ui/arrow_left",
+                                       "ui/arrow_right"};
   for (int i = 1; i <= 20; ++i) expected.push_back("texture/artifact/" + std::to_string(i));
   for (int i = 1; i <= 12; ++i) expected.push_back("texture/map/stage" + std::to_string(i));
   for (int i = 1; i <= 10; ++i) expected.push_back("ui/tile" + std::to_string(i));
   for (int i = 1; i <= 9; ++i) expected.push_back("ui/coin_" + std::to_string(i));
   for (int n = 1; n <= 12; ++n)  // the menu's name rule: "0" before two digits, "00" before one
-    expected.push_back("texture/map_nocolor/menu_background_" + std::string(n > 9 ? "0" : "00") + std::to_string(n));
-  for (const char* fx : {"FX_Attack", "FX_Attack_Way", "FX_BossDeath", "FX_Ghost", "FX_Destroy001", "FX_Destroy005",
-                         "FX_Explosion", "FX_Heal", "FX_Jump", "FX_Lightning", "FX_Artifact", "FX_HiddenJewel",
-                         "FX_UseArtifact", "effect05_01", "effect05_03", "effect07", "effect08", "effect02", "effect03",
-                         "Boss_effect_01", "Boss_effect_10", "Boss_effect_12"})
+    expected.push_back("texture/map_nocolor/menu_background_" + std::string(n > 9 ? "0" : "00") +
+                       std::to_string(n));
+  for (const char* fx :
+       {"FX_Attack",      "FX_Attack_Way",  "FX_BossDeath",   "FX_Ghost",    "FX_Destroy001",
+        "FX_Destroy005",  "FX_Explosion",   "FX_Heal",        "FX_Jump",     "FX_Lightning",
+        "FX_Artifact",    "FX_HiddenJewel", "FX_UseArtifact", "effect05_01", "effect05_03",
+        "effect07",       "effect08",       "effect02",       "effect03",    "Boss_effect_01",
+        "Boss_effect_10", "Boss_effect_12"})
     expected.push_back(std::string("texture/effect/") + fx + "_1");
   for (auto& e : expected) EXPECT_TRUE(index.count(e)) << e;
 
@@ -125,7 +149,8 @@ TEST_F(ArtgenTest, MakesThePicturesTheGameLoadsByPathAndOnePerTableName) {
     if (p.rfind("texture/special/", 0) == 0) special.push_back(p.substr(16));
   ASSERT_EQ(special.size(), 6u);
   for (size_t i = 0; i < special.size(); ++i) EXPECT_EQ(special[i][4], char('1' + i)) << special[i];
-  EXPECT_EQ(std::count_if(index.begin(), index.end(), [](auto& p) { return p.rfind("texture/deco/", 0) == 0; }), 5);
+  EXPECT_EQ(
+      std::count_if(index.begin(), index.end(), [](auto& p) { return p.rfind("texture/deco/", 0) == 0; }), 5);
 
   // Every monster name (column 1) has two walking frames, every item name its picture.
   std::istringstream monsters(ReadAll(tables_ + "/monster.csv"));
@@ -166,7 +191,8 @@ TEST_F(ArtgenTest, BadRowsAreSkippedAndNamesNeverLeaveTheAssetFolder) {
   EXPECT_FALSE(fs::exists(root_ / "escaped_1.png"));
   EXPECT_FALSE(fs::exists(root_ / "out" / "escaped_1.png"));
   // Two different names never share a look.
-  EXPECT_NE(ReadAll(out / "texture/monster/Slime_1.png"), ReadAll(out / "texture/monster/Slime, the Second_1.png"));
+  EXPECT_NE(ReadAll(out / "texture/monster/Slime_1.png"),
+            ReadAll(out / "texture/monster/Slime, the Second_1.png"));
 
   // A rename removes the old pictures on the next run.
   std::ofstream(tables / "monster.csv", std::ios::trunc) << "1000,Jelly,1,5,0,0,20,3,100";

@@ -152,26 +152,66 @@ void MakeArtifacts(Output& out) {
     Image img(24, 24);
     Pen p{img, 1};
     switch (n) {
-      case 1: Ring(p, R(Hue::Gray), R(Hue::Red), true); break;            // SkullRing
-      case 2: Heart(p, R(Hue::Red)); break;                                // HeartStone
-      case 3: Ring(p, R(Hue::Gold), R(Hue::Orange), false); break;        // RingStrength
-      case 4: Book(p, R(Hue::Blue), R(Hue::Cyan)); break;                 // MagicBook
-      case 5: Necklace(p, R(Hue::Gold), R(Hue::Slate), 2); break;         // NecklaceDefence
-      case 6: Mushroom(p, R(Hue::Red)); break;                             // MushroomLife
-      case 7: Eye(p); break;                                               // EyeTreaure
-      case 8: Skull(p, true); break;                                       // SkullAccessory
-      case 9: Orb(p, R(Hue::Sky)); break;                                  // ManaMarble
-      case 10: Mushroom(p, R(Hue::Blue)); break;                           // MushroomMana
-      case 11: Necklace(p, R(Hue::Gold), R(Hue::Blue), 0); break;         // NecklaceMana
-      case 12: Necklace(p, R(Hue::Gold), R(Hue::Lime), 1); break;         // NecklaceTreasure
-      case 13: Jewel(p, R(Hue::Cyan)); break;                              // JewelProtectection
-      case 14: Book(p, R(Hue::Forest), R(Hue::Lime)); break;              // SpellBookRecluse
-      case 15: Book(p, R(Hue::Crimson), R(Hue::Orange)); break;           // SpellBookDestroyer
-      case 16: Ring(p, R(Hue::Gold), R(Hue::Red), false); break;          // RingHealth
-      case 17: Ring(p, R(Hue::White), R(Hue::Blue), false); break;        // RingMana
-      case 18: Feather(p); break;                                          // FeatherGriffon
-      case 19: Candle(p); break;                                           // CandlestickLuck
-      default: Lamp(p); break;                                             // LampMagic
+      case 1:
+        Ring(p, R(Hue::Gray), R(Hue::Red), true);
+        break;  // SkullRing
+      case 2:
+        Heart(p, R(Hue::Red));
+        break;  // HeartStone
+      case 3:
+        Ring(p, R(Hue::Gold), R(Hue::Orange), false);
+        break;  // RingStrength
+      case 4:
+        Book(p, R(Hue::Blue), R(Hue::Cyan));
+        break;  // MagicBook
+      case 5:
+        Necklace(p, R(Hue::Gold), R(Hue::Slate), 2);
+        break;  // NecklaceDefence
+      case 6:
+        Mushroom(p, R(Hue::Red));
+        break;  // MushroomLife
+      case 7:
+        Eye(p);
+        break;  // EyeTreaure
+      case 8:
+        Skull(p, true);
+        break;  // SkullAccessory
+      case 9:
+        Orb(p, R(Hue::Sky));
+        break;  // ManaMarble
+      case 10:
+        Mushroom(p, R(Hue::Blue));
+        break;  // MushroomMana
+      case 11:
+        Necklace(p, R(Hue::Gold), R(Hue::Blue), 0);
+        break;  // NecklaceMana
+      case 12:
+        Necklace(p, R(Hue::Gold), R(Hue::Lime), 1);
+        break;  // NecklaceTreasure
+      case 13:
+        Jewel(p, R(Hue::Cyan));
+        break;  // JewelProtectection
+      case 14:
+        Book(p, R(Hue::Forest), R(Hue::Lime));
+        break;  // SpellBookRecluse
+      case 15:
+        Book(p, R(Hue::Crimson), R(Hue::Orange));
+        break;  // SpellBookDestroyer
+      case 16:
+        Ring(p, R(Hue::Gold), R(Hue::Red), false);
+        break;  // RingHealth
+      case 17:
+        Ring(p, R(Hue::White), R(Hue::Blue), false);
+        break;  // RingMana
+      case 18:
+        Feather(p);
+        break;  // FeatherGriffon
+      case 19:
+        Candle(p);
+        break;  // CandlestickLuck
+      default:
+        Lamp(p);
+        break;  // LampMagic
     }
     Outline(img, kInk);
     out.Add("texture/artifact/" + std::to_string(n), img, kWorldScale, "artifacts");

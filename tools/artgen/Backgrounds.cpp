@@ -78,7 +78,8 @@ float Ridge(int x, float base, float amp, float cell, uint64_t seed, bool sharp)
   return base - amp * n;
 }
 
-void Layer(Image& img, const Ramp& r, float base, float amp, float cell, uint64_t seed, bool sharp, bool snowcap) {
+void Layer(Image& img, const Ramp& r, float base, float amp, float cell, uint64_t seed, bool sharp,
+           bool snowcap) {
   for (int x = 0; x < W; ++x) {
     int top = int(Ridge(x, base, amp, cell, seed, sharp));
     for (int y = std::max(0, top); y < H; ++y) {
@@ -90,7 +91,8 @@ void Layer(Image& img, const Ramp& r, float base, float amp, float cell, uint64_
   }
 }
 
-void Tree(Image& img, Trees kind, float x, float ground, float s, const Ramp& leaf, const Ramp& bark, bool snow) {
+void Tree(Image& img, Trees kind, float x, float ground, float s, const Ramp& leaf, const Ramp& bark,
+          bool snow) {
   Pen p{img, 1};
   switch (kind) {
     case Trees::Round:
@@ -104,7 +106,8 @@ void Tree(Image& img, Trees kind, float x, float ground, float s, const Ramp& le
       for (int i = 0; i < 3; ++i) {
         float y0 = ground - 4 * s - i * 6 * s, wdt = (7 - i * 1.8f) * s;
         p.P({{x - wdt, y0}, {x, y0 - 10 * s}, {x + wdt, y0}}, leaf);
-        if (snow) p.PF({{x - wdt * 0.4f, y0 - 6 * s}, {x, y0 - 10 * s}, {x + wdt * 0.4f, y0 - 6 * s}}, Hex(0xf2f4f8));
+        if (snow)
+          p.PF({{x - wdt * 0.4f, y0 - 6 * s}, {x, y0 - 10 * s}, {x + wdt * 0.4f, y0 - 6 * s}}, Hex(0xf2f4f8));
       }
       break;
     case Trees::Dead:
@@ -117,8 +120,8 @@ void Tree(Image& img, Trees kind, float x, float ground, float s, const Ramp& le
       p.C(x, ground, x + 3 * s, ground - 18 * s, 1.0f * s, bark);
       for (int i = 0; i < 5; ++i) {
         float a = -2.6f + i * 0.55f;
-        p.C(x + 3 * s, ground - 18 * s, x + 3 * s + std::cos(a) * 9 * s, ground - 18 * s + std::sin(a) * 5 * s + 4 * s,
-            0.9f * s, leaf);
+        p.C(x + 3 * s, ground - 18 * s, x + 3 * s + std::cos(a) * 9 * s,
+            ground - 18 * s + std::sin(a) * 5 * s + 4 * s, 0.9f * s, leaf);
       }
       break;
     case Trees::Jungle:
@@ -149,7 +152,10 @@ void Spire(Image& img, Spires kind, float x, float ground, float s, const Ramp& 
       Rng rng(seed);
       for (int i = 0; i < 3; ++i) {
         float cx = x + (i - 1) * 4 * s, h = rng.Real(10, 22) * s;
-        p.P({{cx - 2.5f * s, ground}, {cx - 2.5f * s, ground - h * 0.7f}, {cx, ground - h}, {cx + 2.5f * s, ground - h * 0.7f},
+        p.P({{cx - 2.5f * s, ground},
+             {cx - 2.5f * s, ground - h * 0.7f},
+             {cx, ground - h},
+             {cx + 2.5f * s, ground - h * 0.7f},
              {cx + 2.5f * s, ground}},
             r);
         p.L(cx, ground - h + 1, cx, ground - 1, r[4]);
@@ -164,16 +170,25 @@ void Spire(Image& img, Spires kind, float x, float ground, float s, const Ramp& 
         p.P({{tx - 5.5f * s, ground - th}, {tx, ground - th - 9 * s}, {tx + 5.5f * s, ground - th}}, r);
         p.RF(tx - 1 * s, ground - th + 6 * s, tx + 1 * s, ground - th + 9 * s, Hex(0xffc860));
       }
-      for (float bx = x - 30 * s; bx < x + 30 * s; bx += 4 * s) p.R(bx, ground - 21 * s, bx + 2 * s, ground - 18 * s, r);
+      for (float bx = x - 30 * s; bx < x + 30 * s; bx += 4 * s)
+        p.R(bx, ground - 21 * s, bx + 2 * s, ground - 18 * s, r);
       break;
     }
     case Spires::Volcano:
-      p.P({{x - 60 * s, ground}, {x - 10 * s, ground - 50 * s}, {x + 10 * s, ground - 50 * s}, {x + 60 * s, ground}}, r);
-      p.PF({{x - 10 * s, ground - 50 * s}, {x + 10 * s, ground - 50 * s}, {x + 4 * s, ground - 38 * s}, {x + 1 * s, ground - 30 * s},
+      p.P({{x - 60 * s, ground},
+           {x - 10 * s, ground - 50 * s},
+           {x + 10 * s, ground - 50 * s},
+           {x + 60 * s, ground}},
+          r);
+      p.PF({{x - 10 * s, ground - 50 * s},
+            {x + 10 * s, ground - 50 * s},
+            {x + 4 * s, ground - 38 * s},
+            {x + 1 * s, ground - 30 * s},
             {x - 3 * s, ground - 40 * s}},
            R(Hue::Lava)[3]);
       for (int i = 0; i < 4; ++i)
-        p.EF(x + (i - 1.5f) * 6 * s, ground - (56 + i * 6) * s, (5 + i * 2) * s, (3 + i) * s, WithAlpha(R(Hue::Charcoal)[2], 200));
+        p.EF(x + (i - 1.5f) * 6 * s, ground - (56 + i * 6) * s, (5 + i * 2) * s, (3 + i) * s,
+             WithAlpha(R(Hue::Charcoal)[2], 200));
       break;
     case Spires::Stalactites:
     case Spires::None:
@@ -228,7 +243,8 @@ Image Landscape(const Theme& t, uint64_t seed) {
   if (t.fog) {
     for (int y = 90; y < H; ++y)
       for (int x = 0; x < W; ++x)
-        if (Bayer(x, y) < 0.3f * WrapNoise(float(x), float(y), W, 30, seed + 70)) img.Set(x, y, Mix(img.Get(x, y), kWhite, 0.4f));
+        if (Bayer(x, y) < 0.3f * WrapNoise(float(x), float(y), W, 30, seed + 70))
+          img.Set(x, y, Mix(img.Get(x, y), kWhite, 0.4f));
   }
   return img;
 }
@@ -237,19 +253,23 @@ Theme ThemeOf(int stage) {
   Theme t;
   switch (stage) {
     case 1:  // a green forest
-      t = {Hex(0x6fa8e8), Hex(0xcfe8f4), R(Hue::Teal), R(Hue::Green), R(Hue::Forest), Trees::Round, Spires::None};
+      t = {Hex(0x6fa8e8),  Hex(0xcfe8f4), R(Hue::Teal), R(Hue::Green),
+           R(Hue::Forest), Trees::Round,  Spires::None};
       t.clouds = t.sun = true;
       break;
     case 2:  // hills and far peaks
-      t = {Hex(0x5c9ce0), Hex(0xf0e8c8), Tint(R(Hue::Slate), 0, 1, 0.1f), R(Hue::Lime), R(Hue::Moss), Trees::Round, Spires::None};
+      t = {Hex(0x5c9ce0), Hex(0xf0e8c8), Tint(R(Hue::Slate), 0, 1, 0.1f), R(Hue::Lime), R(Hue::Moss),
+           Trees::Round,  Spires::None};
       t.clouds = true, t.snow = false;
       break;
     case 3:  // a graveyard at dusk
-      t = {Hex(0x2a1c4a), Hex(0xb06a80), R(Hue::Indigo), R(Hue::Shadow), R(Hue::Charcoal), Trees::Dead, Spires::Tombs};
+      t = {Hex(0x2a1c4a),    Hex(0xb06a80), R(Hue::Indigo), R(Hue::Shadow),
+           R(Hue::Charcoal), Trees::Dead,   Spires::Tombs};
       t.moon = t.stars = true;
       break;
     case 4:  // snowfields
-      t = {Hex(0x8ab0d8), Hex(0xe8f0f8), R(Hue::Ice), Tint(R(Hue::Slate), 0, 1, 0.15f), R(Hue::White), Trees::Pine, Spires::None};
+      t = {Hex(0x8ab0d8), Hex(0xe8f0f8), R(Hue::Ice), Tint(R(Hue::Slate), 0, 1, 0.15f),
+           R(Hue::White), Trees::Pine,   Spires::None};
       t.snow = true;
       break;
     case 5:  // a misty swamp
@@ -261,27 +281,33 @@ Theme ThemeOf(int stage) {
       t.sun = true, t.glow = Hex(0xff9050);
       break;
     case 7:  // a cave of crystals
-      t = {Hex(0x1a1428), Hex(0x3a2a50), R(Hue::Charcoal), R(Hue::Slate), R(Hue::Shadow), Trees::None, Spires::Crystals};
+      t = {Hex(0x1a1428),  Hex(0x3a2a50), R(Hue::Charcoal), R(Hue::Slate),
+           R(Hue::Shadow), Trees::None,   Spires::Crystals};
       t.ceiling = true;
       break;
     case 8:  // the fire realm
-      t = {Hex(0x3a0c14), Hex(0xe05020), R(Hue::Charcoal), R(Hue::Rust), R(Hue::Shadow), Trees::Dead, Spires::Volcano};
+      t = {Hex(0x3a0c14),  Hex(0xe05020), R(Hue::Charcoal), R(Hue::Rust),
+           R(Hue::Shadow), Trees::Dead,   Spires::Volcano};
       t.glow = Hex(0xff6020);
       break;
     case 9:  // desert and pyramids
-      t = {Hex(0x58a0e0), Hex(0xf8e0a8), R(Hue::Tan), R(Hue::Sand), R(Hue::Amber), Trees::Palm, Spires::Pyramids};
+      t = {Hex(0x58a0e0), Hex(0xf8e0a8), R(Hue::Tan),     R(Hue::Sand),
+           R(Hue::Amber), Trees::Palm,   Spires::Pyramids};
       t.sun = true;
       break;
     case 10:  // jungle
-      t = {Hex(0x58a890), Hex(0xd8f0c0), R(Hue::Teal), R(Hue::Forest), R(Hue::Green), Trees::Jungle, Spires::None};
+      t = {Hex(0x58a890), Hex(0xd8f0c0), R(Hue::Teal), R(Hue::Forest),
+           R(Hue::Green), Trees::Jungle, Spires::None};
       t.fog = true;
       break;
     case 11:  // a crystal night
-      t = {Hex(0x100c30), Hex(0x5a3a8a), R(Hue::Indigo), R(Hue::Purple), R(Hue::Shadow), Trees::None, Spires::Crystals};
+      t = {Hex(0x100c30),  Hex(0x5a3a8a), R(Hue::Indigo),  R(Hue::Purple),
+           R(Hue::Shadow), Trees::None,   Spires::Crystals};
       t.stars = t.moon = true;
       break;
     default:  // the dark castle under a red moon
-      t = {Hex(0x1c0a18), Hex(0x8a2a2a), R(Hue::Shadow), R(Hue::Charcoal), R(Hue::Crimson), Trees::Dead, Spires::Castle};
+      t = {Hex(0x1c0a18),   Hex(0x8a2a2a), R(Hue::Shadow), R(Hue::Charcoal),
+           R(Hue::Crimson), Trees::Dead,   Spires::Castle};
       t.moon = true, t.glow = Hex(0xd04030);
       break;
   }

@@ -63,8 +63,10 @@ void DrawWeapon(const Pen& p, Weapon w, float hx, float hy, const Humanoid& h, i
       p.C(hx + 0.6f, hy + 6, hx - 0.6f, hy - 10, 0.55f, wood);
       p.E(hx - 0.7f, hy - 11.5f, 1.7f, 1.7f, h.gem);
       p.D(hx - 1.2f, hy - 12.2f, kWhite);
-      if (f) p.D(hx - 3, hy - 13, h.gem[4]);
-      else p.D(hx + 1.5f, hy - 14, h.gem[4]);
+      if (f)
+        p.D(hx - 3, hy - 13, h.gem[4]);
+      else
+        p.D(hx + 1.5f, hy - 14, h.gem[4]);
       break;
     case Weapon::Bow: {
       for (int i = -5; i <= 5; ++i) {
@@ -78,7 +80,11 @@ void DrawWeapon(const Pen& p, Weapon w, float hx, float hy, const Humanoid& h, i
     }
     case Weapon::Scythe:
       p.C(hx + 1.5f, hy + 7, hx - 0.5f, hy - 12, 0.6f, wood);
-      p.P({{hx - 0.5f, hy - 12.5f}, {hx - 6, hy - 12}, {hx - 9.5f, hy - 8}, {hx - 5.5f, hy - 10.2f}, {hx - 0.5f, hy - 10.5f}},
+      p.P({{hx - 0.5f, hy - 12.5f},
+           {hx - 6, hy - 12},
+           {hx - 9.5f, hy - 8},
+           {hx - 5.5f, hy - 10.2f},
+           {hx - 0.5f, hy - 10.5f}},
           metal);
       break;
   }
@@ -112,8 +118,12 @@ void DrawHead(const Pen& u, const Humanoid& h, float hx, float hy, int f) {
         u.P({{hx + r - 1, hy - 1}, {hx + r + 1.8f, hy - 2.5f}, {hx + r - 0.5f, hy + 1}}, h.skin);
       } else if (!h.bandages && h.eyes != 1 && !h.bald) {
         // hair on top and at the back
-        u.P({{hx - r + 0.2f, hy - r * 0.45f}, {hx - r * 0.5f, hy - r * 1.05f}, {hx + r * 0.7f, hy - r * 1.05f},
-             {hx + r * 1.1f, hy + r * 0.6f}, {hx + r * 0.3f, hy + r * 0.2f}, {hx - r * 0.2f, hy - r * 0.4f}},
+        u.P({{hx - r + 0.2f, hy - r * 0.45f},
+             {hx - r * 0.5f, hy - r * 1.05f},
+             {hx + r * 0.7f, hy - r * 1.05f},
+             {hx + r * 1.1f, hy + r * 0.6f},
+             {hx + r * 0.3f, hy + r * 0.2f},
+             {hx - r * 0.2f, hy - r * 0.4f}},
             h.hair);
       }
       break;
@@ -126,7 +136,8 @@ void DrawHead(const Pen& u, const Humanoid& h, float hx, float hy, int f) {
       u.D(hx - r * 0.7f + 1.5f, hy + r * 0.65f, Darker(bone, 0.3f)[1]);
       break;
     case HeadKind::Hood:
-      u.P({{hx + r * 0.8f, hy - r * 0.2f}, {hx + r * 2.2f, hy + r * 1.5f}, {hx + r * 0.5f, hy + r * 1.2f}}, h.cloth);
+      u.P({{hx + r * 0.8f, hy - r * 0.2f}, {hx + r * 2.2f, hy + r * 1.5f}, {hx + r * 0.5f, hy + r * 1.2f}},
+          h.cloth);
       u.E(hx, hy, r * 1.12f, r * 1.12f, h.cloth, rim);
       u.EF(hx - r * 0.45f, hy + 0.5f, r * 0.6f, r * 0.72f, Hex(0x140c1e));
       break;
@@ -142,7 +153,8 @@ void DrawHead(const Pen& u, const Humanoid& h, float hx, float hy, int f) {
       break;
     case HeadKind::Bandage: {
       u.E(hx, hy, r, r * 0.95f, h.skin, rim);
-      for (float y = hy - r + 1; y < hy + r; y += 2) u.L(hx - r + 0.5f, y, hx + r - 0.5f, y + 0.5f, h.skin[1]);
+      for (float y = hy - r + 1; y < hy + r; y += 2)
+        u.L(hx - r + 0.5f, y, hx + r - 0.5f, y + 0.5f, h.skin[1]);
       break;
     }
     case HeadKind::Lizard:
@@ -160,7 +172,10 @@ void DrawHead(const Pen& u, const Humanoid& h, float hx, float hy, int f) {
     case HeadKind::Nemes: {
       const Ramp& gold = R(Hue::Gold);
       const Ramp& blue = R(Hue::Blue);
-      u.P({{hx - r * 0.6f, hy - r}, {hx + r, hy - r}, {hx + r * 1.5f, hy + r * 1.9f}, {hx + r * 0.2f, hy + r * 1.9f},
+      u.P({{hx - r * 0.6f, hy - r},
+           {hx + r, hy - r},
+           {hx + r * 1.5f, hy + r * 1.9f},
+           {hx + r * 0.2f, hy + r * 1.9f},
            {hx - r * 0.2f, hy}},
           gold);
       for (float y = hy - r + 1.5f; y < hy + r * 1.9f; y += 2)
@@ -201,19 +216,27 @@ void DrawHead(const Pen& u, const Humanoid& h, float hx, float hy, int f) {
   }
   if (h.crown) {
     const Ramp& gold = R(Hue::Gold);
-    u.P({{hx - r * 0.8f, hy - r + 0.5f}, {hx - r * 0.9f, hy - r - 2}, {hx - r * 0.3f, hy - r - 0.5f}, {hx, hy - r - 2.5f},
-         {hx + r * 0.35f, hy - r - 0.5f}, {hx + r * 0.9f, hy - r - 2}, {hx + r * 0.8f, hy - r + 0.5f}},
+    u.P({{hx - r * 0.8f, hy - r + 0.5f},
+         {hx - r * 0.9f, hy - r - 2},
+         {hx - r * 0.3f, hy - r - 0.5f},
+         {hx, hy - r - 2.5f},
+         {hx + r * 0.35f, hy - r - 0.5f},
+         {hx + r * 0.9f, hy - r - 2},
+         {hx + r * 0.8f, hy - r + 0.5f}},
         gold);
     u.D(hx, hy - r - 0.5f, R(Hue::Red)[3]);
   }
   if (h.hat) {
-    u.P({{hx - r - 1.8f, hy - r * 0.55f}, {hx + r + 1.5f, hy - r * 0.55f}, {hx + r + 2.5f, hy - r - 6.5f - f * 0.5f}},
+    u.P({{hx - r - 1.8f, hy - r * 0.55f},
+         {hx + r + 1.5f, hy - r * 0.55f},
+         {hx + r + 2.5f, hy - r - 6.5f - f * 0.5f}},
         h.cloth);
     u.C(hx - r - 1.8f, hy - r * 0.5f, hx + r + 1.6f, hy - r * 0.5f, 0.6f, h.cloth);
     u.D(hx + r + 2.3f, hy - r - 6, h.gem[3]);
   }
   if (h.beard) {
-    u.P({{hx - r * 0.9f, hy + r * 0.3f}, {hx + r * 0.5f, hy + r * 0.5f}, {hx - r * 0.5f, hy + r + 2.5f}}, h.hair);
+    u.P({{hx - r * 0.9f, hy + r * 0.3f}, {hx + r * 0.5f, hy + r * 0.5f}, {hx - r * 0.5f, hy + r + 2.5f}},
+        h.hair);
   }
 }
 
@@ -233,13 +256,20 @@ void DrawHumanoid(const Pen& p, const Humanoid& h, int f) {
   if (h.wings) {
     const Ramp& w = h.hair;
     float t = f ? 3 : 0;
-    u.P({{cx + 1, sh + 1}, {cx + 6, sh - 6 + t}, {cx + 12, sh - 5 + t}, {cx + 10, sh + 1 + t * 0.5f}, {cx + 8, sh + 0.5f},
-         {cx + 8, sh + 4}, {cx + 5, sh + 3}, {cx + 3, sh + 6}},
+    u.P({{cx + 1, sh + 1},
+         {cx + 6, sh - 6 + t},
+         {cx + 12, sh - 5 + t},
+         {cx + 10, sh + 1 + t * 0.5f},
+         {cx + 8, sh + 0.5f},
+         {cx + 8, sh + 4},
+         {cx + 5, sh + 3},
+         {cx + 3, sh + 6}},
         w, rim);
     u.L(cx + 2, sh + 1, cx + 6, sh - 6 + t, w[0]);
   }
   if (h.cape) {
-    u.P({{cx - 1, sh - 0.5f}, {cx + 3, sh - 1}, {cx + 7 + f * 0.8f, 28.5f}, {cx + 3, 29}, {cx + 0.5f, hip}}, h.hair, rim);
+    u.P({{cx - 1, sh - 0.5f}, {cx + 3, sh - 1}, {cx + 7 + f * 0.8f, 28.5f}, {cx + 3, 29}, {cx + 0.5f, hip}},
+        h.hair, rim);
   }
   if (h.tail) {
     p.C(cx + 2, hip - 1, cx + 6, hip + 3, 0.9f, h.skin);
@@ -267,7 +297,9 @@ void DrawHumanoid(const Pen& p, const Humanoid& h, int f) {
   float ty = (sh + hip) / 2;
   if (h.robe) {
     float sw = f ? 0.6f : 0;
-    u.P({{cx - h.torsoRx * 0.8f, sh - 0.5f}, {cx + h.torsoRx * 0.8f, sh - 0.5f}, {cx + h.torsoRx + 2.5f + sw, 29.5f - (f ? -1 : 0)},
+    u.P({{cx - h.torsoRx * 0.8f, sh - 0.5f},
+         {cx + h.torsoRx * 0.8f, sh - 0.5f},
+         {cx + h.torsoRx + 2.5f + sw, 29.5f - (f ? -1 : 0)},
          {cx - h.torsoRx - 2.5f + sw, 29.5f - (f ? -1 : 0)}},
         h.cloth, rim);
     for (float x = cx - h.torsoRx - 2; x < cx + h.torsoRx + 2.5f; x += 2.5f) p.D(x + sw, 29.5f, h.cloth[0]);
@@ -280,10 +312,12 @@ void DrawHumanoid(const Pen& p, const Humanoid& h, int f) {
     u.E(cx, ty, h.torsoRx, (hip - sh) / 2 + 1, h.cloth, rim);
     if (h.belly) u.E(cx - h.torsoRx * 0.35f, ty + 1.5f, h.torsoRx * 0.6f, (hip - sh) / 2 - 0.5f, h.skin);
     if (h.bandages)
-      for (float y = sh; y < hip + 1; y += 2) u.L(cx - h.torsoRx + 0.5f, y, cx + h.torsoRx - 0.5f, y + 1, h.cloth[1]);
+      for (float y = sh; y < hip + 1; y += 2)
+        u.L(cx - h.torsoRx + 0.5f, y, cx + h.torsoRx - 0.5f, y + 1, h.cloth[1]);
     if (h.spikes) {
       for (int i = 0; i < 3; ++i)
-        u.P({{cx + h.torsoRx - 1.5f, sh + i * 2.5f}, {cx + h.torsoRx + 1.8f, sh + i * 2.5f - 0.5f},
+        u.P({{cx + h.torsoRx - 1.5f, sh + i * 2.5f},
+             {cx + h.torsoRx + 1.8f, sh + i * 2.5f - 0.5f},
              {cx + h.torsoRx - 0.6f, sh + i * 2.5f + 1.8f}},
             R(Hue::Bone));
     }
@@ -333,8 +367,12 @@ void DrawBeast(const Pen& p, const Beast& b, int f) {
   };
   if (b.wings) {
     float t = f ? 3.5f : 0;
-    u.P({{b.bodyX - 2, by - b.bodyRy + 1}, {b.bodyX + 1, by - b.bodyRy - 8 + t}, {b.bodyX + 9, by - b.bodyRy - 7 + t},
-         {b.bodyX + 7, by - 1 + t * 0.3f}, {b.bodyX + 4, by - 2}, {b.bodyX + 2, by}},
+    u.P({{b.bodyX - 2, by - b.bodyRy + 1},
+         {b.bodyX + 1, by - b.bodyRy - 8 + t},
+         {b.bodyX + 9, by - b.bodyRy - 7 + t},
+         {b.bodyX + 7, by - 1 + t * 0.3f},
+         {b.bodyX + 4, by - 2},
+         {b.bodyX + 2, by}},
         b.second, rim);
     u.L(b.bodyX - 1, by - b.bodyRy + 1, b.bodyX + 1, by - b.bodyRy - 8 + t, b.second[0]);
   }
@@ -357,7 +395,8 @@ void DrawBeast(const Pen& p, const Beast& b, int f) {
   u.E(b.bodyX - 1, by + b.bodyRy * 0.45f, b.bodyRx * 0.72f, b.bodyRy * 0.45f, b.belly);
   if (b.spikes)
     for (float x = b.bodyX - b.bodyRx * 0.5f; x < b.bodyX + b.bodyRx * 0.8f; x += 2.2f)
-      u.P({{x - 1, by - b.bodyRy + 0.8f}, {x + 0.3f, by - b.bodyRy - 2}, {x + 1, by - b.bodyRy + 0.8f}}, b.horn);
+      u.P({{x - 1, by - b.bodyRy + 0.8f}, {x + 0.3f, by - b.bodyRy - 2}, {x + 1, by - b.bodyRy + 0.8f}},
+          b.horn);
   leg(fx, sw, b.body);
   leg(bx, -sw, b.body);
   // head
@@ -432,7 +471,8 @@ void DrawDragon(const Pen& p, const DragonLook& d, int f) {
   u.dy += f ? 0.8f : 0.0f;
   const float wy = f ? 7.0f : 0.0f;  // wing beat
   // far wing, behind everything
-  u.P({{16, 15}, {13, 3 + wy * 0.6f}, {18, 0.8f + wy}, {22, 9 + wy * 0.5f}, {20, 16}}, Tint(d.wing, 0, 1, -0.1f), rim);
+  u.P({{16, 15}, {13, 3 + wy * 0.6f}, {18, 0.8f + wy}, {22, 9 + wy * 0.5f}, {20, 16}},
+      Tint(d.wing, 0, 1, -0.1f), rim);
   // tail
   p.C(25, 24, 28.5f, 28, 2.0f, d.body);
   p.C(28.5f, 28, 31, 26 - f * 0.5f, 1.2f, d.body);
@@ -481,8 +521,15 @@ void DrawDragon(const Pen& p, const DragonLook& d, int f) {
   p.C(23, 23.5f, 22 + f * 1.5f, 29, 2.1f, d.body);
   p.C(23 + f * 1.5f, 29.4f, 20 + f * 1.5f, 29.4f, 1.2f, d.horn);
   // near wing, raised over the back
-  u.P({{18, 16}, {21, 2 + wy}, {26, -0.5f + wy}, {31.5f, 3 + wy * 0.8f}, {30, 8 + wy * 0.5f}, {28, 7 + wy * 0.6f},
-       {27, 12 + wy * 0.3f}, {25, 11 + wy * 0.4f}, {23.5f, 16}},
+  u.P({{18, 16},
+       {21, 2 + wy},
+       {26, -0.5f + wy},
+       {31.5f, 3 + wy * 0.8f},
+       {30, 8 + wy * 0.5f},
+       {28, 7 + wy * 0.6f},
+       {27, 12 + wy * 0.3f},
+       {25, 11 + wy * 0.4f},
+       {23.5f, 16}},
       d.wing, rim);
   u.L(18.5f, 15.5f, 21, 2 + wy, d.wing[0]);
   u.L(21, 2 + wy, 28, 7 + wy * 0.6f, d.wing[1]);

@@ -97,11 +97,14 @@ Image Bolt(int w, int h, float t, uint64_t seed, const Ramp& c) {
     x = std::clamp(x + rng.Real(-w * 0.3f, w * 0.3f), w * 0.2f, w * 0.8f);
   }
   float glow = t < 0.75f ? 2.6f : 1.4f;
-  for (size_t i = 1; i < pts.size(); ++i) Capsule(img, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, glow, c[2]);
-  for (size_t i = 1; i < pts.size(); ++i) Capsule(img, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, 1.0f, c[4]);
+  for (size_t i = 1; i < pts.size(); ++i)
+    Capsule(img, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, glow, c[2]);
+  for (size_t i = 1; i < pts.size(); ++i)
+    Capsule(img, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, 1.0f, c[4]);
   // a side branch
   size_t b = pts.size() / 3;
-  Capsule(img, pts[b].x, pts[b].y, pts[b].x + rng.Real(-w * 0.4f, w * 0.4f), pts[b].y + h * 0.15f, 0.7f, c[3]);
+  Capsule(img, pts[b].x, pts[b].y, pts[b].x + rng.Real(-w * 0.4f, w * 0.4f), pts[b].y + h * 0.15f, 0.7f,
+          c[3]);
   FillEllipse(img, pts.back().x, h - 4.0f, w * 0.4f * (0.5f + t), 3, c[3]);
   Fade(img, (t - 0.6f) * 1.6f);
   return img;
@@ -125,7 +128,8 @@ Image Rising(int size, const Ramp& c, float t, bool crosses, uint64_t seed) {
       img.Set(int(x), int(y) - 1, col), img.Set(int(x), int(y) + 1, col);
     }
   }
-  Ring(img, size / 2.0f, size * 0.8f, size * 0.3f * (0.5f + t), size * 0.3f * (0.5f + t) + 1.2f, WithAlpha(c[2], 220));
+  Ring(img, size / 2.0f, size * 0.8f, size * 0.3f * (0.5f + t), size * 0.3f * (0.5f + t) + 1.2f,
+       WithAlpha(c[2], 220));
   Fade(img, (t - 0.5f) * 1.4f);
   return img;
 }
@@ -144,7 +148,7 @@ Image Shield(int size, const Ramp& c, float t, int pattern) {
       } else {
         bool mark = false;
         if (pattern == 1) mark = ((x / 4 + y / 4) % 2 == 0) && (x % 4 == 0 || y % 4 == 0);  // hex-ish grid
-        if (pattern == 2) mark = std::fabs(std::sin((dx + dy) * 0.5f + t * 6)) < 0.12f;   // ripples
+        if (pattern == 2) mark = std::fabs(std::sin((dx + dy) * 0.5f + t * 6)) < 0.12f;     // ripples
         if (pattern == 3) mark = int(d + t * 6) % 5 == 0;                                   // rings
         img.Set(x, y, mark ? WithAlpha(c[3], 170) : WithAlpha(c[2], 70));
       }
@@ -161,7 +165,14 @@ Image Stars(int size, float t) {
     float a = t * 2 * kPi / 3 + i * 2 * kPi / 3;
     float x = cx + std::cos(a) * size * 0.35f, y = cy + std::sin(a) * size * 0.12f;
     Pen p{img, 1};
-    p.PF({{x, y - 3}, {x + 1, y - 1}, {x + 3, y}, {x + 1, y + 1}, {x, y + 3}, {x - 1, y + 1}, {x - 3, y}, {x - 1, y - 1}},
+    p.PF({{x, y - 3},
+          {x + 1, y - 1},
+          {x + 3, y},
+          {x + 1, y + 1},
+          {x, y + 3},
+          {x - 1, y + 1},
+          {x - 3, y},
+          {x - 1, y - 1}},
          R(Hue::Yellow)[4]);
   }
   Outline(img, kInk);
@@ -175,7 +186,8 @@ Image Flames(int w, int h, const Ramp& c, float t, uint64_t seed) {
     float x = w * (0.1f + 0.8f * i / 8.0f);
     float top = h * rng.Real(0.05f, 0.45f);
     Pen p{img, 1};
-    p.PF({{x - w * 0.07f, float(h)}, {x + rng.Real(-2, 2), top}, {x + w * 0.07f, float(h)}}, i % 2 ? c[3] : c[2]);
+    p.PF({{x - w * 0.07f, float(h)}, {x + rng.Real(-2, 2), top}, {x + w * 0.07f, float(h)}},
+         i % 2 ? c[3] : c[2]);
   }
   Pen p{img, 1};
   for (int i = 0; i < 5; ++i) p.D(rng.Real(0, float(w)), rng.Real(0, h * 0.4f), c[4]);
@@ -204,7 +216,9 @@ struct Fx {
 
 std::vector<Fx> AllEffects() {
   std::vector<Fx> fx;
-  auto add = [&](std::string n, std::function<Image(float, int)> d) { fx.push_back({std::move(n), std::move(d)}); };
+  auto add = [&](std::string n, std::function<Image(float, int)> d) {
+    fx.push_back({std::move(n), std::move(d)});
+  };
   const Ramp hit = Tint(R(Hue::Yellow), 0, 0.8f, 0.08f);
   add("FX_Attack", [=](float t, int) { return Burst(24, hit, t, 8, true, 1); });
   add("FX_Attack_Way", [=](float t, int) { return Slash(32, 32, -2.3f, 1.6f, t, R(Hue::Sky)); });
@@ -213,7 +227,14 @@ std::vector<Fx> AllEffects() {
     Image img(24, 32);
     Pen p{img, 1};
     p.dy = -t * 10;
-    p.P({{12, 8}, {17, 11}, {17, 22}, {15, 20 + float(f % 2)}, {12, 23}, {9, 20 + float(f % 2)}, {7, 22}, {7, 11}},
+    p.P({{12, 8},
+         {17, 11},
+         {17, 22},
+         {15, 20 + float(f % 2)},
+         {12, 23},
+         {9, 20 + float(f % 2)},
+         {7, 22},
+         {7, 11}},
         R(Hue::Ice));
     p.D(10, 14, kInk), p.D(13, 14, kInk);
     Outline(img, kInk);
@@ -230,7 +251,11 @@ std::vector<Fx> AllEffects() {
         float a = rng.Real(-kPi * 0.95f, -kPi * 0.05f), v = rng.Real(5, 13), sz = rng.Real(1.5f, 2.8f);
         float x = 16 + std::cos(a) * v * (0.35f + t), y = 22 + std::sin(a) * v * (0.35f + t) + t * t * 10;
         Pen p{img, 1};
-        p.P({{x - sz, y - sz * 0.6f}, {x + sz, y - sz}, {x + sz * 0.7f, y + sz}, {x - sz * 0.8f, y + sz * 0.7f}}, c);
+        p.P({{x - sz, y - sz * 0.6f},
+             {x + sz, y - sz},
+             {x + sz * 0.7f, y + sz},
+             {x - sz * 0.8f, y + sz * 0.7f}},
+            c);
       }
       Outline(img, kInk);
       for (int s = 0; s < 3; ++s) {
@@ -261,7 +286,8 @@ std::vector<Fx> AllEffects() {
     float a0 = i == 1 ? -1.6f : i == 2 ? -1.2f : -0.4f;
     float sweep = i == 3 ? -1.8f : 2.2f;
     add("effect05_0" + std::to_string(i), [=](float t, int) {
-      return sweep > 0 ? Slash(40, 40, a0, sweep, t, R(Hue::White)) : FlipH(Slash(40, 40, -a0 - 2.2f, 2.2f, t, R(Hue::White)));
+      return sweep > 0 ? Slash(40, 40, a0, sweep, t, R(Hue::White))
+                       : FlipH(Slash(40, 40, -a0 - 2.2f, 2.2f, t, R(Hue::White)));
     });
   }
   add("effect07", [](float t, int) {
@@ -325,7 +351,8 @@ std::vector<Fx> AllEffects() {
   add("Meteo", [](float t, int f) {
     Image img(32, 32);
     for (int i = 0; i < 5; ++i)
-      FillEllipse(img, 18.0f - i * 3.0f, 18.0f - i * 3.6f, 5.5f - i, 5.5f - i, i < 2 ? R(Hue::Orange)[3] : R(Hue::Red)[2]);
+      FillEllipse(img, 18.0f - i * 3.0f, 18.0f - i * 3.6f, 5.5f - i, 5.5f - i,
+                  i < 2 ? R(Hue::Orange)[3] : R(Hue::Red)[2]);
     ShadeEllipse(img, 21, 22, 6, 6, R(Hue::Brown));
     FillEllipse(img, 19, 20, 2.0f + f % 2, 2, R(Hue::Lava)[3]);
     Outline(img, kInk);
@@ -376,8 +403,12 @@ std::vector<Fx> AllEffects() {
     Image img(8, 8);
     Pen p{img, 1};
     p.D(4, 4, kWhite);
-    if (f % 2) p.D(3, 4, R(Hue::Ice)[4]), p.D(5, 4, R(Hue::Ice)[4]), p.D(4, 3, R(Hue::Ice)[4]), p.D(4, 5, R(Hue::Ice)[4]);
-    else p.D(3, 3, R(Hue::Ice)[4]), p.D(5, 5, R(Hue::Ice)[4]), p.D(5, 3, R(Hue::Ice)[4]), p.D(3, 5, R(Hue::Ice)[4]);
+    if (f % 2)
+      p.D(3, 4, R(Hue::Ice)[4]), p.D(5, 4, R(Hue::Ice)[4]), p.D(4, 3, R(Hue::Ice)[4]),
+          p.D(4, 5, R(Hue::Ice)[4]);
+    else
+      p.D(3, 3, R(Hue::Ice)[4]), p.D(5, 5, R(Hue::Ice)[4]), p.D(5, 3, R(Hue::Ice)[4]),
+          p.D(3, 5, R(Hue::Ice)[4]);
     return img;
   });
   add("Heart", [](float t, int) {

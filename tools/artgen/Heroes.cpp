@@ -83,7 +83,8 @@ Image Angel(int f) {
   p.dy = f ? -1.0f : 0.0f;
   const Ramp& wing = R(Hue::White);
   float wy = f ? 5 : 0;
-  p.P({{17, 12}, {22, 3 + wy}, {29, 4 + wy}, {27, 9 + wy * 0.6f}, {29, 12 + wy * 0.4f}, {24, 15}, {19, 17}}, wing);
+  p.P({{17, 12}, {22, 3 + wy}, {29, 4 + wy}, {27, 9 + wy * 0.6f}, {29, 12 + wy * 0.4f}, {24, 15}, {19, 17}},
+      wing);
   p.L(18, 12, 27, 7 + wy * 0.7f, wing[1]);
   Humanoid h;
   h.hipY = 23, h.shoulderY = 14, h.headY = 9, h.headR = 4;
@@ -133,8 +134,8 @@ void MakeHeroes(Output& out) {
   for (int lunar = 0; lunar < 2; ++lunar) {
     std::string pre = lunar ? "texture/character/Lunar_" : "texture/character/";
     for (int f = 0; f < 2; ++f) {
-      out.Add(pre + "Knight M_" + std::to_string(f + 1), Draw(Knight(lunar), f, KnightExtra, lunar), kWorldScale,
-              "characters");
+      out.Add(pre + "Knight M_" + std::to_string(f + 1), Draw(Knight(lunar), f, KnightExtra, lunar),
+              kWorldScale, "characters");
     }
     for (int f = 0; f < 2; ++f) {
       out.Add(pre + "Sorcerer_" + std::to_string(f + 1), Draw(Sorceress(lunar), f, SorceressExtra, lunar),

@@ -44,8 +44,10 @@ void Image::Blend(int x, int y, Rgba c) {
 namespace {
 // Drawing in the fully clear colour erases (cuts holes); anything else draws over.
 void Put(Image& img, int x, int y, Rgba c) {
-  if (c.a == 0) img.Set(x, y, c);
-  else img.Blend(x, y, c);
+  if (c.a == 0)
+    img.Set(x, y, c);
+  else
+    img.Blend(x, y, c);
 }
 }  // namespace
 
@@ -61,7 +63,8 @@ namespace {
 template <typename Inside>
 void Bounds(const Image& img, float x0, float y0, float x1, float y1, Inside&& fn) {
   int ix0 = std::max(0, int(std::floor(x0))), iy0 = std::max(0, int(std::floor(y0)));
-  int ix1 = std::min(img.Width() - 1, int(std::ceil(x1))), iy1 = std::min(img.Height() - 1, int(std::ceil(y1)));
+  int ix1 = std::min(img.Width() - 1, int(std::ceil(x1))),
+      iy1 = std::min(img.Height() - 1, int(std::ceil(y1)));
   for (int y = iy0; y <= iy1; ++y)
     for (int x = ix0; x <= ix1; ++x) fn(x, y);
 }
@@ -131,7 +134,8 @@ bool InPolygon(const std::vector<Pt>& pts, float px, float py) {
 void FillPolygon(Image& img, const std::vector<Pt>& pts, Rgba c) {
   if (pts.size() < 3) return;
   float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
-  for (auto p : pts) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  for (auto p : pts)
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   Bounds(img, x0 - 1, y0 - 1, x1 + 1, y1 + 1, [&](int x, int y) {
     if (InPolygon(pts, x + 0.5f, y + 0.5f)) Put(img, x, y, c);
   });
@@ -140,9 +144,11 @@ void FillPolygon(Image& img, const std::vector<Pt>& pts, Rgba c) {
 void ShadePolygon(Image& img, const std::vector<Pt>& pts, const Ramp& ramp, bool rim) {
   if (pts.size() < 3) return;
   float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
-  for (auto p : pts) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  for (auto p : pts)
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   auto in = [&](int x, int y) { return InPolygon(pts, x + 0.5f, y + 0.5f); };
-  float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hw = std::max(0.5f, (x1 - x0) / 2), hh = std::max(0.5f, (y1 - y0) / 2);
+  float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hw = std::max(0.5f, (x1 - x0) / 2),
+        hh = std::max(0.5f, (y1 - y0) / 2);
   Bounds(img, x0 - 1, y0 - 1, x1 + 1, y1 + 1, [&](int x, int y) {
     if (!in(x, y)) return;
     if (rim && (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1))) {
@@ -341,7 +347,9 @@ const Glyph* Find(char c) {
 
 }  // namespace
 
-int TextWidth(std::string_view text, int scale) { return text.empty() ? 0 : (int(text.size()) * 4 - 1) * scale; }
+int TextWidth(std::string_view text, int scale) {
+  return text.empty() ? 0 : (int(text.size()) * 4 - 1) * scale;
+}
 
 void DrawText(Image& img, int x, int y, std::string_view text, Rgba c, int scale) {
   for (char ch : text) {
@@ -349,7 +357,8 @@ void DrawText(Image& img, int x, int y, std::string_view text, Rgba c, int scale
       for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 3; ++col)
           if (g->bits & (1 << ((4 - row) * 3 + (2 - col))))
-            FillRect(img, x + col * scale, y + row * scale, x + col * scale + scale - 1, y + row * scale + scale - 1, c);
+            FillRect(img, x + col * scale, y + row * scale, x + col * scale + scale - 1,
+                     y + row * scale + scale - 1, c);
     x += 4 * scale;
   }
 }

@@ -20,29 +20,32 @@ struct Material {
 
 // From plain to legendary; an item's place in its line picks one unless its name names one.
 std::vector<Material> Metals() {
-  return {{"wood", R(Hue::Brown)},          {"bronze", R(Hue::Amber)},     {"iron", R(Hue::Gray)},
-          {"steel", Tint(R(Hue::Sky), 0, 0.35f, 0)}, {"silver", R(Hue::White)}, {"knight", R(Hue::Slate)},
-          {"gold", R(Hue::Gold)},           {"mithril", R(Hue::Teal)},     {"crystal", R(Hue::Cyan)},
-          {"flame", R(Hue::Lava)},          {"dark", R(Hue::Purple)},      {"holy", Tint(R(Hue::Yellow), 0, 0.5f, 0.1f)},
+  return {{"wood", R(Hue::Brown)},    {"bronze", R(Hue::Amber)},
+          {"iron", R(Hue::Gray)},     {"steel", Tint(R(Hue::Sky), 0, 0.35f, 0)},
+          {"silver", R(Hue::White)},  {"knight", R(Hue::Slate)},
+          {"gold", R(Hue::Gold)},     {"mithril", R(Hue::Teal)},
+          {"crystal", R(Hue::Cyan)},  {"flame", R(Hue::Lava)},
+          {"dark", R(Hue::Purple)},   {"holy", Tint(R(Hue::Yellow), 0, 0.5f, 0.1f)},
           {"dragon", R(Hue::Crimson)}};
 }
 
 std::vector<Material> Cloths() {
-  return {{"cloth", R(Hue::Tan)},    {"silk", R(Hue::Sky)},     {"mage", R(Hue::Blue)},   {"magic", R(Hue::Purple)},
-          {"fire", R(Hue::Red)},     {"ice", R(Hue::Ice)},      {"arch", R(Hue::Indigo)}, {"holy", R(Hue::White)},
-          {"star", R(Hue::Navy)},    {"dark", R(Hue::Shadow)},  {"forest", R(Hue::Forest)}};
+  return {{"cloth", R(Hue::Tan)},    {"silk", R(Hue::Sky)},     {"mage", R(Hue::Blue)},
+          {"magic", R(Hue::Purple)}, {"fire", R(Hue::Red)},     {"ice", R(Hue::Ice)},
+          {"arch", R(Hue::Indigo)},  {"holy", R(Hue::White)},   {"star", R(Hue::Navy)},
+          {"dark", R(Hue::Shadow)},  {"forest", R(Hue::Forest)}};
 }
 
 const std::map<std::string, Hue>& WordHues() {
   static const std::map<std::string, Hue> m = {
-      {"wood", Hue::Brown},   {"wooden", Hue::Brown}, {"oak", Hue::Brown},     {"bone", Hue::Bone},
-      {"leather", Hue::Brown}, {"bronze", Hue::Amber}, {"copper", Hue::Rust},  {"iron", Hue::Gray},
-      {"steel", Hue::Slate},  {"silver", Hue::White}, {"gold", Hue::Gold},    {"golden", Hue::Gold},
-      {"mithril", Hue::Teal}, {"crystal", Hue::Cyan}, {"flame", Hue::Lava},   {"fire", Hue::Red},
-      {"ice", Hue::Ice},      {"frost", Hue::Ice},    {"thunder", Hue::Yellow}, {"dark", Hue::Purple},
-      {"shadow", Hue::Shadow}, {"holy", Hue::Yellow}, {"dragon", Hue::Crimson}, {"ruby", Hue::Red},
-      {"emerald", Hue::Green}, {"sapphire", Hue::Blue}, {"rune", Hue::Teal},  {"star", Hue::Navy},
-      {"cloth", Hue::Tan},    {"silk", Hue::Sky},     {"chain", Hue::Gray},   {"black", Hue::Charcoal},
+      {"wood", Hue::Brown},    {"wooden", Hue::Brown},  {"oak", Hue::Brown},      {"bone", Hue::Bone},
+      {"leather", Hue::Brown}, {"bronze", Hue::Amber},  {"copper", Hue::Rust},    {"iron", Hue::Gray},
+      {"steel", Hue::Slate},   {"silver", Hue::White},  {"gold", Hue::Gold},      {"golden", Hue::Gold},
+      {"mithril", Hue::Teal},  {"crystal", Hue::Cyan},  {"flame", Hue::Lava},     {"fire", Hue::Red},
+      {"ice", Hue::Ice},       {"frost", Hue::Ice},     {"thunder", Hue::Yellow}, {"dark", Hue::Purple},
+      {"shadow", Hue::Shadow}, {"holy", Hue::Yellow},   {"dragon", Hue::Crimson}, {"ruby", Hue::Red},
+      {"emerald", Hue::Green}, {"sapphire", Hue::Blue}, {"rune", Hue::Teal},      {"star", Hue::Navy},
+      {"cloth", Hue::Tan},     {"silk", Hue::Sky},      {"chain", Hue::Gray},     {"black", Hue::Charcoal},
   };
   return m;
 }
@@ -51,8 +54,10 @@ std::vector<std::string> Words(const std::string& name) {
   std::vector<std::string> out;
   std::string w;
   for (char c : name + " ") {
-    if (std::isalnum(static_cast<unsigned char>(c))) w += char(std::tolower(static_cast<unsigned char>(c)));
-    else if (!w.empty()) out.push_back(w), w.clear();
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      w += char(std::tolower(static_cast<unsigned char>(c)));
+    else if (!w.empty())
+      out.push_back(w), w.clear();
   }
   return out;
 }
@@ -115,12 +120,21 @@ void Staff(const Pen& p, const Look& l, const std::vector<std::string>& w) {
       break;
     case 2:  // crowned head
       p.E(17, 7, 2.8f, 2.6f, l.trim, true);
-      p.P({{14.5f, 5}, {15, 1.5f}, {16.5f, 3.5f}, {17.5f, 0.8f}, {18.5f, 3.5f}, {20, 1.5f}, {19.8f, 5}}, l.trim);
+      p.P({{14.5f, 5}, {15, 1.5f}, {16.5f, 3.5f}, {17.5f, 0.8f}, {18.5f, 3.5f}, {20, 1.5f}, {19.8f, 5}},
+          l.trim);
       p.D(17, 7, l.gem[3]);
       break;
     default:  // star
-      p.PF({{18, 1.5f}, {19.3f, 5}, {23, 5.2f}, {20, 7.4f}, {21.2f, 11}, {18, 8.8f}, {14.8f, 11}, {16, 7.4f},
-            {13, 5.2f}, {16.7f, 5}},
+      p.PF({{18, 1.5f},
+            {19.3f, 5},
+            {23, 5.2f},
+            {20, 7.4f},
+            {21.2f, 11},
+            {18, 8.8f},
+            {14.8f, 11},
+            {16, 7.4f},
+            {13, 5.2f},
+            {16.7f, 5}},
            l.gem[3]);
       p.D(18, 6, kWhite);
       break;
@@ -131,14 +145,16 @@ void Staff(const Pen& p, const Look& l, const std::vector<std::string>& w) {
 
 void Armor(const Pen& p, const Look& l, bool robe) {
   if (robe) {
-    p.P({{8, 3}, {16, 3}, {20, 8}, {18.5f, 10}, {17, 8.5f}, {19, 21}, {5, 21}, {7, 8.5f}, {5.5f, 10}, {4, 8}}, l.mat, true);
+    p.P({{8, 3}, {16, 3}, {20, 8}, {18.5f, 10}, {17, 8.5f}, {19, 21}, {5, 21}, {7, 8.5f}, {5.5f, 10}, {4, 8}},
+        l.mat, true);
     p.L(12, 4, 12, 20, l.trim[2]);
     p.P({{9, 3}, {12, 7}, {15, 3}}, l.trim);
     p.L(6, 20, 18, 20, l.trim[3]);
     if (l.tier >= 3) p.D(12, 8, l.gem[3]);
     return;
   }
-  p.P({{7, 3}, {17, 3}, {21, 6}, {20, 11}, {17.5f, 10}, {17, 20}, {7, 20}, {6.5f, 10}, {4, 11}, {3, 6}}, l.mat, true);
+  p.P({{7, 3}, {17, 3}, {21, 6}, {20, 11}, {17.5f, 10}, {17, 20}, {7, 20}, {6.5f, 10}, {4, 11}, {3, 6}},
+      l.mat, true);
   p.E(5, 6, 2.6f, 2.6f, l.trim);
   p.E(19, 6, 2.6f, 2.6f, l.trim);
   p.L(12, 5, 12, 19, l.mat[1]);
@@ -283,15 +299,29 @@ void MakeItems(Output& out, const Tables& tables) {
     Pen p{img, 1};
     switch (it.type) {
       case 1:
-        if (mage) Staff(p, l, words);
-        else Sword(p, l, words);
+        if (mage)
+          Staff(p, l, words);
+        else
+          Sword(p, l, words);
         break;
-      case 2: Armor(p, l, cloth); break;
-      case 3: Helmet(p, l, cloth, words); break;
-      case 4: Pants(p, l); break;
-      case 5: Shield(p, l); break;
-      case 6: Shoes(p, l, words); break;
-      case 7: Gloves(p, l); break;
+      case 2:
+        Armor(p, l, cloth);
+        break;
+      case 3:
+        Helmet(p, l, cloth, words);
+        break;
+      case 4:
+        Pants(p, l);
+        break;
+      case 5:
+        Shield(p, l);
+        break;
+      case 6:
+        Shoes(p, l, words);
+        break;
+      case 7:
+        Gloves(p, l);
+        break;
       default:  // an unknown kind still gets a picture: a chest of its colour
         p.R(4, 8, 20, 20, l.mat, true);
         break;

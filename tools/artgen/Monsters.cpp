@@ -17,9 +17,50 @@ namespace pellmoor::artgen {
 namespace {
 
 enum class Kind {
-  Slime, Bat, Goblin, Orc, Skeleton, Zombie, Mummy, Pharaoh, Jackal, Warrior, Mage, Imp, Demon, Troll, Cyclops,
-  Ettin, Golem, Ghost, Reaper, Spider, Scorpion, Crab, Snake, Worm, Wolf, Boar, Rat, Bear, Lizard, LizardMan,
-  Dragon, Frog, Mushroom, Eye, Plant, Tree, Bird, Insect, FlyingInsect, Elemental, Lion, Horse, Brute, Fallback
+  Slime,
+  Bat,
+  Goblin,
+  Orc,
+  Skeleton,
+  Zombie,
+  Mummy,
+  Pharaoh,
+  Jackal,
+  Warrior,
+  Mage,
+  Imp,
+  Demon,
+  Troll,
+  Cyclops,
+  Ettin,
+  Golem,
+  Ghost,
+  Reaper,
+  Spider,
+  Scorpion,
+  Crab,
+  Snake,
+  Worm,
+  Wolf,
+  Boar,
+  Rat,
+  Bear,
+  Lizard,
+  LizardMan,
+  Dragon,
+  Frog,
+  Mushroom,
+  Eye,
+  Plant,
+  Tree,
+  Bird,
+  Insect,
+  FlyingInsect,
+  Elemental,
+  Lion,
+  Horse,
+  Brute,
+  Fallback
 };
 
 struct Keyword {
@@ -29,50 +70,138 @@ struct Keyword {
 
 // Checked in order; a keyword matches a word of the name that starts or ends with it.
 constexpr Keyword kKeywords[] = {
-    {"dragon", Kind::Dragon},     {"drake", Kind::Dragon},       {"wyvern", Kind::Dragon},
-    {"wyrm", Kind::Dragon},       {"slime", Kind::Slime},        {"jelly", Kind::Slime},
-    {"ooze", Kind::Slime},        {"blob", Kind::Slime},         {"bat", Kind::Bat},
-    {"spider", Kind::Spider},     {"tarantula", Kind::Spider},   {"scorpion", Kind::Scorpion},
-    {"crab", Kind::Crab},         {"snake", Kind::Snake},        {"cobra", Kind::Snake},
-    {"serpent", Kind::Snake},     {"viper", Kind::Snake},        {"naga", Kind::Snake},
-    {"worm", Kind::Worm},         {"leech", Kind::Worm},         {"larva", Kind::Worm},
-    {"lizardman", Kind::LizardMan}, {"ettin", Kind::Ettin},      {"cyclops", Kind::Cyclops},
-    {"cycops", Kind::Cyclops},    {"reaper", Kind::Reaper},      {"death", Kind::Reaper},
-    {"mummy", Kind::Mummy},       {"pharaoh", Kind::Pharaoh},    {"anubis", Kind::Jackal},
-    {"jackal", Kind::Jackal},     {"sphinx", Kind::Lion},        {"lion", Kind::Lion},
-    {"manticore", Kind::Lion},    {"nightmare", Kind::Horse},    {"horse", Kind::Horse},
-    {"unicorn", Kind::Horse},     {"skeleton", Kind::Skeleton},  {"bone", Kind::Skeleton},
-    {"lich", Kind::Skeleton},     {"skull", Kind::Skeleton},     {"flame", Kind::Elemental},
-    {"elemental", Kind::Elemental}, {"wisp", Kind::Elemental},   {"ghost", Kind::Ghost},
-    {"wraith", Kind::Ghost},      {"banshee", Kind::Ghost},      {"spirit", Kind::Ghost},
-    {"specter", Kind::Ghost},     {"spectre", Kind::Ghost},      {"phantom", Kind::Ghost},
-    {"shadow", Kind::Ghost},      {"golem", Kind::Golem},        {"gargoyle", Kind::Demon},
-    {"imp", Kind::Imp},           {"demon", Kind::Demon},        {"devil", Kind::Demon},
-    {"succubus", Kind::Demon},    {"fiend", Kind::Demon},        {"hound", Kind::Wolf},
-    {"wolf", Kind::Wolf},         {"dog", Kind::Wolf},           {"fox", Kind::Wolf},
-    {"bear", Kind::Bear},         {"yeti", Kind::Brute},         {"ape", Kind::Brute},
-    {"gorilla", Kind::Brute},     {"boar", Kind::Boar},          {"pig", Kind::Boar},
-    {"rat", Kind::Rat},           {"mouse", Kind::Rat},          {"troll", Kind::Troll},
-    {"ogre", Kind::Troll},        {"giant", Kind::Troll},        {"minotaur", Kind::Troll},
-    {"orc", Kind::Orc},           {"kobold", Kind::Goblin},      {"goblin", Kind::Goblin},
-    {"gnome", Kind::Goblin},      {"lizard", Kind::Lizard},      {"salamander", Kind::Lizard},
-    {"gecko", Kind::Lizard},      {"toad", Kind::Frog},          {"frog", Kind::Frog},
-    {"mushroom", Kind::Mushroom}, {"fungus", Kind::Mushroom},    {"shroom", Kind::Mushroom},
-    {"eye", Kind::Eye},           {"beholder", Kind::Eye},       {"treant", Kind::Tree},
-    {"tree", Kind::Tree},         {"ent", Kind::Tree},           {"eater", Kind::Plant},
-    {"plant", Kind::Plant},       {"flower", Kind::Plant},       {"vine", Kind::Plant},
-    {"harpy", Kind::Bird},        {"eagle", Kind::Bird},         {"bird", Kind::Bird},
-    {"crow", Kind::Bird},         {"raven", Kind::Bird},         {"griffin", Kind::Bird},
-    {"mosquito", Kind::FlyingInsect}, {"bee", Kind::FlyingInsect}, {"wasp", Kind::FlyingInsect},
-    {"fly", Kind::FlyingInsect},  {"moth", Kind::FlyingInsect},  {"beetle", Kind::Insect},
-    {"bug", Kind::Insect},        {"ant", Kind::Insect},         {"mantis", Kind::Insect},
-    {"zombie", Kind::Zombie},     {"ghoul", Kind::Zombie},       {"mage", Kind::Mage},
-    {"witch", Kind::Mage},        {"wizard", Kind::Mage},        {"shaman", Kind::Mage},
-    {"sorcerer", Kind::Mage},     {"priest", Kind::Mage},        {"necromancer", Kind::Mage},
-    {"warlock", Kind::Mage},      {"vampire", Kind::Mage},       {"elf", Kind::Mage},
-    {"knight", Kind::Warrior},    {"guard", Kind::Warrior},      {"warrior", Kind::Warrior},
-    {"soldier", Kind::Warrior},   {"bandit", Kind::Warrior},     {"berserker", Kind::Warrior},
-    {"archer", Kind::Warrior},    {"paladin", Kind::Warrior},    {"lord", Kind::Demon},
+    {"dragon", Kind::Dragon},
+    {"drake", Kind::Dragon},
+    {"wyvern", Kind::Dragon},
+    {"wyrm", Kind::Dragon},
+    {"slime", Kind::Slime},
+    {"jelly", Kind::Slime},
+    {"ooze", Kind::Slime},
+    {"blob", Kind::Slime},
+    {"bat", Kind::Bat},
+    {"spider", Kind::Spider},
+    {"tarantula", Kind::Spider},
+    {"scorpion", Kind::Scorpion},
+    {"crab", Kind::Crab},
+    {"snake", Kind::Snake},
+    {"cobra", Kind::Snake},
+    {"serpent", Kind::Snake},
+    {"viper", Kind::Snake},
+    {"naga", Kind::Snake},
+    {"worm", Kind::Worm},
+    {"leech", Kind::Worm},
+    {"larva", Kind::Worm},
+    {"lizardman", Kind::LizardMan},
+    {"ettin", Kind::Ettin},
+    {"cyclops", Kind::Cyclops},
+    {"cycops", Kind::Cyclops},
+    {"reaper", Kind::Reaper},
+    {"death", Kind::Reaper},
+    {"mummy", Kind::Mummy},
+    {"pharaoh", Kind::Pharaoh},
+    {"anubis", Kind::Jackal},
+    {"jackal", Kind::Jackal},
+    {"sphinx", Kind::Lion},
+    {"lion", Kind::Lion},
+    {"manticore", Kind::Lion},
+    {"nightmare", Kind::Horse},
+    {"horse", Kind::Horse},
+    {"unicorn", Kind::Horse},
+    {"skeleton", Kind::Skeleton},
+    {"bone", Kind::Skeleton},
+    {"lich", Kind::Skeleton},
+    {"skull", Kind::Skeleton},
+    {"flame", Kind::Elemental},
+    {"elemental", Kind::Elemental},
+    {"wisp", Kind::Elemental},
+    {"ghost", Kind::Ghost},
+    {"wraith", Kind::Ghost},
+    {"banshee", Kind::Ghost},
+    {"spirit", Kind::Ghost},
+    {"specter", Kind::Ghost},
+    {"spectre", Kind::Ghost},
+    {"phantom", Kind::Ghost},
+    {"shadow", Kind::Ghost},
+    {"golem", Kind::Golem},
+    {"gargoyle", Kind::Demon},
+    {"imp", Kind::Imp},
+    {"demon", Kind::Demon},
+    {"devil", Kind::Demon},
+    {"succubus", Kind::Demon},
+    {"fiend", Kind::Demon},
+    {"hound", Kind::Wolf},
+    {"wolf", Kind::Wolf},
+    {"dog", Kind::Wolf},
+    {"fox", Kind::Wolf},
+    {"bear", Kind::Bear},
+    {"yeti", Kind::Brute},
+    {"ape", Kind::Brute},
+    {"gorilla", Kind::Brute},
+    {"boar", Kind::Boar},
+    {"pig", Kind::Boar},
+    {"rat", Kind::Rat},
+    {"mouse", Kind::Rat},
+    {"troll", Kind::Troll},
+    {"ogre", Kind::Troll},
+    {"giant", Kind::Troll},
+    {"minotaur", Kind::Troll},
+    {"orc", Kind::Orc},
+    {"kobold", Kind::Goblin},
+    {"goblin", Kind::Goblin},
+    {"gnome", Kind::Goblin},
+    {"lizard", Kind::Lizard},
+    {"salamander", Kind::Lizard},
+    {"gecko", Kind::Lizard},
+    {"toad", Kind::Frog},
+    {"frog", Kind::Frog},
+    {"mushroom", Kind::Mushroom},
+    {"fungus", Kind::Mushroom},
+    {"shroom", Kind::Mushroom},
+    {"eye", Kind::Eye},
+    {"beholder", Kind::Eye},
+    {"treant", Kind::Tree},
+    {"tree", Kind::Tree},
+    {"ent", Kind::Tree},
+    {"eater", Kind::Plant},
+    {"plant", Kind::Plant},
+    {"flower", Kind::Plant},
+    {"vine", Kind::Plant},
+    {"harpy", Kind::Bird},
+    {"eagle", Kind::Bird},
+    {"bird", Kind::Bird},
+    {"crow", Kind::Bird},
+    {"raven", Kind::Bird},
+    {"griffin", Kind::Bird},
+    {"mosquito", Kind::FlyingInsect},
+    {"bee", Kind::FlyingInsect},
+    {"wasp", Kind::FlyingInsect},
+    {"fly", Kind::FlyingInsect},
+    {"moth", Kind::FlyingInsect},
+    {"beetle", Kind::Insect},
+    {"bug", Kind::Insect},
+    {"ant", Kind::Insect},
+    {"mantis", Kind::Insect},
+    {"zombie", Kind::Zombie},
+    {"ghoul", Kind::Zombie},
+    {"mage", Kind::Mage},
+    {"witch", Kind::Mage},
+    {"wizard", Kind::Mage},
+    {"shaman", Kind::Mage},
+    {"sorcerer", Kind::Mage},
+    {"priest", Kind::Mage},
+    {"necromancer", Kind::Mage},
+    {"warlock", Kind::Mage},
+    {"vampire", Kind::Mage},
+    {"elf", Kind::Mage},
+    {"knight", Kind::Warrior},
+    {"guard", Kind::Warrior},
+    {"warrior", Kind::Warrior},
+    {"soldier", Kind::Warrior},
+    {"bandit", Kind::Warrior},
+    {"berserker", Kind::Warrior},
+    {"archer", Kind::Warrior},
+    {"paladin", Kind::Warrior},
+    {"lord", Kind::Demon},
 };
 
 std::vector<std::string> Words(const std::string& name) {
@@ -120,19 +249,19 @@ struct ColorWord {
 };
 
 constexpr ColorWord kColorWords[] = {
-    {"red", Hue::Red},         {"crimson", Hue::Crimson}, {"blood", Hue::Crimson}, {"fire", Hue::Lava},
-    {"flame", Hue::Lava},      {"lava", Hue::Lava},       {"magma", Hue::Lava},    {"hell", Hue::Red},
-    {"ember", Hue::Orange},    {"ice", Hue::Ice},         {"frost", Hue::Ice},     {"snow", Hue::White},
-    {"polar", Hue::White},     {"winter", Hue::Ice},      {"green", Hue::Green},   {"poison", Hue::Lime},
-    {"toxic", Hue::Lime},      {"jungle", Hue::Forest},   {"swamp", Hue::Moss},    {"bog", Hue::Moss},
-    {"forest", Hue::Forest},   {"moss", Hue::Moss},       {"purple", Hue::Purple}, {"void", Hue::Indigo},
-    {"violet", Hue::Violet},   {"dark", Hue::Shadow},     {"night", Hue::Indigo},  {"black", Hue::Charcoal},
-    {"gold", Hue::Gold},       {"golden", Hue::Gold},     {"desert", Hue::Sand},   {"sand", Hue::Sand},
-    {"stone", Hue::Gray},      {"rock", Hue::Slate},      {"mountain", Hue::Slate}, {"cave", Hue::Slate},
-    {"iron", Hue::Gray},       {"mud", Hue::Mud},         {"earth", Hue::Mud},     {"blue", Hue::Blue},
-    {"sea", Hue::Teal},        {"water", Hue::Sky},       {"storm", Hue::Indigo},  {"thunder", Hue::Yellow},
-    {"white", Hue::White},     {"holy", Hue::White},      {"crystal", Hue::Cyan},  {"grave", Hue::Slate},
-    {"silver", Hue::Gray},     {"pink", Hue::Pink},       {"orange", Hue::Orange}, {"yellow", Hue::Yellow},
+    {"red", Hue::Red},       {"crimson", Hue::Crimson}, {"blood", Hue::Crimson},  {"fire", Hue::Lava},
+    {"flame", Hue::Lava},    {"lava", Hue::Lava},       {"magma", Hue::Lava},     {"hell", Hue::Red},
+    {"ember", Hue::Orange},  {"ice", Hue::Ice},         {"frost", Hue::Ice},      {"snow", Hue::White},
+    {"polar", Hue::White},   {"winter", Hue::Ice},      {"green", Hue::Green},    {"poison", Hue::Lime},
+    {"toxic", Hue::Lime},    {"jungle", Hue::Forest},   {"swamp", Hue::Moss},     {"bog", Hue::Moss},
+    {"forest", Hue::Forest}, {"moss", Hue::Moss},       {"purple", Hue::Purple},  {"void", Hue::Indigo},
+    {"violet", Hue::Violet}, {"dark", Hue::Shadow},     {"night", Hue::Indigo},   {"black", Hue::Charcoal},
+    {"gold", Hue::Gold},     {"golden", Hue::Gold},     {"desert", Hue::Sand},    {"sand", Hue::Sand},
+    {"stone", Hue::Gray},    {"rock", Hue::Slate},      {"mountain", Hue::Slate}, {"cave", Hue::Slate},
+    {"iron", Hue::Gray},     {"mud", Hue::Mud},         {"earth", Hue::Mud},      {"blue", Hue::Blue},
+    {"sea", Hue::Teal},      {"water", Hue::Sky},       {"storm", Hue::Indigo},   {"thunder", Hue::Yellow},
+    {"white", Hue::White},   {"holy", Hue::White},      {"crystal", Hue::Cyan},   {"grave", Hue::Slate},
+    {"silver", Hue::Gray},   {"pink", Hue::Pink},       {"orange", Hue::Orange},  {"yellow", Hue::Yellow},
 };
 
 bool ColorOf(const std::vector<std::string>& words, Hue* hue) {
@@ -169,8 +298,13 @@ void DrawSlime(const Pen& p, const Ramp& c, Rng& rng, uint32_t bits, int f) {
   }
   if (bits & 2) {  // a little crown or horn
     if (bits & 4) {
-      p.P({{13, cy - ry + 1}, {12.5f, cy - ry - 3}, {14.5f, cy - ry - 1}, {16, cy - ry - 3.5f}, {17.5f, cy - ry - 1},
-           {19.5f, cy - ry - 3}, {19, cy - ry + 1}},
+      p.P({{13, cy - ry + 1},
+           {12.5f, cy - ry - 3},
+           {14.5f, cy - ry - 1},
+           {16, cy - ry - 3.5f},
+           {17.5f, cy - ry - 1},
+           {19.5f, cy - ry - 3},
+           {19, cy - ry + 1}},
           R(Hue::Gold));
     } else {
       p.P({{14, cy - ry + 1.5f}, {15.5f, cy - ry - 3.5f}, {17.5f, cy - ry + 1.5f}}, R(Hue::Bone));
@@ -205,11 +339,23 @@ void DrawBat(const Pen& p, const Ramp& body, const Ramp& wing, Rgba eye, uint32_
   const bool rim = p.k > 1;
   float wy = f ? 8 : 0;
   // wings: up on frame 0, down on frame 1
-  u.P({{14, 14}, {6, 6 + wy}, {1.5f, 9 + wy}, {3, 13 + wy * 0.5f}, {5.5f, 12 + wy * 0.5f}, {7, 16 + wy * 0.3f},
-       {9.5f, 14.5f + wy * 0.2f}, {12, 18}},
+  u.P({{14, 14},
+       {6, 6 + wy},
+       {1.5f, 9 + wy},
+       {3, 13 + wy * 0.5f},
+       {5.5f, 12 + wy * 0.5f},
+       {7, 16 + wy * 0.3f},
+       {9.5f, 14.5f + wy * 0.2f},
+       {12, 18}},
       wing, rim);
-  u.P({{18, 14}, {26, 6 + wy}, {30.5f, 9 + wy}, {29, 13 + wy * 0.5f}, {26.5f, 12 + wy * 0.5f}, {25, 16 + wy * 0.3f},
-       {22.5f, 14.5f + wy * 0.2f}, {20, 18}},
+  u.P({{18, 14},
+       {26, 6 + wy},
+       {30.5f, 9 + wy},
+       {29, 13 + wy * 0.5f},
+       {26.5f, 12 + wy * 0.5f},
+       {25, 16 + wy * 0.3f},
+       {22.5f, 14.5f + wy * 0.2f},
+       {20, 18}},
       Tint(wing, 0, 1, -0.06f), rim);
   u.L(14, 14, 6, 6 + wy, wing[0]);
   u.L(18, 14, 26, 6 + wy, wing[0]);
@@ -294,11 +440,11 @@ void DrawGolem(const Pen& p, const Ramp& c, const Ramp& moss, Rgba eye, uint32_t
   const bool rim = true;
   const Ramp dark = Tint(c, 0, 1, -0.08f);
   float s = f ? 1.5f : -1.5f;
-  u.R(18, 5 + 7, 25, 21, dark, rim);                      // back arm
-  p.R(19 + s, 22, 24 + s, 30, dark, rim);               // back leg
-  p.R(9 - s, 22, 14 - s, 30, c, rim);                   // front leg
-  u.R(9, 9, 24, 24, c, rim);                            // torso
-  u.R(6, 4, 15, 11, c, rim);                            // head
+  u.R(18, 5 + 7, 25, 21, dark, rim);       // back arm
+  p.R(19 + s, 22, 24 + s, 30, dark, rim);  // back leg
+  p.R(9 - s, 22, 14 - s, 30, c, rim);      // front leg
+  u.R(9, 9, 24, 24, c, rim);               // torso
+  u.R(6, 4, 15, 11, c, rim);               // head
   u.RF(7, 7, 11, 8, Hex(0x140c1e));
   EyeLeft(u, 7.5f, 7, eye);
   EyeLeft(u, 9.5f, 7, eye);
@@ -369,7 +515,8 @@ void DrawSnake(const Pen& p, const Ramp& c, const Ramp& belly, Rgba eye, uint32_
   p.C(17, 22, 14, 16, 2.2f, c);
   p.C(14, 16, 11, hy + 2, 2.0f, c);
   for (float y = hy + 3; y < 22; y += 2) p.D(12.5f + (y - hy) * 0.25f, y, belly[2]);
-  if (bits & 1) p.P({{9, hy - 1.5f}, {15, hy - 3}, {16, hy + 5}, {12, hy + 6}}, Tint(c, 20, 1, 0.05f), rim);  // hood
+  if (bits & 1)
+    p.P({{9, hy - 1.5f}, {15, hy - 3}, {16, hy + 5}, {12, hy + 6}}, Tint(c, 20, 1, 0.05f), rim);  // hood
   p.E(10, hy, 3.8f, 2.6f, c, rim);
   EyeLeft(p, 8.5f, hy - 0.8f, eye);
   Rgba tongue = R(Hue::Red)[3];
@@ -446,7 +593,8 @@ void DrawBird(const Pen& p, const Ramp& c, const Ramp& wing, Rgba eye, uint32_t 
   u.dy += f ? 1.5f : 0;
   const bool rim = p.k > 1;
   float wy = f ? 9 : 0;
-  u.P({{15, 13}, {22, 3 + wy}, {30, 4 + wy}, {27, 9 + wy * 0.6f}, {29, 11 + wy * 0.5f}, {22, 17}}, Tint(wing, 0, 1, -0.07f), rim);
+  u.P({{15, 13}, {22, 3 + wy}, {30, 4 + wy}, {27, 9 + wy * 0.6f}, {29, 11 + wy * 0.5f}, {22, 17}},
+      Tint(wing, 0, 1, -0.07f), rim);
   u.P({{24, 18}, {30, 20}, {31, 24}, {26, 22}}, wing);
   u.E(18, 17, 7, 4.5f, c, rim);
   u.E(10, 12.5f, 3.8f, 3.5f, c, rim);
@@ -558,10 +706,21 @@ void DrawFrog(const Pen& p, const Ramp& c, const Ramp& belly, Rgba eye, uint32_t
 void DrawElemental(const Pen& p, const Ramp& c, Rgba eye, uint32_t bits, int f) {
   const bool rim = p.k > 1;
   float t = f ? 1.5f : -1.5f;
-  p.P({{16, 30}, {8, 25}, {6.5f, 17}, {9 + t, 10}, {10, 14}, {13 - t, 3}, {15, 9}, {19 + t, 1.5f}, {20, 10},
-       {24 - t, 6}, {25, 16}, {24, 25}},
+  p.P({{16, 30},
+       {8, 25},
+       {6.5f, 17},
+       {9 + t, 10},
+       {10, 14},
+       {13 - t, 3},
+       {15, 9},
+       {19 + t, 1.5f},
+       {20, 10},
+       {24 - t, 6},
+       {25, 16},
+       {24, 25}},
       c, rim);
-  p.P({{16, 28}, {11, 24}, {10.5f, 18}, {13, 13}, {15, 16}, {18 + t, 10}, {20, 17}, {21, 24}}, Tint(c, 10, 0.8f, 0.15f));
+  p.P({{16, 28}, {11, 24}, {10.5f, 18}, {13, 13}, {15, 16}, {18 + t, 10}, {20, 17}, {21, 24}},
+      Tint(c, 10, 0.8f, 0.15f));
   EyeLeft(p, 12, 19, eye);
   EyeLeft(p, 15.5f, 19, eye);
   p.L(12.5f, 23, 15, 23, kInk);
@@ -595,18 +754,21 @@ void Small(Humanoid& h) {
   h.hipY = 24, h.shoulderY = 18, h.headY = 13, h.headR = 4.2f, h.torsoRx = 3.6f, h.armLen = 6.5f;
 }
 void Big(Humanoid& h) {
-  h.hipY = 21.5f, h.shoulderY = 11, h.headY = 6.2f, h.headR = 4.4f, h.torsoRx = 6.2f, h.legR = 2.1f, h.armR = 1.9f,
-  h.armLen = 11;
+  h.hipY = 21.5f, h.shoulderY = 11, h.headY = 6.2f, h.headR = 4.4f, h.torsoRx = 6.2f, h.legR = 2.1f,
+  h.armR = 1.9f, h.armLen = 11;
 }
 
 Design MakeDesign(Kind kind, const std::vector<std::string>& words, Rng& rng, uint32_t bits, bool hasColor,
                   Hue color) {
-  auto main = [&](std::initializer_list<Hue> list) { return Vary(R(hasColor ? color : PickHue(rng, list)), rng); };
+  auto main = [&](std::initializer_list<Hue> list) {
+    return Vary(R(hasColor ? color : PickHue(rng, list)), rng);
+  };
   Rgba eye = R(rng.Pick(kGlowEyes))[4];
   Design d;
   switch (kind) {
     case Kind::Slime: {
-      Ramp c = main({Hue::Lime, Hue::Green, Hue::Sky, Hue::Pink, Hue::Teal, Hue::Violet, Hue::Amber, Hue::Cyan});
+      Ramp c =
+          main({Hue::Lime, Hue::Green, Hue::Sky, Hue::Pink, Hue::Teal, Hue::Violet, Hue::Amber, Hue::Cyan});
       uint64_t seed = rng.Next();
       d.draw = [c, seed, bits](const Pen& p, int f) {
         Rng r(seed);
@@ -735,7 +897,8 @@ Design MakeDesign(Kind kind, const std::vector<std::string>& words, Rng& rng, ui
           b.spikes = bits & 1;
           break;
         case Kind::Rat:
-          b.head = BeastHead::Rat, b.bodyRx = 6.5f, b.bodyRy = 4, b.legLen = 3, b.headR = 3, b.longTail = true;
+          b.head = BeastHead::Rat, b.bodyRx = 6.5f, b.bodyRy = 4, b.legLen = 3, b.headR = 3,
+          b.longTail = true;
           b.body = main({Hue::Gray, Hue::Brown, Hue::Mud, Hue::Slate});
           break;
         case Kind::Bear:
@@ -748,7 +911,8 @@ Design MakeDesign(Kind kind, const std::vector<std::string>& words, Rng& rng, ui
           b.spikes = bits & 1;
           break;
         case Kind::Lion:
-          b.head = BeastHead::Lion, b.bodyRx = 8.5f, b.bodyRy = 5, b.legLen = 5.5f, b.legR = 1.6f, b.headR = 3.8f;
+          b.head = BeastHead::Lion, b.bodyRx = 8.5f, b.bodyRy = 5, b.legLen = 5.5f, b.legR = 1.6f,
+          b.headR = 3.8f;
           b.body = main({Hue::Sand, Hue::Gold, Hue::Tan, Hue::Amber});
           b.wings = Has(words, "manticore") || (bits & 1);
           break;
@@ -790,7 +954,8 @@ Design MakeDesign(Kind kind, const std::vector<std::string>& words, Rng& rng, ui
           h.skin = main({Hue::Lime, Hue::Olive, Hue::Moss, Hue::Green, Hue::Teal});
           h.weapon = Has(words, "archer") ? Weapon::Bow : rng.Chance(0.5f) ? Weapon::Dagger : Weapon::Club;
           h.crown = Has(words, "chief") || Has(words, "king");
-          if (Has(words, "kobold")) h.head = HeadKind::Lizard, h.skin = main({Hue::Rust, Hue::Brown}), h.tail = true;
+          if (Has(words, "kobold"))
+            h.head = HeadKind::Lizard, h.skin = main({Hue::Rust, Hue::Brown}), h.tail = true;
           break;
         case Kind::Orc:
           h.head = HeadKind::Orc;
@@ -830,7 +995,8 @@ Design MakeDesign(Kind kind, const std::vector<std::string>& words, Rng& rng, ui
           h.bandages = true;
           h.armsForward = kind == Kind::Mummy;
           h.eye = R(Hue::Cyan)[4];
-          if (kind == Kind::Pharaoh) h.weapon = Weapon::Staff, h.gem = R(Hue::Blue), h.cape = true, h.hair = R(Hue::Blue);
+          if (kind == Kind::Pharaoh)
+            h.weapon = Weapon::Staff, h.gem = R(Hue::Blue), h.cape = true, h.hair = R(Hue::Blue);
           break;
         case Kind::Jackal:
           h.head = HeadKind::Jackal;
@@ -846,12 +1012,14 @@ Design MakeDesign(Kind kind, const std::vector<std::string>& words, Rng& rng, ui
           h.legs = Tint(h.metal, 0, 1, -0.08f);
           h.plume = Has(words, "knight") || (bits & 1);
           h.shield = Has(words, "knight") || Has(words, "guard") || (bits & 2);
-          h.weapon = Has(words, "archer")   ? Weapon::Bow
-                     : Has(words, "guard")  ? Weapon::Spear
+          h.weapon = Has(words, "archer")      ? Weapon::Bow
+                     : Has(words, "guard")     ? Weapon::Spear
                      : Has(words, "berserker") ? Weapon::Axe
-                                            : rng.Chance(0.6f) ? Weapon::Sword : Weapon::Hammer;
-          if (Has(words, "bandit")) h.head = HeadKind::Hood, h.cloth = Vary(R(Hue::Brown), rng), h.weapon = Weapon::Dagger,
-                                    h.shield = false;
+                     : rng.Chance(0.6f)        ? Weapon::Sword
+                                               : Weapon::Hammer;
+          if (Has(words, "bandit"))
+            h.head = HeadKind::Hood, h.cloth = Vary(R(Hue::Brown), rng), h.weapon = Weapon::Dagger,
+            h.shield = false;
           if (Has(words, "berserker")) h.head = HeadKind::Round, h.horns = true, h.skin = R(Hue::Skin);
           h.cape = bits & 4;
           h.hair = R(Hue::Red);
@@ -862,8 +1030,10 @@ Design MakeDesign(Kind kind, const std::vector<std::string>& words, Rng& rng, ui
           h.head = rng.Chance(0.5f) ? HeadKind::Hood : HeadKind::Round;
           h.hat = h.head == HeadKind::Round && !Has(words, "elf");
           h.weapon = Weapon::Staff;
-          if (Has(words, "elf")) h.head = HeadKind::Goblin, h.skin = Vary(R(Hue::Violet), rng), h.weapon = Weapon::Bow;
-          if (Has(words, "vampire")) h.cape = true, h.hair = R(Hue::Crimson), h.skin = R(Hue::White), h.hat = false;
+          if (Has(words, "elf"))
+            h.head = HeadKind::Goblin, h.skin = Vary(R(Hue::Violet), rng), h.weapon = Weapon::Bow;
+          if (Has(words, "vampire"))
+            h.cape = true, h.hair = R(Hue::Crimson), h.skin = R(Hue::White), h.hat = false;
           if (Has(words, "shaman")) h.horns = true;
           if (Has(words, "witch")) h.hat = true, h.head = HeadKind::Round, h.skin = Vary(R(Hue::Lime), rng);
           break;
@@ -889,7 +1059,8 @@ Design MakeDesign(Kind kind, const std::vector<std::string>& words, Rng& rng, ui
           h.torsoRx = 5;
           h.weapon = Weapon::Claws;
           h.eye = R(Hue::Yellow)[4];
-          if (Has(words, "knight") || Has(words, "lord")) h.weapon = Weapon::Sword, h.metal = R(Hue::Charcoal);
+          if (Has(words, "knight") || Has(words, "lord"))
+            h.weapon = Weapon::Sword, h.metal = R(Hue::Charcoal);
           break;
         case Kind::LizardMan:
           h.head = HeadKind::Lizard;
@@ -904,13 +1075,15 @@ Design MakeDesign(Kind kind, const std::vector<std::string>& words, Rng& rng, ui
           Big(h);
           h.head = kind == Kind::Brute ? HeadKind::Furry : HeadKind::Round;
           h.skin = kind == Kind::Brute ? main({Hue::White, Hue::Brown, Hue::Charcoal, Hue::Gray})
-                                        : main({Hue::Moss, Hue::Olive, Hue::Teal, Hue::Gray, Hue::Slate});
+                                       : main({Hue::Moss, Hue::Olive, Hue::Teal, Hue::Gray, Hue::Slate});
           h.hunch = true;
           h.belly = kind == Kind::Troll && Has(words, "ogre");
           h.weapon = kind == Kind::Brute ? Weapon::Claws : Weapon::Club;
           h.cloth = kind == Kind::Brute ? h.skin : Vary(R(Hue::Brown), rng);
           h.legs = kind == Kind::Brute ? Tint(h.skin, 0, 1, -0.06f) : h.skin;
-          if (Has(words, "minotaur")) h.head = HeadKind::Bull, h.horns = true, h.skin = Vary(R(Hue::Brown), rng), h.weapon = Weapon::Axe;
+          if (Has(words, "minotaur"))
+            h.head = HeadKind::Bull, h.horns = true, h.skin = Vary(R(Hue::Brown), rng),
+            h.weapon = Weapon::Axe;
           if (Has(words, "giant")) h.hunch = false, h.skin = R(Hue::Skin), h.beard = true;
           h.tusks = bits & 1;
           break;
@@ -978,7 +1151,11 @@ Design BossDesign(const std::string& name) {
       u.C(hx - 4.5f, hy - 5.5f, hx - 4.2f, hy - 8, 0.6f, R(Hue::Bone));
       u.C(hx + 2.5f, hy - 3, hx + 4.8f, hy - 6, 0.9f, R(Hue::Bone));
       u.C(hx + 4.8f, hy - 6, hx + 4.2f, hy - 8.5f, 0.6f, R(Hue::Bone));
-      u.P({{hx - 4.3f, hy - 0.6f}, {hx - 3.4f, hy - 3.4f}, {hx, hy - 4.4f}, {hx + 3.4f, hy - 3.4f}, {hx + 4.3f, hy - 0.2f}},
+      u.P({{hx - 4.3f, hy - 0.6f},
+           {hx - 3.4f, hy - 3.4f},
+           {hx, hy - 4.4f},
+           {hx + 3.4f, hy - 3.4f},
+           {hx + 4.3f, hy - 0.2f}},
           R(Hue::Slate), true);
       u.L(hx - 4, hy - 0.8f, hx + 4, hy - 0.4f, R(Hue::Gold)[3]);
       u.L(hx - 0.3f, hy - 4, hx - 0.3f, hy - 1, R(Hue::Gold)[2]);
@@ -1045,13 +1222,15 @@ Design BossDesign(const std::string& name) {
       u.F(hx - 3.2f, hy + 3, kWhite);
       u.F(hx - 1.8f, hy + 3, kWhite);
       if (captain) {
-        u.P({{hx - 4, hy - 1.5f}, {hx - 3, hy - 4.6f}, {hx + 3.5f, hy - 4.6f}, {hx + 4.2f, hy - 1}}, R(Hue::Gray), true);
+        u.P({{hx - 4, hy - 1.5f}, {hx - 3, hy - 4.6f}, {hx + 3.5f, hy - 4.6f}, {hx + 4.2f, hy - 1}},
+            R(Hue::Gray), true);
         u.C(hx - 3, hy - 3.8f, hx - 5, hy - 7, 0.7f, R(Hue::Bone));
         u.C(hx + 3, hy - 3.8f, hx + 5, hy - 7.5f, 0.7f, R(Hue::Bone));
         u.R(12, 11, 21, 16, R(Hue::Gray), true);  // breastplate
         u.E(16, 13.5f, 1.2f, 1.2f, R(Hue::Gold));
       } else {
-        for (int i = 0; i < 5; ++i) u.E(12 + i * 1.8f, 12 + (i % 2) * 0.6f, 0.7f, 0.9f, R(Hue::Bone));  // bone necklace
+        for (int i = 0; i < 5; ++i)
+          u.E(12 + i * 1.8f, 12 + (i % 2) * 0.6f, 0.7f, 0.9f, R(Hue::Bone));  // bone necklace
       }
     };
   } else if (name == "Mud Golem") {
@@ -1083,10 +1262,12 @@ Design BossDesign(const std::string& name) {
     };
   } else if (name == "Horned Demon") {
     Humanoid h;
-    h.hipY = 22, h.shoulderY = 13.5f, h.headY = 9, h.headR = 4.2f, h.torsoRx = 5.5f, h.armLen = 9, h.legR = 1.9f;
+    h.hipY = 22, h.shoulderY = 13.5f, h.headY = 9, h.headR = 4.2f, h.torsoRx = 5.5f, h.armLen = 9,
+    h.legR = 1.9f;
     h.armR = 1.6f, h.bald = true;
     h.skin = R(Hue::Red), h.cloth = R(Hue::Crimson), h.legs = R(Hue::Crimson), h.hair = R(Hue::Charcoal);
-    h.wings = true, h.tail = true, h.weapon = Weapon::Trident, h.metal = R(Hue::Gold), h.eye = R(Hue::Yellow)[4];
+    h.wings = true, h.tail = true, h.weapon = Weapon::Trident, h.metal = R(Hue::Gold),
+    h.eye = R(Hue::Yellow)[4];
     d.draw = [h](const Pen& p, int f) {
       Image body(int(32 * p.k), int(32 * p.k));
       Pen b{body, p.k, p.dx, p.dy};
@@ -1111,11 +1292,13 @@ Design BossDesign(const std::string& name) {
     if (name == "Gold Dragon") {
       dl.body = R(Hue::Gold), dl.wing = R(Hue::Amber), dl.frills = true, dl.eye = R(Hue::Red)[4];
     } else if (name == "Green Dragon") {
-      dl.body = R(Hue::Green), dl.wing = R(Hue::Forest), dl.frills = true, dl.fire = R(Hue::Lime)[3], dl.fireMouth = true;
+      dl.body = R(Hue::Green), dl.wing = R(Hue::Forest), dl.frills = true, dl.fire = R(Hue::Lime)[3],
+      dl.fireMouth = true;
     } else if (name == "Purple Dragon") {
       dl.body = R(Hue::Purple), dl.wing = R(Hue::Indigo), dl.crystals = true, dl.eye = R(Hue::Cyan)[4];
     } else {
-      dl.body = R(Hue::Red), dl.wing = R(Hue::Crimson), dl.bigHorns = true, dl.fireMouth = true, dl.horn = R(Hue::Charcoal);
+      dl.body = R(Hue::Red), dl.wing = R(Hue::Crimson), dl.bigHorns = true, dl.fireMouth = true,
+      dl.horn = R(Hue::Charcoal);
     }
     dl.belly = Tint(dl.body, 15, 0.6f, 0.15f);
     bool red = name == "Red Dragon";
@@ -1134,8 +1317,8 @@ Design BossDesign(const std::string& name) {
   return d;
 }
 
-constexpr const char* kBossNames[] = {"Skeleton Warrior", "Cycops",        "Death",  "Troll",
-                                      "Mud Golem",        "Troll Captain", "Ettin",  "Horned Demon",
+constexpr const char* kBossNames[] = {"Skeleton Warrior", "Cycops",        "Death",         "Troll",
+                                      "Mud Golem",        "Troll Captain", "Ettin",         "Horned Demon",
                                       "Gold Dragon",      "Green Dragon",  "Purple Dragon", "Red Dragon"};
 
 bool IsBossName(const std::string& n) {

@@ -18,7 +18,8 @@ inline float WrapNoise(float x, float y, int period, float cell, uint64_t seed) 
   float tx = fx - ix, ty = fy - iy;
   auto h = [&](int a, int b) {
     int w = ((a % cells) + cells) % cells;
-    uint64_t v = Hash(std::string_view(reinterpret_cast<const char*>(&w), sizeof w), seed ^ (uint64_t(uint32_t(b)) << 20));
+    uint64_t v = Hash(std::string_view(reinterpret_cast<const char*>(&w), sizeof w),
+                      seed ^ (uint64_t(uint32_t(b)) << 20));
     return float(v >> 40) / float(1 << 24);
   };
   auto s = [](float t) { return t * t * (3 - 2 * t); };

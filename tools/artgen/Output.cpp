@@ -34,7 +34,8 @@ namespace {
 // Lays thumbnails out in rows with their names under them, on a dark checker so transparency shows.
 Image MakeSheet(const std::string& title, const std::vector<std::pair<std::string, Image>>& thumbs) {
   int cellW = 0, cellH = 0;
-  for (auto& [label, img] : thumbs) cellW = std::max(cellW, img.Width()), cellH = std::max(cellH, img.Height());
+  for (auto& [label, img] : thumbs)
+    cellW = std::max(cellW, img.Width()), cellH = std::max(cellH, img.Height());
   int big = std::max(cellW, cellH);
   int k = big <= 24 ? 4 : big <= 48 ? 3 : big <= 96 ? 2 : 1;
   int cw = std::max(cellW * k, 88) + 8, chh = cellH * k + 16;

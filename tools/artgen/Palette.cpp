@@ -40,12 +40,18 @@ Rgba Hsl(float h, float s, float l) {
   float x = c * (1 - std::fabs(std::fmod(h / 60.0f, 2.0f) - 1));
   float m = l - c / 2;
   float r = 0, g = 0, b = 0;
-  if (h < 60) r = c, g = x;
-  else if (h < 120) r = x, g = c;
-  else if (h < 180) g = c, b = x;
-  else if (h < 240) g = x, b = c;
-  else if (h < 300) r = x, b = c;
-  else r = c, b = x;
+  if (h < 60)
+    r = c, g = x;
+  else if (h < 120)
+    r = x, g = c;
+  else if (h < 180)
+    g = c, b = x;
+  else if (h < 240)
+    g = x, b = c;
+  else if (h < 300)
+    r = x, b = c;
+  else
+    r = c, b = x;
   auto u = [](float v) { return uint8_t(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); };
   return Rgba{u(r + m), u(g + m), u(b + m), 255};
 }
@@ -141,9 +147,12 @@ Ramp Tint(const Ramp& r, float hueShift, float satScale, float lightShift) {
     if (mx > mn) {
       float d = mx - mn;
       s = l > 0.5f ? d / (2 - mx - mn) : d / (mx + mn);
-      if (mx == fr) h = 60 * std::fmod((fg - fb) / d, 6.0f);
-      else if (mx == fg) h = 60 * ((fb - fr) / d + 2);
-      else h = 60 * ((fr - fg) / d + 4);
+      if (mx == fr)
+        h = 60 * std::fmod((fg - fb) / d, 6.0f);
+      else if (mx == fg)
+        h = 60 * ((fb - fr) / d + 2);
+      else
+        h = 60 * ((fr - fg) / d + 4);
     }
     out[i] = Hsl(h + hueShift, s * satScale, l + lightShift);
   }

@@ -19,7 +19,7 @@ class Rng {
   explicit Rng(uint64_t seed) : s_(seed) {}
   Rng(std::string_view name, uint64_t salt) : s_(Hash(name, salt)) {}
   uint64_t Next();
-  int Int(int lo, int hi);        // [lo, hi]
+  int Int(int lo, int hi);         // [lo, hi]
   float Real(float lo, float hi);  // [lo, hi)
   bool Chance(float p) { return Real(0, 1) < p; }
   template <typename T, size_t N>
@@ -36,16 +36,50 @@ Ramp MakeRamp(float hue, float sat, float light);
 
 // The named ramps of the family.
 enum class Hue {
-  Red, Crimson, Orange, Amber, Gold, Yellow, Lime, Green, Forest, Teal, Cyan, Sky, Blue, Navy, Indigo, Purple,
-  Violet, Magenta, Pink, Brown, Tan, Skin, SkinDark, Bone, Gray, Slate, Charcoal, Mud, Olive, Ice, White, Sand,
-  Rust, Moss, Lava, Shadow, Count
+  Red,
+  Crimson,
+  Orange,
+  Amber,
+  Gold,
+  Yellow,
+  Lime,
+  Green,
+  Forest,
+  Teal,
+  Cyan,
+  Sky,
+  Blue,
+  Navy,
+  Indigo,
+  Purple,
+  Violet,
+  Magenta,
+  Pink,
+  Brown,
+  Tan,
+  Skin,
+  SkinDark,
+  Bone,
+  Gray,
+  Slate,
+  Charcoal,
+  Mud,
+  Olive,
+  Ice,
+  White,
+  Sand,
+  Rust,
+  Moss,
+  Lava,
+  Shadow,
+  Count
 };
 const Ramp& R(Hue h);
 // A ramp shifted toward another colour (for per-name variation within an archetype).
 Ramp Tint(const Ramp& r, float hueShift, float satScale, float lightShift);
 
 // Shared fixed colours.
-constexpr Rgba kInk = Hex(0x1b1326);      // outlines
+constexpr Rgba kInk = Hex(0x1b1326);  // outlines
 constexpr Rgba kWhite = Hex(0xf4f1e8);
 constexpr Rgba kEyeWhite = Hex(0xf2efe4);
 constexpr Rgba kPupil = Hex(0x1b1326);

@@ -20,7 +20,9 @@ struct Pen {
   void E(float cx, float cy, float rx, float ry, const Ramp& r, bool rim = false) const {
     ShadeEllipse(img, X(cx), Y(cy), rx * k, ry * k, r, rim);
   }
-  void EF(float cx, float cy, float rx, float ry, Rgba c) const { FillEllipse(img, X(cx), Y(cy), rx * k, ry * k, c); }
+  void EF(float cx, float cy, float rx, float ry, Rgba c) const {
+    FillEllipse(img, X(cx), Y(cy), rx * k, ry * k, c);
+  }
   void C(float x0, float y0, float x1, float y1, float r, const Ramp& ramp, bool rim = false) const {
     ShadeCapsule(img, X(x0), Y(y0), X(x1), Y(y1), r * k, ramp, rim);
   }

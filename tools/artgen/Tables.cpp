@@ -55,8 +55,8 @@ bool SafeName(const std::string& name) {
   if (name.empty() || name.size() > 100 || name == "." || name == "..") return false;
   if (name.find("..") != std::string::npos) return false;
   for (unsigned char c : name)
-    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
-        c == '>' || c == '|')
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+        c == '<' || c == '>' || c == '|')
       return false;
   return name.front() != ' ' && name.back() != ' ';
 }

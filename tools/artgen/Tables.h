@@ -20,7 +20,7 @@ struct MonsterRow {
 struct ItemRow {
   int id = 0;
   std::string name;
-  int type = 0;     // 1 weapon, 2 armor, 3 helmet, 4 pants, 5 shield, 6 shoes, 7 gloves
+  int type = 0;  // 1 weapon, 2 armor, 3 helmet, 4 pants, 5 shield, 6 shoes, 7 gloves
   int subtype = 0;
 };
 

@@ -2,9 +2,9 @@
 // checkboxes and arrows. Panels keep a 4-pixel border (12 on screen) so they can be sliced.
 #include <cctype>
 #include <cmath>
-#include <tuple>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "Art.h"
 #include "Pen.h"
@@ -23,11 +23,16 @@ void Box(Image& img, int x0, int y0, int x1, int y1, const Ramp& r, bool pressed
       if (corner) continue;
       bool edge = x == x0 || x == x1 || y == y0 || y == y1;
       Rgba c = r[2];
-      if (edge) c = kInk;
-      else if (bevel && !pressed && y == y0 + 1) c = r[4];
-      else if (bevel && !pressed && y >= y1 - 2) c = r[1];
-      else if (bevel && pressed && y == y0 + 1) c = r[1];
-      else if (bevel && (x == x0 + 1)) c = r[3];
+      if (edge)
+        c = kInk;
+      else if (bevel && !pressed && y == y0 + 1)
+        c = r[4];
+      else if (bevel && !pressed && y >= y1 - 2)
+        c = r[1];
+      else if (bevel && pressed && y == y0 + 1)
+        c = r[1];
+      else if (bevel && (x == x0 + 1))
+        c = r[3];
       img.Set(x, y, c);
     }
 }
@@ -61,7 +66,9 @@ Image Panel(int w, int h, PanelStyle s) {
               : s == PanelStyle::Parchment ? R(Hue::Bone)
               : s == PanelStyle::Wood      ? R(Hue::Brown)
                                            : R(Hue::Charcoal);
-  Ramp frame = s == PanelStyle::Parchment ? R(Hue::Brown) : s == PanelStyle::Tooltip ? R(Hue::Gray) : R(Hue::Gold);
+  Ramp frame = s == PanelStyle::Parchment ? R(Hue::Brown)
+               : s == PanelStyle::Tooltip ? R(Hue::Gray)
+                                          : R(Hue::Gold);
   uint8_t alpha = s == PanelStyle::Tooltip ? 225 : 255;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -69,13 +76,18 @@ Image Panel(int w, int h, PanelStyle s) {
       if (corner) continue;
       int e = std::min({x, y, w - 1 - x, h - 1 - y});
       Rgba c;
-      if (e == 0) c = kInk;
-      else if (e == 1) c = frame[3];
-      else if (e == 2) c = frame[1];
-      else if (e == 3) c = kInk;
-      else c = WithAlpha(Bayer(x, y) < float(y) / h ? face[1] : face[2], alpha);
+      if (e == 0)
+        c = kInk;
+      else if (e == 1)
+        c = frame[3];
+      else if (e == 2)
+        c = frame[1];
+      else if (e == 3)
+        c = kInk;
+      else
+        c = WithAlpha(Bayer(x, y) < float(y) / h ? face[1] : face[2], alpha);
       if (e >= 4 && s == PanelStyle::Wood && (y % 6) == 0) c = face[0];
-      
+
       img.Set(x, y, c);
     }
   // rivets in the corners of the frame
@@ -105,10 +117,14 @@ Image Frame(int s, const Ramp& r, bool glow) {
     for (int x = 0; x < s; ++x) {
       int e = std::min({x, y, s - 1 - x, s - 1 - y});
       if ((x == 0 || x == s - 1) && (y == 0 || y == s - 1)) continue;
-      if (e == 0) img.Set(x, y, kInk);
-      else if (e == 1) img.Set(x, y, r[3]);
-      else if (e == 2) img.Set(x, y, r[1]);
-      else img.Set(x, y, glow ? WithAlpha(r[4], 60) : WithAlpha(R(Hue::Shadow)[1], 200));
+      if (e == 0)
+        img.Set(x, y, kInk);
+      else if (e == 1)
+        img.Set(x, y, r[3]);
+      else if (e == 2)
+        img.Set(x, y, r[1]);
+      else
+        img.Set(x, y, glow ? WithAlpha(r[4], 60) : WithAlpha(R(Hue::Shadow)[1], 200));
     }
   return img;
 }
@@ -209,8 +225,8 @@ void MakeUi(Output& out) {
     const char* name;
     Hue hue;
   };
-  const Color colors[] = {{"green", Hue::Green}, {"red", Hue::Red},       {"blue", Hue::Blue},
-                          {"yellow", Hue::Amber}, {"gray", Hue::Gray},    {"purple", Hue::Purple}};
+  const Color colors[] = {{"green", Hue::Green},  {"red", Hue::Red},   {"blue", Hue::Blue},
+                          {"yellow", Hue::Amber}, {"gray", Hue::Gray}, {"purple", Hue::Purple}};
   for (auto& c : colors) {
     add(std::string("button_") + c.name, Button(48, 16, R(c.hue), false), "ui-buttons");
     add(std::string("button_") + c.name + "_pressed", Button(48, 16, R(c.hue), true), "ui-buttons");
@@ -227,52 +243,66 @@ void MakeUi(Output& out) {
     IconFn symbol;
   };
   const Action actions[] = {
-      {"button_attack", Hue::Crimson, [](const Pen& p) {
+      {"button_attack", Hue::Crimson,
+       [](const Pen& p) {
          p.C(4, 12, 11, 4, 1.0f, R(Hue::White), true);
          p.C(3, 10, 6, 13, 0.8f, R(Hue::Gold));
        }},
-      {"button_skill", Hue::Navy, [](const Pen& p) {
+      {"button_skill", Hue::Navy,
+       [](const Pen& p) {
          p.PF({{9, 1}, {13, 1}, {10, 7}, {13, 7}, {6, 15}, {8, 9}, {5, 9}}, R(Hue::Yellow)[4]);
        }},
       {"button_special", Hue::Purple, [](const Pen& p) { Star(p, R(Hue::Yellow)[4]); }},
-      {"button_close", Hue::Red, [](const Pen& p) {
+      {"button_close", Hue::Red,
+       [](const Pen& p) {
          p.C(4, 4, 12, 12, 1.2f, R(Hue::White));
          p.C(12, 4, 4, 12, 1.2f, R(Hue::White));
        }},
-      {"button_pause", Hue::Slate, [](const Pen& p) {
+      {"button_pause", Hue::Slate,
+       [](const Pen& p) {
          p.R(4, 3, 7, 13, R(Hue::White));
          p.R(9, 3, 12, 13, R(Hue::White));
        }},
-      {"button_play", Hue::Green, [](const Pen& p) { p.P({{5, 3}, {13, 8}, {5, 13}}, R(Hue::White)); }},
+      {"button_play", Hue::Green,
+       [](const Pen& p) {
+         p.P({{5, 3}, {13, 8}, {5, 13}}, R(Hue::White));
+       }},
       {"button_option", Hue::Slate, [](const Pen& p) { Gear(p); }},
-      {"button_shop", Hue::Amber, [](const Pen& p) {
+      {"button_shop", Hue::Amber,
+       [](const Pen& p) {
          p.E(8, 10, 5.5f, 4.5f, R(Hue::Brown), true);
          p.C(6, 5, 10, 5, 1.0f, R(Hue::Brown));
          p.D(8, 10, R(Hue::Gold)[4]);
        }},
-      {"button_home", Hue::Blue, [](const Pen& p) {
+      {"button_home", Hue::Blue,
+       [](const Pen& p) {
          p.P({{8, 2}, {14, 8}, {2, 8}}, R(Hue::White));
          p.R(4, 8, 12, 14, R(Hue::White));
          p.R(7, 10, 9, 14, R(Hue::Brown));
        }},
-      {"button_retry", Hue::Green, [](const Pen& p) {
+      {"button_retry", Hue::Green,
+       [](const Pen& p) {
          Ring(p.img, 8, 8, 3.5f, 5.5f, R(Hue::White)[4]);
          FillRect(p.img, 9, 2, 15, 7, kClear);
          p.P({{8, 0.5f}, {13, 3}, {8, 6}}, R(Hue::White));
        }},
-      {"button_next", Hue::Green, [](const Pen& p) {
+      {"button_next", Hue::Green,
+       [](const Pen& p) {
          p.P({{3, 3}, {9, 8}, {3, 13}}, R(Hue::White));
          p.P({{8, 3}, {14, 8}, {8, 13}}, R(Hue::White));
        }},
-      {"button_back", Hue::Slate, [](const Pen& p) {
+      {"button_back", Hue::Slate,
+       [](const Pen& p) {
          p.P({{2, 8}, {8, 3}, {8, 6}, {14, 6}, {14, 10}, {8, 10}, {8, 13}}, R(Hue::White));
        }},
-      {"button_info", Hue::Sky, [](const Pen& p) {
+      {"button_info", Hue::Sky,
+       [](const Pen& p) {
          p.R(7, 6, 9, 13, R(Hue::White));
          p.R(7, 2, 9, 4, R(Hue::White));
        }},
       {"button_auto", Hue::Teal, [](const Pen& p) { DrawText(p.img, 2, 6, "AUTO", kWhite); }},
-      {"button_boss", Hue::Crimson, [](const Pen& p) {
+      {"button_boss", Hue::Crimson,
+       [](const Pen& p) {
          p.E(8, 7, 5, 4.5f, R(Hue::Bone), true);
          p.R(5, 10, 11, 14, R(Hue::Bone));
          p.D(6, 7, kInk), p.D(10, 7, kInk);
@@ -350,17 +380,20 @@ void MakeUi(Output& out) {
   }
 
   const std::pair<const char*, IconFn> icons[] = {
-      {"icon_gold", [](const Pen& p) {
+      {"icon_gold",
+       [](const Pen& p) {
          p.E(8, 8, 6.5f, 6.5f, R(Hue::Gold), true);
          p.E(8, 8, 4.5f, 4.5f, Tint(R(Hue::Gold), 0, 1, -0.05f));
          p.L(7, 5, 7, 11, R(Hue::Gold)[4]);
        }},
-      {"icon_gem", [](const Pen& p) {
+      {"icon_gem",
+       [](const Pen& p) {
          p.P({{2, 6}, {5, 2}, {11, 2}, {14, 6}, {8, 14}}, R(Hue::Cyan), true);
          p.L(2, 6, 14, 6, R(Hue::Cyan)[4]);
          p.L(8, 6, 8, 13, R(Hue::Cyan)[3]);
        }},
-      {"icon_key", [](const Pen& p) {
+      {"icon_key",
+       [](const Pen& p) {
          Ring(p.img, 5, 5, 1.5f, 4, R(Hue::Gold)[3]);
          p.C(7, 7, 14, 14, 1.0f, R(Hue::Gold));
          p.C(11, 11, 13, 9, 0.8f, R(Hue::Gold));
@@ -368,85 +401,111 @@ void MakeUi(Output& out) {
        }},
       {"icon_potion_hp", [](const Pen& p) { Potion(p, R(Hue::Red)); }},
       {"icon_potion_mp", [](const Pen& p) { Potion(p, R(Hue::Blue)); }},
-      {"icon_lock", [](const Pen& p) {
+      {"icon_lock",
+       [](const Pen& p) {
          Ring(p.img, 8, 6, 2.5f, 4, R(Hue::Gray)[3]);
          p.R(3, 7, 13, 15, R(Hue::Gold), true);
          p.R(7, 9, 9, 12, R(Hue::Charcoal));
        }},
       {"icon_star", [](const Pen& p) { Star(p, R(Hue::Yellow)[3]); }},
       {"icon_star_empty", [](const Pen& p) { Star(p, R(Hue::Charcoal)[2]); }},
-      {"icon_heart", [](const Pen& p) {
+      {"icon_heart",
+       [](const Pen& p) {
          p.P({{8, 14}, {2, 8}, {2, 4}, {5, 2}, {8, 4.5f}, {11, 2}, {14, 4}, {14, 8}}, R(Hue::Red), true);
        }},
-      {"icon_sword", [](const Pen& p) {
+      {"icon_sword",
+       [](const Pen& p) {
          p.C(4, 12, 13, 3, 1.0f, R(Hue::White), true);
          p.C(2.5f, 10, 6.5f, 14, 0.8f, R(Hue::Gold));
        }},
-      {"icon_staff", [](const Pen& p) {
+      {"icon_staff",
+       [](const Pen& p) {
          p.C(3, 14, 11, 5, 0.7f, R(Hue::Brown));
          p.E(12, 4, 2.5f, 2.5f, R(Hue::Cyan), true);
        }},
-      {"icon_shield", [](const Pen& p) { p.P({{2, 2}, {14, 2}, {14, 8}, {8, 15}, {2, 8}}, R(Hue::Slate), true); }},
-      {"icon_armor", [](const Pen& p) {
+      {"icon_shield",
+       [](const Pen& p) {
+         p.P({{2, 2}, {14, 2}, {14, 8}, {8, 15}, {2, 8}}, R(Hue::Slate), true);
+       }},
+      {"icon_armor",
+       [](const Pen& p) {
          p.P({{4, 2}, {12, 2}, {15, 5}, {12, 7}, {12, 14}, {4, 14}, {4, 7}, {1, 5}}, R(Hue::Gray), true);
        }},
-      {"icon_helmet", [](const Pen& p) {
+      {"icon_helmet",
+       [](const Pen& p) {
          p.E(8, 8, 6, 6, R(Hue::Gray), true);
          p.RF(2, 10, 14, 15, kClear);
          p.R(2, 9, 14, 12, R(Hue::Gray), true);
        }},
-      {"icon_pants", [](const Pen& p) { p.P({{3, 2}, {13, 2}, {14, 14}, {10, 14}, {8, 6}, {6, 14}, {2, 14}}, R(Hue::Navy), true); }},
-      {"icon_gloves", [](const Pen& p) {
+      {"icon_pants",
+       [](const Pen& p) {
+         p.P({{3, 2}, {13, 2}, {14, 14}, {10, 14}, {8, 6}, {6, 14}, {2, 14}}, R(Hue::Navy), true);
+       }},
+      {"icon_gloves",
+       [](const Pen& p) {
          p.R(4, 8, 12, 14, R(Hue::Brown), true);
          p.P({{4, 9}, {3, 3}, {12, 3}, {13, 9}}, R(Hue::Brown), true);
        }},
-      {"icon_shoes", [](const Pen& p) { p.P({{4, 2}, {9, 2}, {9, 9}, {14, 11}, {14, 14}, {3, 14}}, R(Hue::Rust), true); }},
-      {"icon_str", [](const Pen& p) {
+      {"icon_shoes",
+       [](const Pen& p) {
+         p.P({{4, 2}, {9, 2}, {9, 9}, {14, 11}, {14, 14}, {3, 14}}, R(Hue::Rust), true);
+       }},
+      {"icon_str",
+       [](const Pen& p) {
          p.C(3, 12, 8, 8, 1.8f, R(Hue::Skin));
          p.E(9, 6, 3.5f, 3, R(Hue::Skin), true);
        }},
-      {"icon_dex", [](const Pen& p) {
+      {"icon_dex",
+       [](const Pen& p) {
          p.P({{2, 14}, {8, 2}, {9, 8}, {14, 2}, {8, 14}}, R(Hue::Lime), true);
        }},
-      {"icon_int", [](const Pen& p) {
+      {"icon_int",
+       [](const Pen& p) {
          p.R(3, 2, 13, 14, R(Hue::Blue), true);
          p.R(11, 3, 14, 14, R(Hue::Bone));
          p.D(7, 8, R(Hue::Cyan)[4]);
        }},
-      {"icon_end", [](const Pen& p) {
+      {"icon_end",
+       [](const Pen& p) {
          p.P({{8, 14}, {2, 8}, {2, 4}, {5, 2}, {8, 4.5f}, {11, 2}, {14, 4}, {14, 8}}, R(Hue::Crimson), true);
          p.R(7, 5, 9, 11, R(Hue::White));
          p.R(5, 7, 11, 9, R(Hue::White));
        }},
-      {"icon_skull", [](const Pen& p) {
+      {"icon_skull",
+       [](const Pen& p) {
          p.E(8, 7, 6, 5.5f, R(Hue::Bone), true);
          p.R(5, 10, 11, 14, R(Hue::Bone));
          p.EF(6, 7, 1.5f, 1.5f, kInk);
          p.EF(10, 7, 1.5f, 1.5f, kInk);
        }},
-      {"icon_trophy", [](const Pen& p) {
+      {"icon_trophy",
+       [](const Pen& p) {
          p.P({{3, 2}, {13, 2}, {12, 8}, {8, 10}, {4, 8}}, R(Hue::Gold), true);
          p.R(7, 9, 9, 12, R(Hue::Gold));
          p.R(4, 12, 12, 14, R(Hue::Gold), true);
        }},
-      {"icon_leaderboard", [](const Pen& p) {
+      {"icon_leaderboard",
+       [](const Pen& p) {
          p.R(1, 8, 5, 15, R(Hue::White), true);
          p.R(6, 3, 10, 15, R(Hue::Gold), true);
          p.R(11, 6, 15, 15, R(Hue::Amber), true);
        }},
-      {"icon_cloud", [](const Pen& p) {
+      {"icon_cloud",
+       [](const Pen& p) {
          p.E(6, 9, 4, 3.5f, R(Hue::White), true);
          p.E(10, 7, 4.5f, 4.5f, R(Hue::White), true);
          p.R(3, 9, 13, 12.5f, R(Hue::White));
        }},
-      {"icon_share", [](const Pen& p) {
+      {"icon_share",
+       [](const Pen& p) {
          p.E(12, 4, 2.5f, 2.5f, R(Hue::Sky), true);
          p.E(4, 8, 2.5f, 2.5f, R(Hue::Sky), true);
          p.E(12, 12, 2.5f, 2.5f, R(Hue::Sky), true);
          p.L(4, 8, 12, 4, R(Hue::Sky)[3]);
          p.L(4, 8, 12, 12, R(Hue::Sky)[3]);
        }},
-      {"icon_video", [](const Pen& p) {
+      {"icon_video",
+       [](const Pen& p) {
          p.R(1, 3, 15, 13, R(Hue::Red), true);
          p.P({{6, 5}, {11, 8}, {6, 11}}, R(Hue::White));
        }},
@@ -454,116 +513,143 @@ void MakeUi(Output& out) {
       {"icon_sound_off", [](const Pen& p) { Speaker(p, false); }},
       {"icon_music_on", [](const Pen& p) { Note(p, true); }},
       {"icon_music_off", [](const Pen& p) { Note(p, false); }},
-      {"icon_vibrate", [](const Pen& p) {
+      {"icon_vibrate",
+       [](const Pen& p) {
          p.R(5, 2, 11, 14, R(Hue::Slate), true);
          p.L(2, 5, 2, 11, R(Hue::White)[3]);
          p.L(14, 5, 14, 11, R(Hue::White)[3]);
        }},
-      {"icon_weather", [](const Pen& p) {
+      {"icon_weather",
+       [](const Pen& p) {
          p.E(6, 6, 4, 3.5f, R(Hue::White), true);
          p.E(10, 5, 4, 4, R(Hue::White), true);
          for (int i = 0; i < 3; ++i) p.L(4 + i * 4, 11, 3 + i * 4, 14, R(Hue::Sky)[4]);
        }},
-      {"icon_info", [](const Pen& p) {
+      {"icon_info",
+       [](const Pen& p) {
          p.E(8, 8, 7, 7, R(Hue::Sky), true);
          p.R(7, 7, 9, 13, R(Hue::White));
          p.R(7, 3, 9, 5, R(Hue::White));
        }},
-      {"icon_check", [](const Pen& p) {
+      {"icon_check",
+       [](const Pen& p) {
          p.C(2, 8, 6, 12, 1.2f, R(Hue::Lime));
          p.C(6, 12, 14, 3, 1.2f, R(Hue::Lime));
        }},
-      {"icon_cross", [](const Pen& p) {
+      {"icon_cross",
+       [](const Pen& p) {
          p.C(3, 3, 13, 13, 1.3f, R(Hue::Red));
          p.C(13, 3, 3, 13, 1.3f, R(Hue::Red));
        }},
-      {"icon_plus", [](const Pen& p) {
+      {"icon_plus",
+       [](const Pen& p) {
          p.R(6, 2, 10, 14, R(Hue::Lime), true);
          p.R(2, 6, 14, 10, R(Hue::Lime), true);
        }},
       {"icon_minus", [](const Pen& p) { p.R(2, 6, 14, 10, R(Hue::Red), true); }},
-      {"icon_timer", [](const Pen& p) {
+      {"icon_timer",
+       [](const Pen& p) {
          p.E(8, 9, 6, 6, R(Hue::White), true);
          p.L(8, 9, 8, 5, kInk);
          p.L(8, 9, 11, 10, kInk);
          p.R(6, 1, 10, 3, R(Hue::Gray));
        }},
-      {"icon_distance", [](const Pen& p) {
+      {"icon_distance",
+       [](const Pen& p) {
          p.C(3, 14, 3, 2, 0.7f, R(Hue::Brown));
          p.P({{4, 2}, {14, 5}, {4, 8}}, R(Hue::Red), true);
        }},
       {"icon_gear", [](const Pen& p) { Gear(p); }},
-      {"icon_bag", [](const Pen& p) {
+      {"icon_bag",
+       [](const Pen& p) {
          p.E(8, 10, 6, 5, R(Hue::Brown), true);
          p.C(6, 4, 10, 4, 1.2f, R(Hue::Brown));
          p.D(8, 10, R(Hue::Gold)[4]);
        }},
-      {"icon_crown", [](const Pen& p) {
+      {"icon_crown",
+       [](const Pen& p) {
          p.P({{2, 13}, {2, 4}, {5, 8}, {8, 2}, {11, 8}, {14, 4}, {14, 13}}, R(Hue::Gold), true);
          p.D(8, 10, R(Hue::Red)[4]);
        }},
-      {"icon_book", [](const Pen& p) {
+      {"icon_book",
+       [](const Pen& p) {
          p.R(3, 2, 13, 14, R(Hue::Crimson), true);
          p.R(11, 3, 14, 14, R(Hue::Bone));
        }},
-      {"icon_flag", [](const Pen& p) {
+      {"icon_flag",
+       [](const Pen& p) {
          p.C(3, 15, 3, 1, 0.7f, R(Hue::Gray));
          p.P({{4, 1}, {14, 3}, {11, 5.5f}, {14, 8}, {4, 8}}, R(Hue::Red), true);
        }},
-      {"icon_lightning", [](const Pen& p) {
+      {"icon_lightning",
+       [](const Pen& p) {
          p.PF({{9, 1}, {13, 1}, {10, 7}, {13, 7}, {6, 15}, {8, 9}, {5, 9}}, R(Hue::Yellow)[4]);
        }},
-      {"icon_fire", [](const Pen& p) {
+      {"icon_fire",
+       [](const Pen& p) {
          p.PF({{8, 15}, {3, 11}, {4, 6}, {6, 8}, {7, 2}, {10, 6}, {12, 4}, {13, 10}}, R(Hue::Orange)[3]);
          p.PF({{8, 14}, {6, 11}, {7, 8}, {9, 10}, {10, 8}, {11, 11}}, R(Hue::Yellow)[4]);
        }},
-      {"icon_artifact", [](const Pen& p) {
+      {"icon_artifact",
+       [](const Pen& p) {
          p.E(8, 10, 5.5f, 4.5f, R(Hue::Gold), true);
          p.EF(8, 10, 3.3f, 2.4f, kClear);
          p.P({{5, 5}, {8, 1}, {11, 5}, {8, 7}}, R(Hue::Cyan), true);
        }},
-      {"icon_monster", [](const Pen& p) {
+      {"icon_monster",
+       [](const Pen& p) {
          p.E(8, 9, 6.5f, 5.5f, R(Hue::Lime), true);
          p.D(5, 8, kInk), p.D(9, 8, kInk);
        }},
-      {"icon_gamepad", [](const Pen& p) {
+      {"icon_gamepad",
+       [](const Pen& p) {
          p.E(8, 9, 7, 4.5f, R(Hue::Slate), true);
          p.R(3, 8, 6, 9, R(Hue::White));
          p.R(4, 7, 5, 10, R(Hue::White));
          p.D(11, 8, R(Hue::Red)[4]);
          p.D(13, 9, R(Hue::Lime)[4]);
        }},
-      {"icon_new", [](const Pen& p) {
+      {"icon_new",
+       [](const Pen& p) {
          Star(p, R(Hue::Red)[3], 8, 8, 8);
          DrawText(p.img, 4, 6, "N", kWhite);
        }},
-      {"icon_home", [](const Pen& p) {
+      {"icon_home",
+       [](const Pen& p) {
          p.P({{8, 1}, {15, 8}, {1, 8}}, R(Hue::Red), true);
          p.R(3, 8, 13, 15, R(Hue::Bone), true);
          p.R(7, 10, 9, 15, R(Hue::Brown));
        }},
-      {"icon_pause", [](const Pen& p) {
+      {"icon_pause",
+       [](const Pen& p) {
          p.R(3, 2, 7, 14, R(Hue::White), true);
          p.R(9, 2, 13, 14, R(Hue::White), true);
        }},
-      {"icon_play", [](const Pen& p) { p.P({{3, 2}, {14, 8}, {3, 14}}, R(Hue::White), true); }},
-      {"icon_retry", [](const Pen& p) {
+      {"icon_play",
+       [](const Pen& p) {
+         p.P({{3, 2}, {14, 8}, {3, 14}}, R(Hue::White), true);
+       }},
+      {"icon_retry",
+       [](const Pen& p) {
          Ring(p.img, 8, 8, 3.5f, 6, R(Hue::White)[4]);
          FillRect(p.img, 9, 1, 15, 7, kClear);
          p.P({{8, 0.5f}, {14, 3.5f}, {8, 7}}, R(Hue::White));
        }},
-      {"icon_angel", [](const Pen& p) {
+      {"icon_angel",
+       [](const Pen& p) {
          Ring(p.img, 8, 3, 1.5f, 2.8f, R(Hue::Gold)[3]);
          p.E(8, 10, 3, 3, R(Hue::Skin), true);
          p.P({{5, 9}, {1, 6}, {2, 12}}, R(Hue::White));
          p.P({{11, 9}, {15, 6}, {14, 12}}, R(Hue::White));
        }},
-      {"icon_chest", [](const Pen& p) {
+      {"icon_chest",
+       [](const Pen& p) {
          p.R(2, 7, 14, 14, R(Hue::Brown), true);
          p.P({{2, 7}, {3, 3}, {13, 3}, {14, 7}}, R(Hue::Brown), true);
          p.R(7, 6, 9, 9, R(Hue::Gold));
        }},
-      {"icon_deco", [](const Pen& p) {
+      {"icon_deco",
+       [](const Pen& p) {
          p.E(8, 10, 5, 5, R(Hue::Rust), true);
          p.R(6, 2, 10, 6, R(Hue::Rust), true);
        }},
@@ -619,7 +705,8 @@ void MakeUi(Output& out) {
       {"arrow_up", {{8, 2}, {2, 9}, {5.5f, 9}, {5.5f, 14}, {10.5f, 14}, {10.5f, 9}, {14, 9}}},
       {"arrow_down", {{8, 14}, {2, 7}, {5.5f, 7}, {5.5f, 2}, {10.5f, 2}, {10.5f, 7}, {14, 7}}},
   };
-  for (const auto& [name, pts] : arrows) add(name, Icon([pts = pts](const Pen& p) { p.P(pts, R(Hue::Gold), true); }), "ui-icons");
+  for (const auto& [name, pts] : arrows)
+    add(name, Icon([pts = pts](const Pen& p) { p.P(pts, R(Hue::Gold), true); }), "ui-icons");
 
   // Stage map markers and the title.
   add("stage_node", Icon([](const Pen& p) { p.E(8, 8, 6, 6, R(Hue::Gold), true); }), "ui-icons");

@@ -17,7 +17,8 @@ constexpr int kTileW = 324, kTileH = 52;
 
 struct Ground {
   Ramp top, soil, stone;
-  int kind;  // 0 grass, 1 cobbles, 2 sand, 3 snow, 4 bricks, 5 gravel, 6 swamp, 7 lava rock, 8 flagstones, 9 moss
+  int kind;  // 0 grass, 1 cobbles, 2 sand, 3 snow, 4 bricks, 5 gravel, 6 swamp, 7 lava rock, 8 flagstones, 9
+             // moss
 };
 
 Image Tile(const Ground& g, uint64_t seed) {
@@ -35,15 +36,16 @@ Image Tile(const Ground& g, uint64_t seed) {
   auto stones = [&](int count, float rmin, float rmax, const Ramp& r, float y0, float y1) {
     Rng rng(seed + 7);
     for (int i = 0; i < count; ++i) {
-      float x = rng.Real(0, float(W)), y = rng.Real(y0, y1), rx = rng.Real(rmin, rmax), ry = rx * rng.Real(0.5f, 0.8f);
+      float x = rng.Real(0, float(W)), y = rng.Real(y0, y1), rx = rng.Real(rmin, rmax),
+            ry = rx * rng.Real(0.5f, 0.8f);
       for (int dx : {-W, 0, W}) {
         ShadeEllipse(img, x + dx, y, rx, ry, r);
       }
     }
   };
   switch (g.kind) {
-    case 1:  // cobbles: rows of rounded stones
-    case 8:  // flagstones: big slabs
+    case 1:    // cobbles: rows of rounded stones
+    case 8:    // flagstones: big slabs
     case 4: {  // bricks
       int bw = g.kind == 4 ? 12 : g.kind == 8 ? 27 : 9, bh = g.kind == 4 ? 6 : g.kind == 8 ? 10 : 6;
       for (int row = 0; row * bh < kTileH; ++row) {
@@ -198,7 +200,7 @@ Image Chest(bool open) {
 Image Coin(int e) {
   Image img(12, 12);
   Pen p{img, 1};
-  static constexpr Hue kMetal[9] = {Hue::Rust, Hue::White, Hue::Gold, Hue::Gold, Hue::Gold,
+  static constexpr Hue kMetal[9] = {Hue::Rust, Hue::White, Hue::Gold,   Hue::Gold, Hue::Gold,
                                     Hue::Gold, Hue::Sky,   Hue::Violet, Hue::Red};
   const Ramp& m = R(kMetal[e]);
   float r = 3.4f + std::min(e, 4) * 0.45f;
@@ -232,16 +234,27 @@ Image Bonfire(int f) {
   float t = f ? 1.5f : -1.5f;
   Image flame(32, 32);
   Pen q{flame, 1};
-  q.PF({{16, 26}, {8.5f, 22}, {9 + t, 15}, {11.5f, 17}, {13 - t, 8}, {16, 13}, {18 + t, 4}, {20, 12}, {22.5f - t, 10},
+  q.PF({{16, 26},
+        {8.5f, 22},
+        {9 + t, 15},
+        {11.5f, 17},
+        {13 - t, 8},
+        {16, 13},
+        {18 + t, 4},
+        {20, 12},
+        {22.5f - t, 10},
         {23.5f, 20}},
        R(Hue::Orange)[3]);
-  q.PF({{16, 26}, {11.5f, 22}, {12, 17}, {14, 19}, {16 + t, 11}, {18, 18}, {19.5f, 15}, {20.5f, 22}}, R(Hue::Yellow)[3]);
+  q.PF({{16, 26}, {11.5f, 22}, {12, 17}, {14, 19}, {16 + t, 11}, {18, 18}, {19.5f, 15}, {20.5f, 22}},
+       R(Hue::Yellow)[3]);
   q.PF({{16, 26}, {14, 23}, {15.5f, 18}, {17, 21}, {18, 23}}, R(Hue::White)[4]);
   Blit(img, Glow(flame, WithAlpha(R(Hue::Orange)[4], 110), 2), 0, 0);
   Blit(img, flame, 0, 0);
   Outline(img, kInk);
-  if (f) img.Set(22, 5, R(Hue::Yellow)[4]);
-  else img.Set(10, 7, R(Hue::Yellow)[4]);
+  if (f)
+    img.Set(22, 5, R(Hue::Yellow)[4]);
+  else
+    img.Set(10, 7, R(Hue::Yellow)[4]);
   return img;
 }
 
@@ -337,7 +350,8 @@ Image SkillButton(bool fire) {
   p.E(12, 12, 11, 11, fire ? R(Hue::Crimson) : R(Hue::Navy), true);
   p.E(12, 12, 9, 9, fire ? Tint(R(Hue::Red), 0, 0.8f, -0.15f) : Tint(R(Hue::Blue), 0, 0.8f, -0.12f));
   if (fire) {
-    p.PF({{12, 20}, {6, 15}, {7, 9}, {9.5f, 11}, {10.5f, 5}, {13, 9}, {15, 3}, {16.5f, 10}, {18, 14}}, R(Hue::Orange)[3]);
+    p.PF({{12, 20}, {6, 15}, {7, 9}, {9.5f, 11}, {10.5f, 5}, {13, 9}, {15, 3}, {16.5f, 10}, {18, 14}},
+         R(Hue::Orange)[3]);
     p.PF({{12, 19}, {9, 15}, {10, 11}, {12, 13}, {13.5f, 8}, {15, 13}, {15.5f, 16}}, R(Hue::Yellow)[3]);
     p.E(12, 16, 2, 2, R(Hue::White));
   } else {
@@ -354,16 +368,22 @@ Image SkillButton(bool fire) {
 
 void MakeWorld(Output& out, const Tables& tables) {
   const Ground grounds[10] = {
-      {R(Hue::Green), R(Hue::Brown), R(Hue::Gray), 0},   {R(Hue::Gray), R(Hue::Mud), R(Hue::Slate), 1},
+      {R(Hue::Green), R(Hue::Brown), R(Hue::Gray), 0},
+      {R(Hue::Gray), R(Hue::Mud), R(Hue::Slate), 1},
       {R(Hue::Sand), Tint(R(Hue::Sand), 0, 1, -0.12f), R(Hue::Tan), 2},
-      {R(Hue::White), R(Hue::Slate), R(Hue::Gray), 3},   {R(Hue::Rust), R(Hue::Brown), R(Hue::Rust), 4},
-      {R(Hue::Tan), R(Hue::Mud), R(Hue::Gray), 5},       {R(Hue::Moss), R(Hue::Mud), R(Hue::Teal), 6},
+      {R(Hue::White), R(Hue::Slate), R(Hue::Gray), 3},
+      {R(Hue::Rust), R(Hue::Brown), R(Hue::Rust), 4},
+      {R(Hue::Tan), R(Hue::Mud), R(Hue::Gray), 5},
+      {R(Hue::Moss), R(Hue::Mud), R(Hue::Teal), 6},
       {R(Hue::Charcoal), R(Hue::Shadow), R(Hue::Charcoal), 7},
-      {R(Hue::Gray), R(Hue::Charcoal), R(Hue::Gray), 8}, {R(Hue::Forest), R(Hue::Brown), R(Hue::Moss), 9},
+      {R(Hue::Gray), R(Hue::Charcoal), R(Hue::Gray), 8},
+      {R(Hue::Forest), R(Hue::Brown), R(Hue::Moss), 9},
   };
   for (int i = 0; i < 10; ++i)
-    out.Add("ui/tile" + std::to_string(i + 1), Tile(grounds[i], Hash("tile", uint64_t(i))), kWorldScale, "tiles");
-  for (int i = 0; i < 5; ++i) out.Add("texture/deco/deco_" + std::to_string(i + 1), Deco(i), kWorldScale, "world");
+    out.Add("ui/tile" + std::to_string(i + 1), Tile(grounds[i], Hash("tile", uint64_t(i))), kWorldScale,
+            "tiles");
+  for (int i = 0; i < 5; ++i)
+    out.Add("texture/deco/deco_" + std::to_string(i + 1), Deco(i), kWorldScale, "world");
   out.Add("texture/chest/chest_1", Chest(false), kWorldScale, "world");
   out.Add("texture/chest/chest_2", Chest(true), kWorldScale, "world");
   for (int e = 0; e < 9; ++e) out.Add("ui/coin_" + std::to_string(e + 1), Coin(e), kWorldScale, "world");
@@ -371,9 +391,11 @@ void MakeWorld(Output& out, const Tables& tables) {
   out.Add("texture/bonfire/bonfire_2", Bonfire(1), kWorldScale, "world");
   static constexpr const char* kSpecial[6] = {"item1_mushroom", "item2_scroll", "item3_shoes",
                                               "item4_sword",    "item5_potion", "item6_bomb"};
-  for (int k = 0; k < 6; ++k) out.Add(std::string("texture/special/") + kSpecial[k], Special(k + 1), kWorldScale, "world");
+  for (int k = 0; k < 6; ++k)
+    out.Add(std::string("texture/special/") + kSpecial[k], Special(k + 1), kWorldScale, "world");
   for (const auto& f : tables.foods)
-    if (!out.Has("texture/food/" + f.name)) out.Add("texture/food/" + f.name, Food(f.name), kWorldScale, "world");
+    if (!out.Has("texture/food/" + f.name))
+      out.Add("texture/food/" + f.name, Food(f.name), kWorldScale, "world");
   out.Add("texture/sk_sword", SkillButton(false), kUiScale, "world");
   out.Add("texture/sk_fire", SkillButton(true), kUiScale, "world");
 }

@@ -21,13 +21,19 @@ int main(int argc, char** argv) {
       return true;
     };
     bool ok = true;
-    if (!std::strcmp(argv[i], "--out")) ok = value(&outDir);
-    else if (!std::strcmp(argv[i], "--tables")) ok = value(&tableDir);
-    else if (!std::strcmp(argv[i], "--sheets")) ok = value(&sheetDir);
-    else if (!std::strcmp(argv[i], "--stamp")) ok = value(&stamp);
-    else ok = false;
+    if (!std::strcmp(argv[i], "--out"))
+      ok = value(&outDir);
+    else if (!std::strcmp(argv[i], "--tables"))
+      ok = value(&tableDir);
+    else if (!std::strcmp(argv[i], "--sheets"))
+      ok = value(&sheetDir);
+    else if (!std::strcmp(argv[i], "--stamp"))
+      ok = value(&stamp);
+    else
+      ok = false;
     if (!ok) {
-      std::fprintf(stderr, "usage: %s --out ASSET_DIR --tables TABLE_DIR [--sheets SHEET_DIR] [--stamp FILE]\n",
+      std::fprintf(stderr,
+                   "usage: %s --out ASSET_DIR --tables TABLE_DIR [--sheets SHEET_DIR] [--stamp FILE]\n",
                    argv[0]);
       return 2;
     }
@@ -56,7 +62,7 @@ int main(int argc, char** argv) {
     s << out.Count() << " pictures\n";
   }
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("artgen: %zu pictures (%zu monsters, %zu items) in %.2f s\n", out.Count(), tables.monsters.size(),
-              tables.items.size(), secs);
+  std::printf("artgen: %zu pictures (%zu monsters, %zu items) in %.2f s\n", out.Count(),
+              tables.monsters.size(), tables.items.size(), secs);
   return 0;
 }
