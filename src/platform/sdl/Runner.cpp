@@ -20,6 +20,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSession.h"
 
 namespace pellmoor {
 namespace fs = std::filesystem;
@@ -27,55 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
-constexpr const char* kHeadlessHint = "pellmoor --headless --seconds 60 --screenshot shot.png";
-
-// SDL and its libraries for the length of one run, shut in reverse order.
-class SdlSession {
- public:
-  bool Start(bool headless, std::string& error) {
-    SDL_SetHint(SDL_HINT_APP_NAME, "Pellmoor");
-    // The mouse is fed to the game as finger 0 by the event source, and touches arrive as touches: neither
-    // is translated into the other, so each press reaches the game once.
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-      error = std::string("SDL cannot start: ") + SDL_GetError();
-      return false;
-    }
-    sdl_ = true;
-    if (!headless) {
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no window can be opened (") + SDL_GetError() + "). Without a display, run headless: " +
-                kHeadlessHint;
-        return false;
-      }
-      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-      log::Warning(std::string("no sound: ") + SDL_GetError());
-    if (TTF_Init() != 0) {
-      error = std::string("the text library cannot start: ") + TTF_GetError();
-      return false;
-    }
-    ttf_ = true;
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-      error = std::string("the picture library cannot read PNG: ") + IMG_GetError();
-      return false;
-    }
-    img_ = true;
-    return true;
-  }
-  ~SdlSession() {
-    if (img_) IMG_Quit();
-    if (ttf_) TTF_Quit();
-    if (sdl_) SDL_Quit();
-  }
-
- private:
-  bool sdl_ = false, ttf_ = false, img_ = false;
-};
+constexpr const char* kHeadlessHint = kHeadlessRunHint;
 
 struct WindowHolder {
   SDL_Window* window = nullptr;

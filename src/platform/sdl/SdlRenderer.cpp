@@ -230,31 +230,71 @@ void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
   if (d.fill == FillMode::Vertical) (d.fillInvert ? t0 : t1) = d.fillInvert ? 1 - amount : amount;
   if (s1 <= s0 || t1 <= t0) return;
 
-  Span xs[kMaxTiles], ys[kMaxTiles];
-  int nx = 1, ny = 1;
-  if (texture) {
-    nx = Spans(s0, s1, d.uvOffset.x, d.uvScale.x, xs);
-    ny = Spans(t0, t1, d.uvOffset.y, d.uvScale.y, ys);
-  } else {
-    xs[0] = {s0, s1, 0, 1};
-    ys[0] = {t0, t1, 0, 1};
+  if (!texture) {
+    if (d.rotation == 0) {
+      // Quad x grows with s when the width is positive; a mirrored rectangle covers the same ground.
+      const float xa = c.x + (s0 - 0.5f) * d.size.x, xb = c.x + (s1 - 0.5f) * d.size.x;
+      const float ya = c.y - (t0 - 0.5f) * d.size.y, yb = c.y - (t1 - 0.5f) * d.size.y;
+      const SDL_FRect rect{std::min(xa, xb), std::min(ya, yb), std::fabs(xb - xa), std::fabs(yb - ya)};
+      SDL_SetRenderDrawColor(renderer_, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a));
+      SDL_RenderFillRectF(renderer_, &rect);
+      return;
+    }
+    vertices_.clear();
+    indices_.clear();
+    PushVertex(d, c, s0, t0, 0, 0);
+    PushVertex(d, c, s1, t0, 0, 0);
+    PushVertex(d, c, s1, t1, 0, 0);
+    PushVertex(d, c, s0, t1, 0, 0);
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(k);
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), 4, indices_.data(), 6);
+    return;
   }
-  vertices_.clear();
-  indices_.clear();
+
+  // Pictures are drawn as copies of texture rectangles, one per tile piece: SDL's copies sample exactly
+  // where its software triangles would not, and they rotate and mirror the same on every renderer.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  Span xs[kMaxTiles], ys[kMaxTiles];
+  const int nx = Spans(s0, s1, d.uvOffset.x, d.uvScale.x, xs);
+  const int ny = Spans(t0, t1, d.uvOffset.y, d.uvScale.y, ys);
+  SDL_SetTextureColorMod(texture, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b));
+  SDL_SetTextureAlphaMod(texture, Byte(d.color.a));
+  int flip = SDL_FLIP_NONE;
+  if (d.size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (d.size.y < 0) flip |= SDL_FLIP_VERTICAL;
+  const float w = std::fabs(d.size.x), h = std::fabs(d.size.y);
+  // Texels of one piece: at least one, so that a sliver of a tile still shows its column.
+  auto texels = [](float a, float b, int size, bool flipAxis, int& from, int& to) {
+    const float lo = std::min(a, b), hi = std::max(a, b);
+    from = static_cast<int>(std::lround((flipAxis ? 1 - hi : lo) * static_cast<float>(size)));
+    to = static_cast<int>(std::lround((flipAxis ? 1 - lo : hi) * static_cast<float>(size)));
+    if (to <= from) {
+      if (to < size) ++to;
+      else --from;
+    }
+  };
   for (int j = 0; j < ny; ++j) {
+    const Span& y = ys[j];
+    int sy0, sy1;
+    texels(y.t0, y.t1, th, true, sy0, sy1);  // picture rows run top down, v runs bottom up
+    const bool yReversed = y.t1 < y.t0;
     for (int i = 0; i < nx; ++i) {
       const Span& x = xs[i];
-      const Span& y = ys[j];
-      const int base = static_cast<int>(vertices_.size());
-      PushVertex(d, c, x.a0, y.a0, x.t0, y.t0);
-      PushVertex(d, c, x.a1, y.a0, x.t1, y.t0);
-      PushVertex(d, c, x.a1, y.a1, x.t1, y.t1);
-      PushVertex(d, c, x.a0, y.a1, x.t0, y.t1);
-      for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+      int sx0, sx1;
+      texels(x.t0, x.t1, tw, false, sx0, sx1);
+      const bool xReversed = x.t1 < x.t0;  // a negative texture scale runs the picture backwards
+      const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+      const Vec2 local{((x.a0 + x.a1) / 2 - 0.5f) * d.size.x, ((y.a0 + y.a1) / 2 - 0.5f) * d.size.y};
+      const Vec2 r = d.rotation != 0 ? Rotate(local, d.rotation) : local;
+      const float pw = (x.a1 - x.a0) * w, ph = (y.a1 - y.a0) * h;
+      const SDL_FRect dst{c.x + r.x - pw / 2, c.y - r.y - ph / 2, pw, ph};
+      int pieceFlip = flip;
+      if (xReversed) pieceFlip ^= SDL_FLIP_HORIZONTAL;
+      if (yReversed) pieceFlip ^= SDL_FLIP_VERTICAL;
+      SDL_RenderCopyExF(renderer_, texture, &src, &dst, -d.rotation, nullptr, static_cast<SDL_RendererFlip>(pieceFlip));
     }
   }
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
 }
 
 // A pie from the top, clockwise (anticlockwise when inverted), as cooldown and timer sprites fill.

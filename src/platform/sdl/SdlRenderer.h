@@ -39,6 +39,7 @@ class SdlRenderer final : public Renderer {
   Letterbox WindowLetterbox() const;
   bool HasVsync() const { return vsync_; }
   std::size_t LoadedPictures() const;
+  std::size_t CachedTexts() const { return text_->CachedTextures(); }
 
  private:
   SdlRenderer();
