@@ -1253,7 +1253,7 @@ Design BossDesign(const std::string& name) {
     Big(h);
     h.heads = 2, h.headR = 3.8f, h.skin = R(Hue::SkinDark), h.cloth = R(Hue::Rust), h.legs = R(Hue::SkinDark);
     h.weapon = Weapon::Club, h.metal = R(Hue::Slate), h.spikes = true, h.hair = R(Hue::Charcoal);
-    h.eye = R(Hue::Yellow)[4], h.beard = true, h.bald = true, h.tusks = true;
+    h.eye = R(Hue::Yellow)[4], h.bald = true, h.tusks = true;
     d.draw = [h](const Pen& p, int f) {
       DrawHumanoid(p, h, f);
       Pen u = p;
