@@ -1,0 +1,170 @@
+// The hero: the one CharacterManager of the play scene, on the object "Character". It keeps a fixed
+// place near the left of the screen; running means the world scrolls toward it. This file holds the
+// hero's state, go and stop, the speed modes that set the world's speed, its idle frames, its set-up and
+// its per-frame work.
+//
+// Attributes, attacks, skills, potions, protection and death come with the hero's own work; the fields
+// and operations the controller already calls for them are here with simple bodies.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Render.h"
+#include "play/Guarded.h"
+
+namespace pellmoor {
+
+class Animator;
+class Drawable;
+class Label;
+class Sprite;
+
+enum class CharState : std::uint8_t { READY = 0, MOVE = 1, HIT = 2, DEAD = 3, RUN = 4 };
+
+class CharacterManager : public Component {
+ public:
+  static CharacterManager* Instance() { return instance_; }
+  static void Describe(TypeBuilder<CharacterManager>& b);
+
+  // Speed modes: the ground moves at x / 10 world units per second and the background at x / 7 × 0.1.
+  static constexpr float kSpeed1x = 7, kSpeed2x = 10, kSpeed3x = 15, kSpeedFast = 30, kSpeedRun = 50;
+  static constexpr float Ratio(float x) { return x / 7; }
+  static constexpr float kIdleFrameSeconds = 0.3f;
+  static constexpr float kMiniHpBarSeconds = 3;
+  static constexpr float kJumpEffectSeconds = 0.61f;
+
+  ~CharacterManager() override;
+  void Configure(const Props& props) override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame(float step) override;
+  void OnTrigger(SceneObject& other) override;
+  void OnDestroy() override;
+
+  // --- State and movement ----------------------------------------------------------------------------
+  CharState GetState() const { return charState; }
+  void SetState(CharState state) { charState = state; }
+  bool IsDead() const { return charState == CharState::DEAD; }
+  void Move();
+  // State only: whoever stops the hero stops the scrolling too if it wants to.
+  void Stop();
+  void CheckState();
+  void ClickGoStop();
+  void OnPressGo();
+  void OnReleaseGo() {}
+  // The ground's speed becomes x / 10 and the background's ratio x 0.1; every world object follows.
+  void SetSpeed(float x, float ratio);
+  void ClickSpeed1x();
+  void ClickSpeed2x();
+  void ClickSpeed3x();
+  // 30 while the run speed toggle's tick is shown, else 15.
+  void SetSpeedCheck();
+  void ReviveAnimation();
+  void OnReviveEffect();
+  void PlayJumpEffect();
+  void ActiveTutorialStart();
+  // One step of the two idle frames.
+  void AnimateIdle(float step);
+
+  // --- Attributes, counters and saving (simple for now) ----------------------------------------------
+  int GetGem() const { return gemCount.Get(); }
+  void SetGem(int n);
+  void AddGem(int n);
+  int GetKey() const { return keyCount.Get(); }
+  void SetKey(int n);
+  void AddKey(int n);
+  int GetHPPotion() const { return hpPotionCount.Get(); }
+  int GetManaPotion() const { return manaPotionCount.Get(); }
+  void AddHPPotion(int n);
+  void AddManaPotion(int n);
+  int GetCurHP() const { return curHp.Get(); }
+  int GetHPMax() const { return hpMax.Get(); }
+  int GetCurMP() const { return curMp.Get(); }
+  int GetMPMax() const { return mpMax.Get(); }
+  // Heals `rate` per cent of the maximum, capped at the maximum.
+  void HealHP(int rate, bool bFx = false);
+  void HealMana(int rate, bool bFx = false);
+  void LoadData();
+  void SaveCharacter(std::string_view key, int value);
+  void SaveCharacterAll();
+  // A new story game's starting kit.
+  void ItemInit();
+  // A new endless run's starting kit.
+  void InitEndlessMode();
+  void LoadCharacterResource();
+  int GetDef() const { return def; }
+
+  // --- Attacks: inert until the hero's attacks, skills and potions are written --------------------------
+  void SkillAttack(int type);
+  void SkillAttack2();
+  void SkillAttack3();
+  void Hitted(int monAtk, bool bReturn, int type);
+  // The auto attack of the running hero: a sword swing or a fireball when one is due and a target is in
+  // reach.
+  void AutoAttack();
+
+  // --- Fields ----------------------------------------------------------------------------------------
+  CharState charState = CharState::MOVE;
+  SceneObject* objMiniHpBar = nullptr;
+  SceneObject* objWeapon = nullptr;
+  SceneObject* objShield = nullptr;
+  SceneObject* objShieldEffect = nullptr;
+  SceneObject* objReviveEffect = nullptr;
+  std::array<PictureId, 2> aniTexture{};
+  float aniSpeed = kIdleFrameSeconds;
+  float delayTime = 0;
+  int aniKey = 0;
+  float displayTime = 0;
+  float fireballTime = 0;
+  float swordTime = 0;
+  bool isAutoAttack = false;
+  Vec3 sizeEffect{0.5f, 0.5f, 0.5f};
+  Color activeColor{0.3254902f, 0.654902f, 0.67058825f, 1};
+  Color disableColor{1, 1, 1, 1};
+  std::string saveTempString = "Slot0_";
+  // Attacks the hero has been asked for (the headless driver and tests read it while attacks do nothing).
+  int attackRequests = 0;
+
+  Sprite* hpBar = nullptr;
+  Sprite* miniHpBar = nullptr;
+  Sprite* mpBar = nullptr;
+  Label* valueHP = nullptr;
+  Label* valueMP = nullptr;
+  Label* gemLabel = nullptr;
+  Label* keyLabel = nullptr;
+  Label* hpPotionLabel = nullptr;
+  Label* manaPotionLabel = nullptr;
+  Guarded<int> str{0}, dex{0}, intel{0}, end{0};
+  int normalAtk = 25;
+  int skillAtk = 25;
+  int def = 20;
+  Guarded<int> curHp{100}, hpMax{100}, curMp{100}, mpMax{100};
+  int rateCritical = 5;
+  Guarded<int> keyCount{0};
+  Guarded<int> gemCount{0};
+  Guarded<int> hpPotionCount{1};
+  Guarded<int> manaPotionCount{1};
+  int maxLevel = 10;
+  bool bLunarEvent = false;
+  // Equipment identifiers of the seven slots.
+  int weaponID = 2000, armorID = 2500, helmetID = 2520, pantsID = 2538, shieldID = 2558, shoesID = 2580,
+      glovesID = 2591;
+
+ private:
+  void TintSpeedButtons(int chosen);
+  void UpdateCounterLabels();
+  void PlayClip(const char* clip);
+  void StopClip(const char* clip);
+  bool SwordInReach() const;
+  bool FireballInReach() const;
+
+  static CharacterManager* instance_;
+  Animator* animator_ = nullptr;
+  Drawable* body_ = nullptr;
+};
+
+}  // namespace pellmoor
