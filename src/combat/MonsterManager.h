@@ -1,0 +1,80 @@
+// A monster on the field: every "Monster(Clone)" of the monster pool carries one. The spawner gives it a
+// table row and a kind (0 normal, 1 elite, 2 boss), places it at the right edge turned half a turn, and it
+// walks toward the hero at the ground's speed, showing its two walking frames, until it leaves the screen
+// and goes back to its pool.
+//
+// This is the walking part only. Hits, knock-backs, landing, deaths and drops come with the combat work;
+// the boss patterns with the bosses.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/Routine.h"
+#include "play/DataTables.h"
+#include "play/ObjectPool.h"
+
+namespace pellmoor {
+
+class Sprite;
+class Drawable;
+
+enum class MonState : std::uint8_t { READY = 0, MOVE = 1, HIT = 2, DEAD = 3, AIR = 4 };
+
+class MonsterManager : public Component {
+ public:
+  static void Describe(TypeBuilder<MonsterManager>& b);
+
+  void Configure(const Props& props) override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnActivate() override;
+  void OnFrame(float step) override;
+
+  // Stats from the row, by kind: 0 normal, 1 elite (three times the HP, twice the gold), 2 boss; any other
+  // kind changes only the level and the name. Then the walking frames and the length of the HP bar.
+  void SetData(const MonsterProperty& data, int type);
+  // speed = the ground's scroll speed.
+  void UpdateSpeed();
+  void UpdateHpBar();
+  void DisableHpBar();
+  // Back into the monster pool on the next frame.
+  void DeactiveMonster();
+  Routine MonsterPushGO(ScenePool& pool, SceneObject* obj, float waitSecond);
+  MonState GetState() const { return monState; }
+  void SetState(MonState s) { monState = s; }
+
+  MonState monState = MonState::READY;
+  std::string mon_name;
+  int lv = 0;
+  int atk = 0;
+  int p_def = 0;
+  int m_def = 0;
+  int hp = 0;
+  int hpMax = 0;
+  int tempHpMax = 0;
+  int drop_money = 0;
+  bool isElite = false;
+  int BossType = 0;
+  int patternCounter = 0;
+  float fBossSpeed = 0.5f;
+  std::array<PictureId, 2> aniTexture{};
+  float aniSpeed = 0.3f;
+  float delayTime = 0;
+  int aniKey = 0;
+  float speed = 0;
+  float delayMove = -1000;  // time of the last hit that stops walking; long ago at first
+  SceneObject* objMiniHpBar = nullptr;  // the child "miniHpUI"
+  Sprite* miniHpBar = nullptr;          // its child "miniHpBar"
+  float displayTime = 0;
+  int hitDamage = 0;
+
+ private:
+  void ShowFrame(int key);
+  Drawable* body_ = nullptr;  // the picture: on a child turned back upright, or on the object itself
+  bool releasing_ = false;
+};
+
+}  // namespace pellmoor

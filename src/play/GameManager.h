@@ -1,0 +1,415 @@
+// The controller of the play scene "MainScene": its one instance owns the run's state machine, sets the
+// scene's managers up in a fixed order when the scene starts, runs the clock of the run, the keyboard
+// controls and the spawning of the world, pauses and resumes the run, and leaves for the menu.
+//
+// It is also the hub that other managers reach: the pools, the data tables, the stage spawner (defined in
+// StageSpawner.cpp), and many operations whose work belongs to the economy, drops, run end, effects,
+// artifacts, tutorials and menus. Those that are not written yet are inert calls at the end of
+// GameManager.cpp, named for what they will do.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/Routine.h"
+#include "play/DataTables.h"
+#include "play/Guarded.h"
+#include "play/ObjectPool.h"
+
+namespace pellmoor {
+
+struct Template;
+class Label;
+class Sprite;
+
+enum class GameState : std::uint8_t { PLAY = 0, SHOP = 1, GAMEOVER = 2, BREAKTIME = 3, PAUSE = 4, GETARTIFACT = 5, CLEAR = 6 };
+// "PLAY", "SHOP", ... as the run report writes the state.
+std::string_view GameStateName(GameState state);
+
+// The per-slot result counters of a run.
+struct ResultData {
+  int deathCount = 0;
+  std::int64_t goldAmount = 0;
+  int maxKill = 0;
+  int killTotal = 0;
+  float playTime = 0;
+  int saveKingdom = 0;
+};
+
+class GameManager : public Component {
+ public:
+  static GameManager* Instance() { return instance_; }
+  static void Describe(TypeBuilder<GameManager>& b);
+
+  GameManager();
+  ~GameManager() override;
+
+  void Configure(const Props& props) override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame(float step) override;
+  void OnFixedStep(float step) override;
+  void OnAppPause(bool paused) override;
+  void OnDestroy() override;
+
+  // --- State ---------------------------------------------------------------------------------------
+  void SetState(GameState state) { gameState = state; }
+  GameState GetState() const { return gameState; }
+  void SetScroll(bool scroll) { bScroll = scroll; }
+  bool IsScroll() const { return bScroll; }
+
+  void OpenShop();
+  void CloseShop();
+  void ActivePause();
+  void DisablePause();
+  void OpenOption();
+  void CloseOption();
+  void CancelMainMenu();
+  void CancelRebirth();
+  void GotoMainMenu();
+  // Closes the first tip window shown; false when none was.
+  bool DeactivePopup();
+  void DeactiveAll();
+  void UpdateSpeed();
+  void SpeedCheck();
+  void OnSpeedCheck();
+  void OffSpeedCheck();
+  void SetSpeedCheck();
+  void ActiveBuyPotion();
+  void AcceptBuyPotion();
+  void CancelBuyPotion();
+  void EnablePlauButton();
+  void DisablePlayButton();
+  void EnableShopButton();
+  void DisableShopButton();
+  void CloseGoAndShop();
+  void Quit();
+
+  // --- Pools ---------------------------------------------------------------------------------------
+  // Timed release in real time: the object goes back into `pool` once `waitSecond` real seconds have
+  // passed, also while the game is paused; with 0 it goes back within the starting call. The caller starts
+  // the routine (ReleaseAfter does that on the controller).
+  Routine PushGO(ScenePool& pool, SceneObject* obj, float waitSecond);
+  void ReleaseAfter(ScenePool& pool, SceneObject* obj, float waitSecond);
+
+  // --- Stage layout and spawning (StageSpawner.cpp) ------------------------------------------------
+  void PickupMap();
+  void PickupTile();
+  void PickupMonster();
+  void PickupDeco();
+  void PickupBonfire();
+  void DistanceProceed(float dist);
+  void UpdateProgress(bool isBoss);
+  int GetMonsterLevel() const { return MonsterLevel.Get(); }
+  void SetMonsterLevel(int lv) { MonsterLevel.Set(lv); }
+  void SaveMonsterLv();
+  void SetStageMonsterMaxLevel();
+  bool UpMonster(int id);
+  // True with `rate` per cent; `type` is not used.
+  bool IsChance(int rate, int type = 0);
+  // A bonfire is about to be placed or has just been: the monster and decoration spawners wait.
+  bool InBonfireGap() const;
+
+  // --- Work of later issues (inert for now; see the end of GameManager.cpp) -----------------------
+  void AddGold(std::int64_t amount);
+  bool SpendMoney(std::int64_t price);
+  void SaveGold();
+  void SaveAcquiredGold();
+  void Autosave();
+  void LoadData();
+  void UseSpecialItem();
+  void ActiveAngel();
+  void TypeOne();
+  void TypeTwo();
+  void SetLanguage();
+  void OnWeather();
+  void OffWeather();
+  // Decoration breaks: the combo count (one more within 0.5 s of the last break, else 1), the run of
+  // tapped plain decorations toward the decoration artifact (DecoManager.cpp), and what a break gives.
+  int GetDecoDropRate();
+  void IncreaseDestroyDeco();
+  void InitDestroyDeco();
+  void PickupMessage(std::string_view text, Vec3 position, int type, float seconds);
+  void DropCoin(std::int64_t amount, Vec3 position);
+  void AddScore(int amount, Vec3 position);
+  void Vibrate(float power, float time, bool bStroke);
+  // The hero reached a bonfire: the rest of endless mode.
+  void ActiveBreakTime();
+
+  // --- Fields: run identity and mode ---------------------------------------------------------------
+  GameState gameState = GameState::PLAY;
+  bool bScroll = false;
+  int posSlot = 0;
+  std::string saveTempString = "Slot0_";
+  int posStage = 0;
+  int selectedChar = 1;
+  bool isEndlessMode = false;
+  bool isEliteMode = false;
+  bool isLevelupMode = true;
+  int noRebirth = 0;
+  int retryCount = 0;
+
+  // --- Pools and their templates -------------------------------------------------------------------
+  SceneObject* stagePool = nullptr;   // "StagePool": monsters, decorations, chests, food
+  SceneObject* objectPool = nullptr;  // everything else, effects too
+  ScenePool damagePool, decoPool, monsterPool, coinPool, gemPool, keyPool, potionPool, manaPotionPool,
+      treasurePool, usedKeyPool, messagePool, bonfirePool, fireballPool, specialPool, bombPool, meteoPool,
+      hornPool, BossfirePool;
+  ScenePool foodPool;  // declared beside the others but never made: no food comes from a pool
+  const Template* objDamage = nullptr;
+  const Template* objDeco = nullptr;
+  const Template* objMonster = nullptr;
+  const Template* objCoin = nullptr;
+  const Template* objGem = nullptr;
+  const Template* objKey = nullptr;
+  const Template* objPotion = nullptr;
+  const Template* objManaPotion = nullptr;
+  const Template* objTreasure = nullptr;
+  const Template* objBonfire = nullptr;
+  const Template* objFireball = nullptr;
+  const Template* objBomb = nullptr;
+  const Template* objMeteo = nullptr;
+  const Template* objHornshot = nullptr;
+  const Template* objBossFire = nullptr;
+  const Template* objUsedKey = nullptr;
+  const Template* objMessage = nullptr;
+  const Template* objFood = nullptr;
+  const Template* objSpecial = nullptr;
+  // The object last taken from each pool.
+  SceneObject *objTempDamage = nullptr, *objTempDeco = nullptr, *objTempMonster = nullptr, *objTempCoin = nullptr,
+              *objTempGem = nullptr, *objTempKey = nullptr, *objTempPotion = nullptr, *objTempManaPotion = nullptr,
+              *objTempTreasure = nullptr, *objTempBonfire = nullptr, *objTempFireball = nullptr,
+              *objTempBomb = nullptr, *objTempMeteo = nullptr, *objTempHornshot = nullptr,
+              *objTempBossFire = nullptr, *objTempUsedKey = nullptr, *objTempMessage = nullptr,
+              *objTempFood = nullptr, *objTempSpecial = nullptr;
+
+  // --- Textures ------------------------------------------------------------------------------------
+  std::vector<PictureId> decoTexture;
+  std::vector<PictureId> treasureTexture;  // 0 closed chest, 1 open chest
+  std::vector<PictureId> specialTexture;
+  std::array<PictureId, 20> artifactTexture{};
+  PictureId mapTexture = 0;
+
+  // --- Data tables ---------------------------------------------------------------------------------
+  std::string monDB = "tables/monster.csv", itemDB = "tables/item.csv", characterDB = "tables/character.csv",
+              foodDB = "tables/food.csv";
+  std::vector<MonsterProperty> monsterArray;
+  std::vector<ITEM> itemArray;
+  std::vector<CharacterProperty> charArray;
+  std::vector<FoodProperty> foodArray;
+
+  // --- Spawning and progression --------------------------------------------------------------------
+  float updateUnit = 0;
+  float decoUpdateCount = 0;
+  float monsterUpdateCount = 81;
+  float monsterEliteCount = 1500;
+  float monsterLevelupCount = 1000;
+  float angelUpdateCount = 300;
+  float bonfireUpdateCount = 2000;
+  float bonfireMaxCount = 2000;
+  Guarded<int> MonsterLevel{1};
+  int MonsterMaxLevel = 30;
+  bool isBossReady = false;
+  bool isBossStage = false;
+  float varDistance = 0;
+  SceneObject* objDistance = nullptr;
+  int countAppearChest = 0;
+  int countDestoryDeco = 0;
+  int weatherState = 0;  // 0 none, 1 rain, 2 snow
+
+  // --- Economy and score ---------------------------------------------------------------------------
+  Label* coinLabel = nullptr;
+  Guarded<std::int64_t> coinAmount{0};
+  Guarded<int> curScore{0};
+  Guarded<int> highScore{0};
+  int GradeCount = 0;
+  Label* labelScore = nullptr;
+  Label* killLabel = nullptr;
+  Label* hitLabel = nullptr;
+  float timeDrop = 0, timeKill = 0, timeHit = 0;
+  int countDecoDrop = 1, killCount = 1, hitCount = 1;
+  int tempHitCount = 0;
+  Vec3 tempPos;
+  std::array<int, 9> coin_count{};
+  int typeSpecial = 0;
+
+  // --- Run end -------------------------------------------------------------------------------------
+  ResultData resultData;
+  std::int64_t startGold = 0, tempLastGold = 0;
+  float clearTime = 0;
+  int prevScore = 0;
+  std::int64_t prevGold = 0;
+  bool isBadEnding = true;
+  bool isCanEndingTouch = false;
+  bool bNewbie = false;
+  int requireGems = 0;
+  std::array<int, 9> RebirthGems{20, 40, 80, 130, 190, 260, 340, 420, 500};
+  int bCallBoss = 0;
+
+  // --- Feedback ------------------------------------------------------------------------------------
+  float shake_decay = 0;
+  float shake_intensity = 0;
+  Vec3 originPosition;
+  SceneObject* mainCameraTransform = nullptr;
+  bool isTimeSlow = false;
+  double timeCheck = 0;
+  float timeTerm = 0;
+
+  // --- Artifacts -----------------------------------------------------------------------------------
+  std::string artifact = "00000000000000000000";
+  std::array<int, 3> charArtifact{};
+  bool bFirstOpenChest = true;
+  bool bHaveDecoArtifact = false, bHaveSkyArtifact = false, bHaveChestArtifact = false,
+       bHaveTechnicArtifact = false, bHaveDeathArtifact = false, bHavePotionArtifact = false;
+  int countDragonArtifact = 0;
+  bool isGetArtifact = false;
+  SceneObject *objArtifact = nullptr, *objEffectArtifact1 = nullptr, *objEffectArtifact2 = nullptr,
+              *objEffectArtifact3 = nullptr, *objArtifactPanel = nullptr;
+
+  // --- Tutorials -----------------------------------------------------------------------------------
+  SceneObject *objTutorial = nullptr, *objCharacterUp = nullptr, *objItemUp = nullptr, *objTipAbility = nullptr,
+              *objTipPotion = nullptr, *objTipAngel = nullptr, *objTipAir = nullptr, *objTipChest = nullptr,
+              *objTipTooltip = nullptr, *objTipShop = nullptr, *objTipDeco = nullptr, *objViral1 = nullptr,
+              *objViral2 = nullptr, *objViral3 = nullptr, *objViral4 = nullptr, *objViral5 = nullptr,
+              *objShare = nullptr, *objTipCharge = nullptr, *objTipSpecial = nullptr;
+  int tutorialStart = 0, tutorialCharacter = 0, tutorialItem = 0, tutorialTipAbility = 0, tutorialTipPotion = 0,
+      tutorialTipAngel = 0, tutorialTipAir = 0, tutorialTipChest = 0, tutorialTipTooltip = 0,
+      tutorialTipShop = 0, tutorialTipDeco = 0, tutorialTipCharge = 0, tutorialTipSpecial = 0;
+
+  // --- Companions and combat -----------------------------------------------------------------------
+  SceneObject *objPrincess = nullptr, *objAngel = nullptr;
+  bool bAngelStone = true;
+  SceneObject* objChargeBar = nullptr;
+  Sprite* sprChargeBar = nullptr;
+  bool bCharge = false;
+  float timeButtonA = 0;
+  bool bAutoAttack = false;
+  SceneObject* objFireballButton = nullptr;
+  bool isBossMode = false;
+  int iBossType = 0;
+  bool bPlayerDeath = false;
+  std::vector<SceneObject*> objList;
+
+  // --- Windows and panels --------------------------------------------------------------------------
+  SceneObject *objShop = nullptr, *objGameover = nullptr, *objBreaktime = nullptr, *objBossButton = nullptr,
+              *objBuyPotion = nullptr, *objGotoMenu = nullptr, *objWarning = nullptr, *objMainUI = nullptr,
+              *objEnding = nullptr, *objCredit = nullptr, *objResult = nullptr, *objRealEnding = nullptr,
+              *objBadEnding = nullptr, *objOptionWindow = nullptr, *objGoButton = nullptr, *objPause = nullptr,
+              *objItemPanel = nullptr, *objPotionPanel = nullptr, *objCharPanel = nullptr,
+              *objChar2Panel = nullptr, *objGemPanel = nullptr, *objClearPanel = nullptr,
+              *objSpeedCheck = nullptr, *objMark = nullptr, *objRebirth = nullptr;
+  Label* labelProgress = nullptr;
+  Label* labelStage = nullptr;
+  Label* labelShop = nullptr;
+
+  // --- Layout constants and scratch ----------------------------------------------------------------
+  static constexpr Vec3 ObjectSize{128, 128, 5};
+  static constexpr Vec3 OneHalfSize{192, 192, 1};
+  static constexpr Vec3 DoubleSize{256, 256, 1};
+  static constexpr Vec3 Size40{40, 40, 1};
+  static constexpr Vec3 Size64{64, 64, 64};
+  static constexpr Vec3 Size1{1, 1, 1};
+  Vec3 temp1, temp2, temp3, temp4;
+  Vec3 decoPos, monPos, bonfirePos, fireballPos, bombPos, meteoPos, foodPos, temp, power;
+  float monRotation = -180;
+
+  // --- Colours -------------------------------------------------------------------------------------
+  static constexpr Color cirticalColor = Color::FromBytes(255, 174, 0);
+  static constexpr Color returnColor = Color::FromBytes(158, 73, 204);
+  static constexpr Color whiteColor = Color::FromBytes(255, 255, 255);
+  static constexpr Color orangeColor = Color::FromBytes(255, 174, 0);
+  static constexpr Color redColor = Color::FromBytes(193, 16, 27);
+  static constexpr Color greenColor = Color::FromBytes(140, 255, 9);
+  static constexpr Color activeColor = Color::FromBytes(102, 201, 253);
+  static constexpr Color disableColor = Color::FromBytes(218, 218, 218);
+
+  // --- Other ---------------------------------------------------------------------------------------
+  bool isRich = false, isMillion = false, isChangedGrade = false;
+  bool bSpeedCheck = false;
+  int rewardType = 0;
+  bool _isRewardVideoRewarded = false;
+  int posOverMenu = 0, posPauseMenu = 0;
+  int numLang = 0;
+
+  // --- Counters of the run report ------------------------------------------------------------------
+  int countWaves = 0;
+  int countMonstersSpawned = 0;
+  int countDecorationsBroken = 0;  // raised by the decorations when they break
+  double distanceTravelled = 0;     // world advance of this scene, in the spawners' units
+
+ private:
+  // Creation steps.
+  void CreatePools();
+  void LoadTables();
+  void LoadMode();
+  void SetDataMode();
+  // The Escape chain; true when one of the window links (options, artifact window, tip, pause) took it.
+  bool HandleEscape();
+  void HideGoAndShop();
+  void ShowTamperNotice();
+  void PlaceMonster(SceneObject& monster, Vec3 position, Vec3 scale);
+  void SpawnElite();
+  void SpawnWave();
+  void SpawnWaveMonsters(const MonsterProperty& record, int d, int count);
+  void RollAngel();
+  void SetShown(SceneObject* obj, bool shown);
+  bool Shown(const SceneObject* obj) const;
+  bool AnimationPlaying(const SceneObject* obj) const;
+  float LandScrollSpeed() const;
+  // A factory for a pool: copies `tmpl` under `parent`, scales it where asked, deactivates it.
+  ScenePool::Func MakeFactory(const Template* tmpl, SceneObject* parent, const Vec3* scale,
+                              const std::vector<PictureId>* randomTexture);
+
+  // Inert calls into work of later issues (named for the operation they will be).
+  void RequestRewardedAd();
+  void SetUIforJoyPad();
+  void LoadOption();
+  void ApplySFXOption();
+  void LoadFx();
+  void LoadArtifact();
+  void InitArtifact();
+  void LoadTutorialState();
+  void CharacterUpdate();
+  void InitItemPanel();
+  void ItemUpdate();
+  void PotionUpdate();
+  void SelectedItemUpdate(std::string_view slot);
+  void LoadArtifactState();
+  void CloseBannerAd();
+  void ShowBannerAd();
+  void ShowTitleInterstitialAd();
+  void ShowPendingRewardMessage();
+  void AutoCheck();
+  void CheckTutorialViral();
+  void UpdateChargeBar();
+  void CloseArtifactInven();
+  bool IsArtifactWindowOpen() const;
+  bool IsOptionOpen() const;
+  bool WeatherOptionOn() const;
+  int ButtonOption() const;
+  void CloseTip(SceneObject* tip);
+  void SetButtonsReanchor(bool everyFrame);
+  void EnableMonster(int id);
+  void DisableUpButton(int id);
+  void UnlockMonster(int id);
+  void ShowNoGoldMessage();
+  bool SpendGem(int gems);
+  void PickupPotion(Vec3 position);
+  void PlayEffectSound(std::string_view name, float volume);
+  void PlayBGM(std::string_view name, float volume);
+  void StopBGM();
+  void PlayAmbient(std::string_view name, float volume);
+  void StopAmbient();
+
+  static GameManager* instance_;
+  std::string textScratch_;  // reused by the distance and progress labels
+  int shownMetres_ = -1;
+  bool tamperNoticeShown_ = false;
+};
+
+}  // namespace pellmoor

@@ -1,0 +1,27 @@
+#include "play/PlayTypes.h"
+
+#include "combat/CharacterManager.h"
+#include "combat/MonsterManager.h"
+#include "platform/engine/Registry.h"
+#include "platform/ui/UiTypes.h"
+#include "play/BonfireManager.h"
+#include "play/DecoManager.h"
+#include "play/GameManager.h"
+#include "play/TreasureManager.h"
+#include "play/WorldTypes.h"
+
+namespace pellmoor {
+
+void RegisterPlayTypes() {
+  RegisterUiTypes();
+  RegisterWorldTypes();
+  auto& r = TypeRegistry::Get();
+  r.Add<GameManager>("GameManager");
+  r.Add<DecoManager>("DecoManager");
+  r.Add<TreasureManager>("TreasureManager");
+  r.Add<BonfireManager>("BonfireManager");
+  r.Add<CharacterManager>("CharacterManager");
+  r.Add<MonsterManager>("MonsterManager");
+}
+
+}  // namespace pellmoor
