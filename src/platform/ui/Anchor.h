@@ -9,7 +9,17 @@
 
 namespace pellmoor {
 
-enum class AnchorSide : std::uint8_t { Center, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+enum class AnchorSide : std::uint8_t {
+  Center,
+  Left,
+  Right,
+  Top,
+  Bottom,
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight
+};
 
 class Anchor : public Component {
  public:

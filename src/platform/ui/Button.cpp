@@ -33,7 +33,8 @@ bool Pressable::HitBox(Hit& out) const {
     const Vec3 centre = o.TransformPoint({offset.x, offset.y, 0});
     const Vec3 scale = o.LossyScale();
     out.rect.center = WorldToPixels(centre);
-    out.rect.size = {std::fabs(size.x * scale.x) * kPixelsPerWorldUnit, std::fabs(size.y * scale.y) * kPixelsPerWorldUnit};
+    out.rect.size = {std::fabs(size.x * scale.x) * kPixelsPerWorldUnit,
+                     std::fabs(size.y * scale.y) * kPixelsPerWorldUnit};
     out.world = w && w->world;
     out.z = centre.z;
     return true;
@@ -46,7 +47,8 @@ bool Pressable::HitBox(Hit& out) const {
 
 bool Pressable::CollidersContain(Vec2 world) const {
   for (const auto& c : Object().Components())
-    if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->IsLive() && col->ContainsPoint(world)) return true;
+    if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->IsLive() && col->ContainsPoint(world))
+      return true;
   return false;
 }
 
@@ -107,8 +109,8 @@ void Button::ApplyTint() {
 }
 
 void Button::Configure(const Props& props) {
-  CheckPropertyKeys(props, {"size", "offset", "depth", "colliders", "onClick", "isEnabled", "sound", "normalColor",
-                            "pressedColor", "disabledColor", "target"});
+  CheckPropertyKeys(props, {"size", "offset", "depth", "colliders", "onClick", "isEnabled", "sound",
+                            "normalColor", "pressedColor", "disabledColor", "target"});
   ConfigurePressable(props);
   if (const auto* v = props.Find("onClick")) {
     onClick_.clear();

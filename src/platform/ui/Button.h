@@ -34,10 +34,10 @@ class Pressable : public Component {
   // Where the object can be hit, in the pixels of its pass. False when it has no hit box.
   struct Hit {
     PixelRect rect;
-    bool world = false;     // drawn in the world pass (a world widget or colliders)
-    float panelDepth = 0;   // UI: ordering keys
+    bool world = false;    // drawn in the world pass (a world widget or colliders)
+    float panelDepth = 0;  // UI: ordering keys
     float widgetDepth = 0;
-    float z = 0;            // world: nearer (smaller z) wins
+    float z = 0;  // world: nearer (smaller z) wins
   };
   bool HitBox(Hit& out) const;
   // Whether a world point (world units) lies on one of the object's live colliders.

@@ -117,15 +117,17 @@ Vec2 Label::PrintedSize() const {
 
 const std::vector<TextRun>& Label::Runs() const {
   Refresh();
-  ColorRuns();
   return runs_;
 }
 
 Vec2 Label::LocalCenterOffset() const {
   switch (align_) {
-    case TextAlign::Left: return {PrintedSize().x * 0.5f, 0};
-    case TextAlign::Right: return {-PrintedSize().x * 0.5f, 0};
-    default: return {};
+    case TextAlign::Left:
+      return {PrintedSize().x * 0.5f, 0};
+    case TextAlign::Right:
+      return {-PrintedSize().x * 0.5f, 0};
+    default:
+      return {};
   }
 }
 
@@ -148,14 +150,12 @@ void Label::Refresh() const {
 
 void Label::Parse() const {
   runs_.clear();
-  runColors_.clear();
   stack_.clear();
   const std::string_view s = text_;
   std::size_t start = 0;
   auto flush = [&](std::size_t end) {
     if (end <= start) return;
-    runs_.push_back({s.substr(start, end - start), {}});
-    runColors_.push_back(stack_.empty() ? RunColor{} : RunColor{stack_.back(), true});
+    runs_.push_back({s.substr(start, end - start), stack_.empty() ? Color{} : stack_.back()});
   };
   for (std::size_t i = 0; i < s.size();) {
     if (s[i] == '[') {
@@ -223,21 +223,11 @@ void Label::Measure() const {
   measured_ = true;
 }
 
-void Label::ColorRuns() const {
-  const Color base = GetColor();
-  for (std::size_t i = 0; i < runs_.size(); ++i) {
-    const RunColor& rc = runColors_[i];
-    Color c = rc.coded ? Color{rc.color.r, rc.color.g, rc.color.b, rc.color.a * base.a} : base;
-    runs_[i].color = Effective(c);
-  }
-}
-
 void Label::Collect(DrawList& list) {
   Refresh();
   if (runs_.empty()) return;
   DrawCommand* d = AddCommand(list, printed_);
   if (!d) return;
-  ColorRuns();
   const Vec3 scale = Object().LossyScale();
   d->kind = DrawKind::Text;
   d->runs = runs_.data();
@@ -247,12 +237,12 @@ void Label::Collect(DrawList& list) {
   d->align = align_;
   d->maxWidth = maxWidth_ * std::fabs(scale.x) * kPixelsPerWorldUnit;
   d->outline = outline_;
-  d->outlineColor = Effective(outlineColor_);
+  d->outlineColor = outlineColor_;  // the renderer takes its alpha from the text's
 }
 
 void Label::Configure(const Props& props) {
-  CheckPropertyKeys(props, {"visible", "depth", "world", "color", "alpha", "text", "key", "font", "size", "align",
-                            "maxWidth", "outline", "outlineColor"});
+  CheckPropertyKeys(props, {"visible", "depth", "world", "color", "alpha", "text", "key", "font", "size",
+                            "align", "maxWidth", "outline", "outlineColor"});
   Widget::Configure(props);
   if (props.Has("text")) SetText(props.Text("text"));
   if (props.Has("key")) SetKey(props.Text("key"));
@@ -260,10 +250,14 @@ void Label::Configure(const Props& props) {
   if (props.Has("size")) SetFontSize(props.Float("size"));
   if (props.Has("align")) {
     const std::string a = props.Text("align");
-    if (a == "left") align_ = TextAlign::Left;
-    else if (a == "center" || a == "centre") align_ = TextAlign::Center;
-    else if (a == "right") align_ = TextAlign::Right;
-    else props.Fail("align", "expected left, center or right");
+    if (a == "left")
+      align_ = TextAlign::Left;
+    else if (a == "center" || a == "centre")
+      align_ = TextAlign::Center;
+    else if (a == "right")
+      align_ = TextAlign::Right;
+    else
+      props.Fail("align", "expected left, center or right");
   }
   if (props.Has("maxWidth")) SetMaxWidth(props.Float("maxWidth"));
   outline_ = props.Bool("outline", outline_);

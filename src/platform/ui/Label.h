@@ -3,11 +3,12 @@
 // A label may carry a text key instead of a text: it then shows the key's text in the text table's current
 // language and follows every change of language.
 //
-// Drawing: one DrawKind::Text command whose `runs` are the pieces of text between codes, each in its final
-// colour (tint and panel alpha applied), and may hold line breaks. `center` is the centre of the printed
-// block and `size` its printed size in pixels; `align` says how the lines sit inside the block. The label's
-// own position is the left edge, the centre or the right edge of the block, as its alignment says.
-// The text is parsed when it changes, never per frame.
+// Drawing: one DrawKind::Text command whose `runs` are the pieces of text between codes, which may hold line
+// breaks. A run's colour is its code's colour (white outside codes) and the renderer multiplies it by the
+// command's colour, the label's own colour with tint and panel alpha: a white label shows codes exactly.
+// `center` is the centre of the printed block and `size` its printed size in pixels; `align` says how the
+// lines sit inside the block. The label's own position is the left edge, the centre or the right edge of the
+// block, as its alignment says. The text is parsed when it changes, never per frame.
 #pragma once
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ class Label : public Widget {
   // width is at most that and the height counts the wrapped lines (estimated).
   Vec2 PrintedSize() const;
   float PrintedWidth() const { return PrintedSize().x; }
-  // The pieces between colour codes, in their colours at the last draw.
+  // The pieces between colour codes, in their codes' colours.
   const std::vector<TextRun>& Runs() const;
 
   Vec2 LocalSize() const override { return PrintedSize(); }
@@ -58,22 +59,16 @@ class Label : public Widget {
   void Configure(const Props& props) override;
 
  private:
-  struct RunColor {
-    Color color;
-    bool coded = false;  // false: the label's own colour
-  };
   // Brings the text up to date with the table, then the runs and the measurement with the text.
   void Refresh() const;
   void Parse() const;
   void Measure() const;
-  void ColorRuns() const;
   void ResolveFont() const;
 
   mutable std::string text_;
   std::string key_;
   mutable std::uint32_t keyRevision_ = 0;  // the table revision the keyed text was taken at
   mutable std::vector<TextRun> runs_;
-  mutable std::vector<RunColor> runColors_;
   mutable std::vector<Color> stack_;
   mutable Vec2 printed_;
   mutable bool parsed_ = false;

@@ -26,7 +26,7 @@ void TakePictureSize(const Resources& res, PictureId picture, Vec2& size, bool w
 }  // namespace
 
 void Sprite::SetSpriteName(std::string_view name) {
-  if (name == name_ && (picture_ || name.empty())) return;
+  if (name == name_) return;  // games set sprites often; a missing one is looked up once
   name_.assign(name.data(), name.size());
   Resources& res = GetEngine().GetResources();
   picture_ = name_.empty() ? 0 : res.Sprite(name_);
@@ -45,8 +45,8 @@ void Sprite::Collect(DrawList& list) {
 }
 
 void Sprite::Configure(const Props& props) {
-  CheckPropertyKeys(props, {"visible", "depth", "world", "color", "alpha", "name", "width", "height", "fillAmount",
-                            "fillMode", "invert"});
+  CheckPropertyKeys(props, {"visible", "depth", "world", "color", "alpha", "name", "width", "height",
+                            "fillAmount", "fillMode", "invert"});
   Widget::Configure(props);
   if (props.Has("width")) {
     size_.x = props.Float("width");
@@ -72,7 +72,9 @@ void PictureWidget::SetPictureId(PictureId p) {
   TakePictureSize(GetEngine().GetResources(), picture_, size_, widthGiven_, heightGiven_);
 }
 
-const std::string& PictureWidget::PictureName() const { return GetEngine().GetResources().PictureInfo(picture_).name; }
+const std::string& PictureWidget::PictureName() const {
+  return GetEngine().GetResources().PictureInfo(picture_).name;
+}
 
 void PictureWidget::Collect(DrawList& list) {
   if (!picture_) return;
@@ -85,8 +87,8 @@ void PictureWidget::Collect(DrawList& list) {
 }
 
 void PictureWidget::Configure(const Props& props) {
-  CheckPropertyKeys(props,
-                    {"visible", "depth", "world", "color", "alpha", "picture", "width", "height", "uvOffset", "uvScale"});
+  CheckPropertyKeys(props, {"visible", "depth", "world", "color", "alpha", "picture", "width", "height",
+                            "uvOffset", "uvScale"});
   Widget::Configure(props);
   if (props.Has("width")) {
     size_.x = props.Float("width");

@@ -64,7 +64,8 @@ class CsvReader {
         }
       } else {
         while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n') cell += text_[pos_++];
-        if (!cell.empty() && cell.back() == '\r' && (pos_ >= text_.size() || text_[pos_] == '\n')) cell.pop_back();
+        if (!cell.empty() && cell.back() == '\r' && (pos_ >= text_.size() || text_[pos_] == '\n'))
+          cell.pop_back();
       }
       out.cells.push_back(cell);
       if (pos_ >= text_.size()) return true;
@@ -225,7 +226,8 @@ std::vector<std::string> TextTable::LoadCsv(std::string_view text, std::string_v
     }
     if (record.cells.size() > columns.size() + 1) {
       reader.Error(record.line, "the key '" + key + "' has " + std::to_string(record.cells.size() - 1) +
-                                    " texts but the header names " + std::to_string(columns.size()) + " languages");
+                                    " texts but the header names " + std::to_string(columns.size()) +
+                                    " languages");
       continue;
     }
     if (auto it = entries_.find(key); it != entries_.end()) {
@@ -259,7 +261,8 @@ std::vector<std::string> TextTable::LoadFolder(const Resources& resources, std::
   }
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && e.path().extension() == ".csv") names.push_back(e.path().filename().string());
+    if (e.is_regular_file(ec) && e.path().extension() == ".csv")
+      names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     const std::string relative = std::string(folder) + "/" + name;

@@ -18,8 +18,9 @@ class TextTable {
   static constexpr std::size_t kLanguageCount = 12;
   // The language names, in the column order of the text files.
   static constexpr std::array<std::string_view, kLanguageCount> kLanguages = {
-      "English", "German",   "Portuguese",        "Spanish",            "Italian",    "Russian",
-      "Korean",  "Japanese", "ChineseSimplified", "ChineseTraditional", "Vietnamese", "Turkish"};
+      "English",    "German", "Portuguese", "Spanish",           "Italian",
+      "Russian",    "Korean", "Japanese",   "ChineseSimplified", "ChineseTraditional",
+      "Vietnamese", "Turkish"};
   static constexpr int kEnglish = 0;
 
   // The toolkit's table, one per process.

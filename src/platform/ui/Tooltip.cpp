@@ -43,14 +43,17 @@ void Tooltip::ShowAt(std::string_view text, Vec2 screen) {
   const Vec3 labelScale = l->Object().LossyScale();
   Vec2 box = l->PrintedSize() + padding * 2;
   if (background) background->SetSize(box);
-  box = {box.x * std::fabs(labelScale.x) * kPixelsPerWorldUnit, box.y * std::fabs(labelScale.y) * kPixelsPerWorldUnit};
+  box = {box.x * std::fabs(labelScale.x) * kPixelsPerWorldUnit,
+         box.y * std::fabs(labelScale.y) * kPixelsPerWorldUnit};
   // The box sits above the point; near an edge it slides back onto the screen.
   Engine& engine = GetEngine();
   const Vec2 camera = ScreenToUi(engine, {0, 0});
   Vec2 centre = screen + offset + Vec2{0, box.y * 0.5f};
   const float halfW = kScreenWidth * 0.5f, halfH = kScreenHeight * 0.5f;
-  centre.x = std::clamp(centre.x, -halfW + box.x * 0.5f, std::max(-halfW + box.x * 0.5f, halfW - box.x * 0.5f));
-  centre.y = std::clamp(centre.y, -halfH + box.y * 0.5f, std::max(-halfH + box.y * 0.5f, halfH - box.y * 0.5f));
+  centre.x =
+      std::clamp(centre.x, -halfW + box.x * 0.5f, std::max(-halfW + box.x * 0.5f, halfW - box.x * 0.5f));
+  centre.y =
+      std::clamp(centre.y, -halfH + box.y * 0.5f, std::max(-halfH + box.y * 0.5f, halfH - box.y * 0.5f));
   // Move the tooltip object so that the label's printed block lands on that centre.
   const PixelRect now = l->ScreenRect();
   const Vec2 shift = centre + camera - now.center;

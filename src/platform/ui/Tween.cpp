@@ -10,10 +10,14 @@ namespace {
 
 float Ease(TweenMethod m, float t) {
   switch (m) {
-    case TweenMethod::EaseIn: return t * t;
-    case TweenMethod::EaseOut: return 1 - (1 - t) * (1 - t);
-    case TweenMethod::EaseInOut: return t * t * (3 - 2 * t);
-    default: return t;
+    case TweenMethod::EaseIn:
+      return t * t;
+    case TweenMethod::EaseOut:
+      return 1 - (1 - t) * (1 - t);
+    case TweenMethod::EaseInOut:
+      return t * t * (3 - 2 * t);
+    default:
+      return t;
   }
 }
 
@@ -104,18 +108,27 @@ void Tween::ConfigureTiming(const Props& props) {
   delay = props.Float("delay", delay);
   if (props.Has("style")) {
     const std::string s = props.Text("style");
-    if (s == "once") style = TweenStyle::Once;
-    else if (s == "loop") style = TweenStyle::Loop;
-    else if (s == "pingPong" || s == "pingpong" || s == "ping-pong") style = TweenStyle::PingPong;
-    else props.Fail("style", "expected once, loop or pingPong");
+    if (s == "once")
+      style = TweenStyle::Once;
+    else if (s == "loop")
+      style = TweenStyle::Loop;
+    else if (s == "pingPong" || s == "pingpong" || s == "ping-pong")
+      style = TweenStyle::PingPong;
+    else
+      props.Fail("style", "expected once, loop or pingPong");
   }
   if (props.Has("method")) {
     const std::string m = props.Text("method");
-    if (m == "linear") method = TweenMethod::Linear;
-    else if (m == "easeIn") method = TweenMethod::EaseIn;
-    else if (m == "easeOut") method = TweenMethod::EaseOut;
-    else if (m == "easeInOut") method = TweenMethod::EaseInOut;
-    else props.Fail("method", "expected linear, easeIn, easeOut or easeInOut");
+    if (m == "linear")
+      method = TweenMethod::Linear;
+    else if (m == "easeIn")
+      method = TweenMethod::EaseIn;
+    else if (m == "easeOut")
+      method = TweenMethod::EaseOut;
+    else if (m == "easeInOut")
+      method = TweenMethod::EaseInOut;
+    else
+      props.Fail("method", "expected linear, easeIn, easeOut or easeInOut");
   }
   ignoreTimeScale = props.Bool("ignoreTimeScale", ignoreTimeScale);
   playOnActivate = props.Bool("playOnActivate", playOnActivate);

@@ -61,7 +61,8 @@ PixelRect Widget::ScreenRect() const {
   const Vec2 size = LocalSize();
   PixelRect r;
   r.center = WorldToPixels(o.TransformPoint({off.x, off.y, 0}));
-  r.size = {std::fabs(size.x * scale.x) * kPixelsPerWorldUnit, std::fabs(size.y * scale.y) * kPixelsPerWorldUnit};
+  r.size = {std::fabs(size.x * scale.x) * kPixelsPerWorldUnit,
+            std::fabs(size.y * scale.y) * kPixelsPerWorldUnit};
   return r;
 }
 

@@ -54,8 +54,8 @@ struct PixelRect {
   Vec2 center;
   Vec2 size;  // never negative
   bool Contains(Vec2 p) const {
-    return p.x >= center.x - size.x * 0.5f && p.x <= center.x + size.x * 0.5f && p.y >= center.y - size.y * 0.5f &&
-           p.y <= center.y + size.y * 0.5f;
+    return p.x >= center.x - size.x * 0.5f && p.x <= center.x + size.x * 0.5f &&
+           p.y >= center.y - size.y * 0.5f && p.y <= center.y + size.y * 0.5f;
   }
 };
 

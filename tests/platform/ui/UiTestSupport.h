@@ -40,11 +40,30 @@ class UiFixture : public EngineFixture {
     const auto file = std::filesystem::path(TempDir()) / (path + ".png");
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
-    const unsigned char head[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                    static_cast<unsigned char>(width >> 24), static_cast<unsigned char>(width >> 16),
-                                    static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(width),
-                                    static_cast<unsigned char>(height >> 24), static_cast<unsigned char>(height >> 16),
-                                    static_cast<unsigned char>(height >> 8), static_cast<unsigned char>(height)};
+    const unsigned char head[24] = {0x89,
+                                    'P',
+                                    'N',
+                                    'G',
+                                    '\r',
+                                    '\n',
+                                    0x1a,
+                                    '\n',
+                                    0,
+                                    0,
+                                    0,
+                                    13,
+                                    'I',
+                                    'H',
+                                    'D',
+                                    'R',
+                                    static_cast<unsigned char>(width >> 24),
+                                    static_cast<unsigned char>(width >> 16),
+                                    static_cast<unsigned char>(width >> 8),
+                                    static_cast<unsigned char>(width),
+                                    static_cast<unsigned char>(height >> 24),
+                                    static_cast<unsigned char>(height >> 16),
+                                    static_cast<unsigned char>(height >> 8),
+                                    static_cast<unsigned char>(height)};
     out.write(reinterpret_cast<const char*>(head), sizeof head);
     out.close();
     engine().GetResources().SetRoot(TempDir());

@@ -1,7 +1,8 @@
+#include "platform/ui/Label.h"
+
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
-#include "platform/ui/Label.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -59,15 +60,18 @@ TEST_F(LabelTest, ColourCodesSplitTheTextIntoRuns) {
   }
 }
 
-TEST_F(LabelTest, RunColoursFollowTheLabelAlphaTintAndPanel) {
+TEST_F(LabelTest, LabelColourTintAndPanelAlphaGoOnTheCommand) {
   LoadUi(R"([{"name": "P", "components": [{"type": "Panel", "alpha": 0.5}], "children": [
                {"name": "L", "components": [{"type": "Label", "text": "a[FF0000]b", "color": [0, 0, 1, 0.5]}]}]}])");
+  Find("UI/P/L").Get<Label>()->SetTint({0.5f, 0.5f, 0.5f, 1});
   Frames(1);
   auto texts = Drawn(DrawKind::Text);
   ASSERT_EQ(texts.size(), 1u);
+  // The renderer multiplies each run's colour by the command's.
+  EXPECT_EQ(texts[0]->color, (Color{0, 0, 0.5f, 0.25f}));
   ASSERT_EQ(texts[0]->runCount, 2);
-  EXPECT_EQ(texts[0]->runs[0].color, (Color{0, 0, 1, 0.25f}));  // the label's colour
-  EXPECT_EQ(texts[0]->runs[1].color, (Color{1, 0, 0, 0.25f}));  // the code's colour, the label's alpha
+  EXPECT_EQ(texts[0]->runs[0].color, kWhite);
+  EXPECT_EQ(texts[0]->runs[1].color, kRed);
 }
 
 TEST_F(LabelTest, PrintedWidthGrowsWithTextAndIgnoresCodes) {

@@ -106,17 +106,19 @@ TEST_F(PressTest, TopmostOfOverlappingButtonsTakesThePress) {
            ButtonNode("B", 50, 0, "", R"(, "depth": 100)") + "]}]",
        "UI/High/A", "UI/Low/B"},
       {"widget depth",
-       "[" + ButtonNode("A", 0, 0, "", R"(, "depth": 3)") + ", " + ButtonNode("B", 50, 0, "", R"(, "depth": 2)") + "]",
+       "[" + ButtonNode("A", 0, 0, "", R"(, "depth": 3)") + ", " +
+           ButtonNode("B", 50, 0, "", R"(, "depth": 2)") + "]",
        "UI/A", "UI/B"},
       // Equal depths: the later one draws on top.
       {"draw order", "[" + ButtonNode("A", 0, 0) + ", " + ButtonNode("B", 50, 0) + "]", "UI/B", "UI/A"},
       // An inactive button is not there; a disabled one lets the press through.
       {"inactive",
-       "[" + ButtonNode("A", 0, 0) + R"(, {"name": "Hidden", "active": false, "children": [)" + ButtonNode("B", 50, 0) +
-           "]}]",
+       "[" + ButtonNode("A", 0, 0) + R"(, {"name": "Hidden", "active": false, "children": [)" +
+           ButtonNode("B", 50, 0) + "]}]",
        "UI/A", "UI/Hidden/B"},
-      {"disabled", "[" + ButtonNode("A", 0, 0) + ", " + ButtonNode("B", 50, 0, R"(, "isEnabled": false)") + "]",
-       "UI/A", "UI/B"},
+      {"disabled",
+       "[" + ButtonNode("A", 0, 0) + ", " + ButtonNode("B", 50, 0, R"(, "isEnabled": false)") + "]", "UI/A",
+       "UI/B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

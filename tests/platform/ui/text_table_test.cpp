@@ -9,7 +9,8 @@ namespace pellmoor::testing {
 namespace {
 
 const std::string kHeader =
-    "Key,English,German,Portuguese,Spanish,Italian,Russian,Korean,Japanese,ChineseSimplified,ChineseTraditional,"
+    "Key,English,German,Portuguese,Spanish,Italian,Russian,Korean,Japanese,ChineseSimplified,"
+    "ChineseTraditional,"
     "Vietnamese,Turkish\n";
 
 class TextTableTest : public UiFixture {
@@ -31,14 +32,14 @@ TEST_F(TextTableTest, CsvCellsFollowStandardQuoting) {
   };
   const std::vector<Case> cases = {
       {"k,plain,schlicht", "plain", "schlicht"},
-      {"k,\"a, b\",c", "a, b", "c"},                        // a comma inside quotes
-      {"k,\"say \"\"hi\"\"\",x", "say \"hi\"", "x"},          // doubled quotes
-      {"k,\"\",x", "", "x"},                                  // an empty quoted cell
-      {"k,one\\ntwo,x", "one\ntwo", "x"},                     // \n in a text is a line break
-      {"k,\"two\nlines\",x", "two\nlines", "x"},              // a real line break inside quotes
-      {"k,crlf,end\r", "crlf", "end"},                        // Windows line ends
+      {"k,\"a, b\",c", "a, b", "c"},                            // a comma inside quotes
+      {"k,\"say \"\"hi\"\"\",x", "say \"hi\"", "x"},            // doubled quotes
+      {"k,\"\",x", "", "x"},                                    // an empty quoted cell
+      {"k,one\\ntwo,x", "one\ntwo", "x"},                       // \n in a text is a line break
+      {"k,\"two\nlines\",x", "two\nlines", "x"},                // a real line break inside quotes
+      {"k,crlf,end\r", "crlf", "end"},                          // Windows line ends
       {"k,[FFFF00]Gold[-] +5%,x", "[FFFF00]Gold[-] +5%", "x"},  // colour codes pass through
-      {"k,trailing,x,,,,,,,,,,,,", "trailing", "x"},          // spare empty cells after the last language
+      {"k,trailing,x,,,,,,,,,,,,", "trailing", "x"},            // spare empty cells after the last language
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -67,15 +68,15 @@ TEST_F(TextTableTest, LanguagesFallBackToEnglishForEmptyCells) {
 }
 
 TEST_F(TextTableTest, ErrorsNameFileAndLineAndGoodLinesStillLoad) {
-  const std::string text = kHeader +                 // line 1
-                           "Good,good\n"             // 2
-                           "Good,again\n"            // 3: duplicate
-                           "\n"                      // 4: blank, skipped
-                           ",no key\n"               // 5
-                           "Bad,\"x\"y,z\n"          // 6: text after the closing quote
+  const std::string text = kHeader +                               // line 1
+                           "Good,good\n"                           // 2
+                           "Good,again\n"                          // 3: duplicate
+                           "\n"                                    // 4: blank, skipped
+                           ",no key\n"                             // 5
+                           "Bad,\"x\"y,z\n"                        // 6: text after the closing quote
                            "Many,1,2,3,4,5,6,7,8,9,10,11,12,13\n"  // 7: more texts than languages
-                           "After,fine\n"            // 8
-                           "Open,\"never closed\n";  // 9
+                           "After,fine\n"                          // 8
+                           "Open,\"never closed\n";                // 9
   const auto errors = table.LoadCsv(text, "text/main.csv");
   EXPECT_EQ(errors.size(), 5u);
   EXPECT_TRUE(Mentions(errors, "text/main.csv:3:", "duplicate key 'Good'"));
@@ -92,7 +93,8 @@ TEST_F(TextTableTest, ErrorsNameFileAndLineAndGoodLinesStillLoad) {
 
 TEST_F(TextTableTest, HeaderMustNameKnownLanguages) {
   EXPECT_TRUE(Mentions(table.LoadCsv("English,German\nk,a,b\n", "text/h.csv"), "text/h.csv:1:", "header"));
-  EXPECT_TRUE(Mentions(table.LoadCsv("Key,English,Klingon\nk,a,b\n", "text/h.csv"), "text/h.csv:1:", "Klingon"));
+  EXPECT_TRUE(
+      Mentions(table.LoadCsv("Key,English,Klingon\nk,a,b\n", "text/h.csv"), "text/h.csv:1:", "Klingon"));
   EXPECT_EQ(table.Get("k"), "a");  // the known columns load
   EXPECT_TRUE(Mentions(table.LoadCsv("", "text/e.csv"), "text/e.csv", "no header"));
   // Columns may come in any order and a file may carry only some languages.

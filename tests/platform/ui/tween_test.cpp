@@ -1,8 +1,9 @@
+#include "platform/ui/Tween.h"
+
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/Tween.h"
 #include "platform/ui/Widget.h"
 
 namespace pellmoor::testing {

@@ -1,3 +1,5 @@
+#include "platform/ui/Widget.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Tooltip.h"
-#include "platform/ui/Widget.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -58,7 +59,8 @@ TEST_F(WidgetTest, UiPassOrdersByPanelDepthThenWidgetDepth) {
      {"name": "Loose", "components": [{"type": "Sprite", "width": 4, "height": 4, "depth": 100}]}])");
   Frames(1);
   std::vector<int> order;
-  for (const DrawCommand* d : engine().LastDrawList().Sorted()) order.push_back(static_cast<int>(std::lround(d->size.x)));
+  for (const DrawCommand* d : engine().LastDrawList().Sorted())
+    order.push_back(static_cast<int>(std::lround(d->size.x)));
   // No panel is depth 0: below both panels, whatever its widget depth.
   EXPECT_EQ(order, (std::vector<int>{4, 3, 2, 1}));
 }
@@ -84,7 +86,8 @@ TEST_F(WidgetTest, WidgetSizeFollowsScaleAndWorldWidgetsDrawInTheWorld) {
 
 TEST_F(WidgetTest, PictureTakesItsOwnSizeAndName) {
   WritePicture("texture/item/Sword_3", 64, 32);
-  LoadUi(R"([{"name": "P", "components": [{"type": "Picture", "picture": "texture/item/Sword_3", "height": 40}]}])");
+  LoadUi(
+      R"([{"name": "P", "components": [{"type": "Picture", "picture": "texture/item/Sword_3", "height": 40}]}])");
   auto* p = Find("UI/P").Get<PictureWidget>();
   EXPECT_EQ(p->PictureName(), "Sword_3");
   EXPECT_EQ(p->LocalSize(), (Vec2{64, 40}));
