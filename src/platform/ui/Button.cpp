@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Physics.h"
 #include "platform/ui/UiInput.h"
@@ -9,10 +10,12 @@
 namespace pellmoor {
 namespace {
 
-Widget* FirstWidget(const SceneObject& o) {
+// The widget that gives the hit box: the first on the object, else the first active one under it (a button
+// whose background sprite is a child).
+Widget* HitWidget(const SceneObject& o) {
   for (const auto& c : o.Components())
     if (auto* w = dynamic_cast<Widget*>(c.get())) return w;
-  return nullptr;
+  return o.GetInChildren<Widget>();
 }
 
 }  // namespace
@@ -21,7 +24,7 @@ Pressable::~Pressable() { UiInput::Instance().Forget(*this); }
 
 bool Pressable::HitBox(Hit& out) const {
   const SceneObject& o = Object();
-  const Widget* w = FirstWidget(o);
+  const Widget* w = HitWidget(o);
   out.panelDepth = FindPanel(o).depth;
   out.widgetDepth = w ? w->depth : depth;
   out.z = o.Position().z;
@@ -50,6 +53,12 @@ bool Pressable::CollidersContain(Vec2 world) const {
     if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->IsLive() && col->ContainsPoint(world))
       return true;
   return false;
+}
+
+void Pressable::OnStart() {
+  Hit hit;
+  if (!HitBox(hit))
+    log::Warning(Object().Path() + ": a press target without a widget or a size can never be pressed");
 }
 
 void Pressable::ConfigurePressable(const Props& props) {

@@ -4,8 +4,8 @@
 // from Pressable themselves.
 //
 // The hit box is an explicit `size` (local units, centred on the object's position plus `offset`), or else
-// the rectangle of the first widget on the object. With `colliders` the object's colliders are hit-tested
-// instead, for world objects such as monsters.
+// the rectangle of the first widget on the object (or, without one, under it). With `colliders` the object's
+// colliders are hit-tested instead, for world objects such as monsters.
 #pragma once
 #include <functional>
 #include <string>
@@ -43,6 +43,8 @@ class Pressable : public Component {
   // Whether a world point (world units) lies on one of the object's live colliders.
   bool CollidersContain(Vec2 world) const;
 
+  // Warns about a target that can never be hit (no widget, no size, no colliders).
+  void OnStart() override;
   void Configure(const Props& props) override;
 
  protected:

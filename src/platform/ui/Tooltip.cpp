@@ -22,6 +22,14 @@ Tooltip::~Tooltip() {
 
 Tooltip* Tooltip::Instance() { return g_tooltip; }
 
+void Tooltip::ShowText(std::string_view text) {
+  if (g_tooltip) g_tooltip->Show(text);
+}
+
+void Tooltip::HideText() {
+  if (g_tooltip) g_tooltip->Hide();
+}
+
 Label* Tooltip::FindLabel() {
   if (!label) label = Object().GetInChildren<Label>(true);
   return label;

@@ -17,6 +17,9 @@ class Tooltip : public Component {
   ~Tooltip() override;
   // The tooltip of the scenes, or null when none exists.
   static Tooltip* Instance();
+  // Show and Hide on the instance; nothing happens when the scene has no tooltip.
+  static void ShowText(std::string_view text);
+  static void HideText();
 
   Label* label = nullptr;        // default: the first label on the object or under it
   Sprite* background = nullptr;  // sized to the text plus `padding` when set

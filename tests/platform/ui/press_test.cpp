@@ -214,6 +214,18 @@ TEST_F(PressTest, ExplicitSizeSetsTheHitBox) {
   EXPECT_EQ(Log("UI/A").clicks, 1);
 }
 
+TEST_F(PressTest, ChildWidgetGivesTheHitBoxAndNoBoxAtAllIsReported) {
+  LoadButtons(R"([{"name": "A", "position": [200, 0, 0], "components": [
+       {"type": "PressLog"}, {"type": "Button", "onClick": "PressLog.Clicked"}], "children": [
+         {"name": "Background", "components": [{"type": "Sprite", "width": 100, "height": 40}]}]},
+     {"name": "Lost", "components": [{"type": "Button"}]}])");
+  Frames(1);
+  EXPECT_TRUE(Logged("UI/Lost: a press target without a widget or a size"));
+  EXPECT_FALSE(Logged("UI/A:"));
+  Tap({240, 10}, {240, 10});
+  EXPECT_EQ(Log("UI/A").clicks, 1);
+}
+
 TEST_F(PressTest, PressTintMultipliesTheGameColour) {
   LoadButtons("[" + ButtonNode("A", 0, 0, R"(, "pressedColor": [0.5, 0.5, 0.5, 1])") + "]");
   Frames(1);
