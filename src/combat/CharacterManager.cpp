@@ -69,6 +69,7 @@ void CharacterManager::Configure(const Props& props) {
   if (props.Has("objShield")) objShield = props.Object("objShield");
   if (props.Has("objShieldEffect")) objShieldEffect = props.Object("objShieldEffect");
   if (props.Has("objReviveEffect")) objReviveEffect = props.Object("objReviveEffect");
+  if (props.Has("objRunEffect")) objRunEffect = props.Object("objRunEffect");
   if (props.Has("hpBar")) hpBar = props.Get<Sprite>("hpBar");
   if (props.Has("miniHpBar")) miniHpBar = props.Get<Sprite>("miniHpBar");
   if (props.Has("mpBar")) mpBar = props.Get<Sprite>("mpBar");

@@ -114,6 +114,7 @@ class CharacterManager : public Component {
   SceneObject* objShield = nullptr;
   SceneObject* objShieldEffect = nullptr;
   SceneObject* objReviveEffect = nullptr;
+  SceneObject* objRunEffect = nullptr;  // shown while the run boost lasts
   std::array<PictureId, 2> aniTexture{};
   float aniSpeed = kIdleFrameSeconds;
   float delayTime = 0;

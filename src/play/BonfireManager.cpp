@@ -1,5 +1,7 @@
 #include "play/BonfireManager.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 
@@ -9,7 +11,18 @@ void BonfireManager::Describe(TypeBuilder<BonfireManager>& b) {
   b.Op("UpdateSpeed", &BonfireManager::UpdateSpeed).Op("DeactiveBonfire", &BonfireManager::DeactiveBonfire);
 }
 
-void BonfireManager::OnStart() { UpdateSpeed(); }
+void BonfireManager::OnCreate() {
+  myTransform = &Object();
+  // The flame may sit on a child turned back upright.
+  body_ = Object().GetInChildren<Drawable>(true);
+}
+
+void BonfireManager::OnStart() {
+  Resources& res = GetEngine().GetResources();
+  bonfireTexture[0] = res.LoadPicture("texture/bonfire/bonfire_1");
+  bonfireTexture[1] = res.LoadPicture("texture/bonfire/bonfire_2");
+  UpdateSpeed();
+}
 
 void BonfireManager::OnActivate() {
   releasing_ = false;
@@ -31,11 +44,30 @@ Routine BonfireManager::PushGO(ScenePool& pool, SceneObject* obj, float waitSeco
   return PushAfterGameTime(pool, *obj, waitSecond, [this] { bonfireState = BonfireState::READY; });
 }
 
+void BonfireManager::AnimateFlame(float step) {
+  if (delayTime > 0) {
+    delayTime -= step;
+    return;
+  }
+  if (body_ && bonfireTexture[static_cast<std::size_t>(aniKey)])
+    body_->SetPictureId(bonfireTexture[static_cast<std::size_t>(aniKey)]);
+  aniKey = aniKey == 0 ? 1 : 0;
+  delayTime = aniSpeed;
+}
+
 void BonfireManager::OnFrame(float step) {
-  const GameManager* gm = GameManager::Instance();
-  if (releasing_ || !gm || !gm->bScroll) return;
-  Object().Translate({speed * step, 0, 0});
-  if (Object().LocalPosition().x < -700) {
+  if (releasing_) return;
+  AnimateFlame(step);
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (gm->bScroll) Object().Translate({speed * step, 0, 0});
+  const float x = Object().LocalPosition().x;
+  if (x > kRestFromX && x < kRestToX && !isPass) {
+    // Break time stops the world, so the bonfire stays beside the hero while he rests.
+    isPass = true;
+    gm->ActiveBreakTime();
+  }
+  if (x < kLeaveX) {
     isPass = false;
     DeactiveBonfire();
   }

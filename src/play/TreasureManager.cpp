@@ -1,13 +1,19 @@
 #include "play/TreasureManager.h"
 
+#include "platform/engine/Object.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 
 namespace pellmoor {
 
 void TreasureManager::Describe(TypeBuilder<TreasureManager>& b) {
-  b.Op("UpdateSpeed", &TreasureManager::UpdateSpeed).Op("DeactiveTreasure", &TreasureManager::DeactiveTreasure);
+  b.Op("UpdateSpeed", &TreasureManager::UpdateSpeed)
+      .Op("DeactiveTreasure", &TreasureManager::DeactiveTreasure)
+      .Op("OnTouchEnter", &TreasureManager::OnTouchEnter)
+      .Op("OpenChest", &TreasureManager::OpenChest);
 }
+
+void TreasureManager::OnCreate() { myTransform = &Object(); }
 
 void TreasureManager::OnStart() { UpdateSpeed(); }
 
@@ -35,7 +41,22 @@ void TreasureManager::OnFrame(float step) {
   const GameManager* gm = GameManager::Instance();
   if (releasing_ || !gm || !gm->bScroll) return;
   Object().Translate({speed * step, 0, 0});
-  if (Object().LocalPosition().x < -700) DeactiveTreasure();
+  // A chest that passes unopened counts toward the achievements with the achievements work.
+  if (Object().LocalPosition().x < kLeaveX) DeactiveTreasure();
+}
+
+void TreasureManager::OnPress(bool down) {
+  if (down) OnTouchEnter();
+}
+
+void TreasureManager::OnTouchEnter() {
+  const GameManager* gm = GameManager::Instance();
+  if (gm && (gm->gameState == GameState::SHOP || gm->gameState == GameState::PAUSE)) return;
+  OpenChest();
+}
+
+void TreasureManager::OpenChest() {
+  // Keys, the open picture and the drops come with the drops work.
 }
 
 }  // namespace pellmoor

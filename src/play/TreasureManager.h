@@ -1,8 +1,7 @@
 // A treasure chest: every "Treasure(Clone)" of the treasure pool carries one. It moves left with the
-// ground while the world scrolls and goes back to its pool when it has left the screen.
+// ground while the world scrolls and goes back to its pool when it has left the screen; a tap opens it.
 //
-// For now: the speed, the moving and the release. Opening (keys, drops, the open picture) comes with the
-// drops work.
+// Opening (keys, drops, the open picture) comes with the drops work.
 #pragma once
 #include <cstdint>
 
@@ -16,20 +15,28 @@ enum class TreasureState : std::uint8_t { READY = 0, MOVE = 1 };
 
 class TreasureManager : public Component {
  public:
+  static constexpr float kLeaveX = -700;
+
   static void Describe(TypeBuilder<TreasureManager>& b);
 
+  void OnCreate() override;
   void OnStart() override;
   void OnActivate() override;
   void OnFrame(float step) override;
+  void OnPress(bool down) override;
 
   void UpdateSpeed();
   // Back into the treasure pool on the next frame.
   void DeactiveTreasure();
   Routine PushGO(ScenePool& pool, SceneObject* obj, float waitSecond);
+  // A finger slid onto it or it was tapped: opens it, except in the shop and while paused.
+  void OnTouchEnter();
+  void OpenChest();
 
   TreasureState treasureState = TreasureState::READY;
   bool bOpened = false;
   float speed = 0;
+  SceneObject* myTransform = nullptr;
 
  private:
   bool releasing_ = false;

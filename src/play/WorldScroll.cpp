@@ -1,7 +1,13 @@
 #include "play/WorldScroll.h"
 
+#include "play/GameManager.h"
+
 namespace pellmoor {
 
-bool WorldScrolls(bool /*stopWhenPaused*/) { return true; }
+bool WorldScrolls(bool stopWhenPaused) {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm) return true;
+  return gm->bScroll && !(stopWhenPaused && gm->gameState == GameState::PAUSE);
+}
 
 }  // namespace pellmoor
