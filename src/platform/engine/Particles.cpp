@@ -66,7 +66,6 @@ std::vector<PictureId> ReadPictures(const Props& props, Resources& resources) {
   }
   if (props.Has("pictures"))
     for (const std::string& path : props.TextList("pictures")) out.push_back(resources.LoadPicture(path));
-  // A picture that is missing draws as a plain quad rather than not at all.
   std::erase(out, PictureId{0});
   return out;
 }
@@ -109,6 +108,7 @@ void ParticleEmitter::SetCapacity(int capacity) {
 
 void ParticleEmitter::SetPictureId(PictureId p) {
   pictures.clear();
+  missingPictures_ = false;
   if (p) pictures.push_back(p);
 }
 
@@ -152,7 +152,11 @@ void ParticleEmitter::Configure(const Props& props) {
   ReadCurve(props, "sizeOverLife", sizeOverLife);
   ReadCurve(props, "colors", colorOverLife);
   tint = props.ColorValue("color", tint);
-  if (props.Has("picture") || props.Has("pictures")) pictures = ReadPictures(props, GetEngine().GetResources());
+  if (props.Has("picture") || props.Has("pictures")) {
+    pictures = ReadPictures(props, GetEngine().GetResources());
+    // A flipbook whose pictures are all missing (logged) would be a big plain square: it draws nothing.
+    missingPictures_ = pictures.empty() && (!props.Text("picture").empty() || !props.TextList("pictures").empty());
+  }
   if (props.Has("seed")) Seed(static_cast<std::uint32_t>(props.Long("seed")));
 }
 
@@ -303,7 +307,7 @@ void ParticleEmitter::Advance(float seconds) {
 void ParticleEmitter::OnFrame(float step) { Advance(step); }
 
 void ParticleEmitter::Collect(DrawList& list) {
-  if (!Visible() || alive_ == 0 || tint.a <= 0) return;
+  if (!Visible() || alive_ == 0 || tint.a <= 0 || missingPictures_) return;
   // The object's transform once for all particles.
   const SceneObject& o = Object();
   const Vec3 scale = o.LossyScale();

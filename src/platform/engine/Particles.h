@@ -76,6 +76,7 @@ class ParticleEmitter : public Drawable {
   LifeCurve<Color> colorOverLife;
   Color tint;                 // multiplies every particle's colour; blinking and animation set it
   // One picture, or frames shown one after another over each particle's life; none draws plain quads.
+  // When every picture named in the scene file is missing, the emitter draws nothing.
   std::vector<PictureId> pictures;
 
   ParticleEmitter();
@@ -121,6 +122,7 @@ class ParticleEmitter : public Drawable {
   int burstsDone_ = 0;
   float streamCarry_ = 0;
   std::uint32_t rng_ = 1;
+  bool missingPictures_ = false;
 };
 
 // A fading ribbon of quads behind a moving object. Points are kept in world space with their game-time
