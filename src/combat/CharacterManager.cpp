@@ -12,6 +12,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 #include "play/MapManager.h"
@@ -240,7 +241,14 @@ void CharacterManager::OnReviveEffect() {
 }
 
 void CharacterManager::PlayJumpEffect() {
-  // The jump dust is a pooled effect of the effect manager; it arrives with the effects work.
+  FxManager* effects = FxManager::Instance();
+  SceneObject* dust = effects ? effects->Play_Fx("FX_Jump", Object().Position()) : nullptr;
+  if (!dust) return;
+  // Just behind the hero's feet, on the ground line, in front of the world.
+  const Vec3 p = dust->LocalPosition();
+  dust->SetLocalPosition({p.x - 45, -183, -10});
+  dust->SetLocalScale(sizeEffect);
+  effects->ReleaseAfter("FX_Jump", dust, kJumpEffectSeconds);
 }
 
 void CharacterManager::ActiveTutorialStart() {

@@ -6,16 +6,12 @@
 #include "frontend/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 
 namespace pellmoor {
 
-namespace {
-// The burst is a pooled effect of the effect manager, played for kEffectSeconds; it arrives with the
-// effects work.
-void PlayBurst(std::string_view /*name*/, Vec3 /*worldPosition*/) {}
-}  // namespace
 
 void DecoManager::Describe(TypeBuilder<DecoManager>& b) {
   b.Op("UpdateSpeed", &DecoManager::UpdateSpeed)
@@ -124,11 +120,12 @@ void DecoManager::PlayDestroyEffect(int type) {
   if (SoundManager* sound = SoundManager::Instance())
     sound->Play_Effect_Sound("sfx_se_pot_break_01", false, SoundManager::kEffectVolume);
   const std::string_view fx = DestroyEffectName(decoType);
-  if (!fx.empty()) {
-    Vec3 at = Object().Position();
-    at.z = -5;
-    PlayBurst(fx, at);
-  }
+  if (!fx.empty())
+    if (FxManager* effects = FxManager::Instance()) {
+      Vec3 at = Object().Position();
+      at.z = -5;
+      effects->PlayFor(fx, at, kEffectSeconds);
+    }
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   if (decoType == 0) {

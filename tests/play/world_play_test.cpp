@@ -11,6 +11,7 @@
 #include "platform/ui/Sprite.h"
 #include "play/BonfireManager.h"
 #include "play/DecoManager.h"
+#include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 #include "play/MapManager.h"
@@ -411,6 +412,42 @@ TEST_F(WorldPlayTest, TheBonfireStartsBreakTimeExactlyOnceAndLeavesLater) {
   EXPECT_FALSE(fire->ActiveSelf());
   EXPECT_FALSE(bonfire->isPass);
   EXPECT_EQ(gm->bonfirePool.Available(), inPool + 1);
+}
+
+TEST_F(WorldPlayTest, BreaksAndJumpsPlayTheirEffectsAndPutThemBack) {
+  const std::string assets = BuildAssetDir();
+  if (assets.empty()) GTEST_SKIP() << "PELLMOOR_ASSET_DIR is not set";
+  engine().GetResources().SetRoot(assets);
+  Start();
+  FxManager* fx = FxManager::Instance();
+  ASSERT_NE(fx, nullptr);
+  fx->LoadFx();
+  auto activeCopy = [&](const char* name) -> SceneObject* {
+    for (SceneObject* o : Find("/Stage/ObjectPool").Children())
+      if (o->Name() == std::string(name) + "(Clone)" && o->ActiveSelf()) return o;
+    return nullptr;
+  };
+  DecoManager& deco = SpawnDeco(250, 2);
+  deco.OnPress(true);
+  SceneObject* burst = activeCopy("FX_Destroy003");
+  ASSERT_NE(burst, nullptr) << "the third kind bursts with the third effect";
+  EXPECT_NEAR(burst->LocalPosition().x, 250, 1e-2);
+  EXPECT_NEAR(burst->LocalPosition().y, -155, 1e-2);
+  EXPECT_EQ(burst->Position().z, -5);
+  Frames(59);
+  EXPECT_TRUE(burst->ActiveSelf());
+  Frames(3);
+  EXPECT_FALSE(burst->ActiveSelf()) << "released after 1.01 s";
+
+  hero->PlayJumpEffect();
+  SceneObject* dust = activeCopy("FX_Jump");
+  ASSERT_NE(dust, nullptr);
+  EXPECT_NEAR(dust->LocalPosition().x, -130 - 45, 1e-2);
+  EXPECT_EQ(dust->LocalPosition().y, -183);
+  EXPECT_EQ(dust->LocalPosition().z, -10);
+  EXPECT_EQ(dust->LocalScale(), (Vec3{0.5f, 0.5f, 0.5f}));
+  Frames(38);
+  EXPECT_FALSE(dust->ActiveSelf()) << "released after 0.61 s";
 }
 
 TEST_F(WorldPlayTest, WeatherSwitchesShowAndHideTheStagesWeatherOnly) {

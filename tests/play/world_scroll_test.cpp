@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/engine/Particles.h"
 #include "platform/engine/Render.h"
 #include "play/LandManager.h"
 #include "play/MapManager.h"
@@ -170,6 +171,24 @@ TEST_F(WorldScrollTest, SpinTurnsByFramesAndWaterfallRunsOnlyOnScreen) {
   fall.SetLocalPosition({-690, 0, 0});
   Frames(1);
   EXPECT_TRUE(spray.ActiveSelf());
+}
+
+TEST_F(WorldScrollTest, WaterfallStartsAndStopsARealSpray) {
+  Load(R"({"objects": [{"name": "Stage", "scale": [0.0027777778, 0.0027777778, 1], "children": [
+    {"name": "Fall", "position": [900, 0, 0], "components": [{"type": "ParticleManager"}],
+     "children": [{"name": "WaterfallParticles", "components": [
+       {"type": "ParticleEmitter", "capacity": 8, "rate": 20, "lifetime": 0.5, "loop": true, "duration": 1}]}]}]}]})");
+  SceneObject& fall = Find("/Stage/Fall");
+  auto* spray = fall.FindChild("WaterfallParticles")->Get<ParticleEmitter>();
+  auto* manager = fall.Get<ParticleManager>();
+  spray->Play();
+  Frames(1);
+  EXPECT_FALSE(spray->IsEmitting()) << "off the screen on the right";
+  EXPECT_TRUE(fall.FindChild("WaterfallParticles")->ActiveSelf()) << "stopped, not switched off";
+  fall.SetLocalPosition({0, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(spray->IsEmitting());
+  EXPECT_TRUE(manager->IsPlaying());
 }
 
 }  // namespace
