@@ -13,6 +13,7 @@
 #include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "play/PlayTypes.h"
 
 namespace pellmoor {
 namespace {
@@ -47,8 +48,8 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "pellmoor " << settings::kVersionText << " (" << settings::kVersionCode << ", " << settings::kEdition
-              << " edition)\n";
+    std::cout << "pellmoor " << settings::kVersionText << " (" << settings::kVersionCode << ", "
+              << settings::kEdition << " edition)\n";
     return 0;
   }
   if (options.dumpPrefs) {
@@ -62,6 +63,7 @@ int Main(int argc, char** argv) {
   hooks.registerTypes = [] {
     RegisterUiTypes();
     RegisterSampleTypes();
+    RegisterPlayTypes();
   };
   hooks.start = [&](Engine& engine, const RunContext& ctx, std::string&) {
     store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(ctx.dataDir));

@@ -31,10 +31,20 @@ std::string LanguageList() {
 }  // namespace
 
 const std::vector<std::string>& KnownLanguages() {
-  static const std::vector<std::string> names = {
-      "English",  "German",   "Portuguese", "Spanish",           "Italian",
-      "Russian",  "Korean",   "Japanese",   "ChineseSimplified", "ChineseTraditional",
-      "Chinese",  "Vietnamese", "Turkish",  "French"};
+  static const std::vector<std::string> names = {"English",
+                                                 "German",
+                                                 "Portuguese",
+                                                 "Spanish",
+                                                 "Italian",
+                                                 "Russian",
+                                                 "Korean",
+                                                 "Japanese",
+                                                 "ChineseSimplified",
+                                                 "ChineseTraditional",
+                                                 "Chinese",
+                                                 "Vietnamese",
+                                                 "Turkish",
+                                                 "French"};
   return names;
 }
 
@@ -136,7 +146,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string_v
       constexpr std::string_view what = "a whole number of frames, at least 1";
       if (!value(what, v)) return r;
       std::uint64_t n = 0;
-      if (!ParseCount(v, n) || n == 0) return fail("--frames: expected " + std::string(what) + ", got '" + v + "'");
+      if (!ParseCount(v, n) || n == 0)
+        return fail("--frames: expected " + std::string(what) + ", got '" + v + "'");
       o.frames = n;
     } else if (name == "--seconds") {
       constexpr std::string_view what = "a number of seconds above 0";

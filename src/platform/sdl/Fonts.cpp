@@ -15,11 +15,16 @@ const std::vector<FontSpec>& GameFonts() {
     // The collections hold one face per region: 0 Japanese, 1 Korean, 2 simplified and 3 traditional
     // Chinese. Every face covers Hangul, kana and Han; they differ in the shapes of shared characters.
     return std::vector<FontSpec>{
-        {"latin", dejavu + "DejaVuSans.ttf", 0},   {"latin-bold", dejavu + "DejaVuSans-Bold.ttf", 0},
-        {"cjk-jp", regular, 0},                   {"cjk-kr", regular, 1},
-        {"cjk-sc", regular, 2},                   {"cjk-tc", regular, 3},
-        {"cjk-jp-bold", bold, 0},                 {"cjk-kr-bold", bold, 1},
-        {"cjk-sc-bold", bold, 2},                 {"cjk-tc-bold", bold, 3},
+        {"latin", dejavu + "DejaVuSans.ttf", 0},
+        {"latin-bold", dejavu + "DejaVuSans-Bold.ttf", 0},
+        {"cjk-jp", regular, 0},
+        {"cjk-kr", regular, 1},
+        {"cjk-sc", regular, 2},
+        {"cjk-tc", regular, 3},
+        {"cjk-jp-bold", bold, 0},
+        {"cjk-kr-bold", bold, 1},
+        {"cjk-sc-bold", bold, 2},
+        {"cjk-tc-bold", bold, 3},
     };
   }();
   return table;

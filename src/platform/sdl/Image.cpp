@@ -24,7 +24,8 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
   out.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&out.rgba[static_cast<std::size_t>(y) * rgba->w * 4], static_cast<const char*>(rgba->pixels) + y * rgba->pitch,
+    std::memcpy(&out.rgba[static_cast<std::size_t>(y) * rgba->w * 4],
+                static_cast<const char*>(rgba->pixels) + y * rgba->pitch,
                 static_cast<std::size_t>(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
@@ -32,8 +33,9 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
 }
 
 bool SavePng(const std::string& path, const Image& image, std::string& error) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!s) {
     error = std::string("cannot make a surface: ") + SDL_GetError();
     return false;

@@ -25,7 +25,8 @@ inline Letterbox FitLetterbox(float windowW, float windowH) {
 // A window point (origin top left, y down) to virtual pixels (origin at the screen's centre, y up). Points
 // on the bars map outside the screen.
 inline Vec2 WindowToVirtual(const Letterbox& lb, float wx, float wy) {
-  return {(wx - lb.x) / lb.w * kScreenWidth - kScreenWidth / 2, kScreenHeight / 2 - (wy - lb.y) / lb.h * kScreenHeight};
+  return {(wx - lb.x) / lb.w * kScreenWidth - kScreenWidth / 2,
+          kScreenHeight / 2 - (wy - lb.y) / lb.h * kScreenHeight};
 }
 
 }  // namespace pellmoor

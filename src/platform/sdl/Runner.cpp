@@ -48,7 +48,8 @@ std::string Timestamp() {
 
 std::uint64_t SeedFromClock() {
   std::random_device rd;
-  const auto now = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  const auto now =
+      static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   return (static_cast<std::uint64_t>(rd()) << 32) ^ now;
 }
 
@@ -69,7 +70,8 @@ std::string DefaultDataDir() {
 }
 
 std::string FindAssetRoot() {
-  if (const char* env = std::getenv("PELLMOOR_ASSET_DIR"); env && *env) return HasScenes(env) ? env : std::string();
+  if (const char* env = std::getenv("PELLMOOR_ASSET_DIR"); env && *env)
+    return HasScenes(env) ? env : std::string();
   if (char* base = SDL_GetBasePath()) {
     const std::string beside = std::string(base) + "assets";
     SDL_free(base);
@@ -130,7 +132,8 @@ RunOutcome RunGame(const RunOptions& o, const GameHooks& hooks) {
   }
   if (!o.headless) {
     std::string why;
-    if (!HasDisplay(why)) return fail(why + ". Without a display, run headless, for example: " + kHeadlessHint);
+    if (!HasDisplay(why))
+      return fail(why + ". Without a display, run headless, for example: " + kHeadlessHint);
   }
 
   std::string error;
@@ -180,8 +183,8 @@ RunOutcome RunGame(const RunOptions& o, const GameHooks& hooks) {
 
   engine.App().SetIdentity(settings::kAppId, settings::kVersionText);
   engine.App().SetSystemLanguage(o.language.empty() ? Application::LanguageFromEnvironment() : o.language);
-  log::Info("data folder: " + ctx.dataDir + ", assets: " + ctx.assetRoot + ", language: " +
-            engine.App().SystemLanguage() + ", seed: " + std::to_string(config.seed));
+  log::Info("data folder: " + ctx.dataDir + ", assets: " + ctx.assetRoot +
+            ", language: " + engine.App().SystemLanguage() + ", seed: " + std::to_string(config.seed));
 
   try {
     if (hooks.start && !hooks.start(engine, ctx, error)) return fail(error);
@@ -205,7 +208,8 @@ RunOutcome RunGame(const RunOptions& o, const GameHooks& hooks) {
         engine.rendering = !o.screenshot.empty() && (!planned || time.FrameCount() + 1 == *planned);
       } else {
         const Uint64 now = SDL_GetPerformanceCounter();
-        dt = time.FrameCount() == 0 ? kHeadlessFrame : static_cast<double>(now - last) / static_cast<double>(frequency);
+        dt = time.FrameCount() == 0 ? kHeadlessFrame
+                                    : static_cast<double>(now - last) / static_cast<double>(frequency);
         last = now;
       }
       engine.RunFrame(dt);
@@ -216,13 +220,14 @@ RunOutcome RunGame(const RunOptions& o, const GameHooks& hooks) {
       }
       if (!o.headless) {
         // 60 frames a second also where vsync is missing or the window is hidden.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(frequency);
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(frequency);
         if (spent < kHeadlessFrame - 0.001) SDL_Delay(static_cast<Uint32>((kHeadlessFrame - spent) * 1000.0));
       }
     }
   } catch (const std::exception& e) {
-    return fail(std::string("the game stopped on an error at frame ") + std::to_string(time.FrameCount()) + ": " +
-                e.what());
+    return fail(std::string("the game stopped on an error at frame ") + std::to_string(time.FrameCount()) +
+                ": " + e.what());
   }
 
   if (!o.screenshot.empty() && !engine.App().CaptureScreen(o.screenshot))
@@ -233,7 +238,8 @@ RunOutcome RunGame(const RunOptions& o, const GameHooks& hooks) {
   nlohmann::json report = engine.Report().Build();
   report["frames"] = time.FrameCount();
   report["game_seconds"] = time.GameTime();
-  report["real_seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  report["real_seconds"] =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   report["seed"] = config.seed;
   Scene* active = engine.Scenes().Active();
   report["scene"] = active ? active->Name() : std::string();

@@ -4,9 +4,8 @@
 // tests run it in-process.
 #pragma once
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/sdl/CommandLine.h"
 
@@ -33,7 +32,7 @@ struct GameHooks {
 
 struct RunOutcome {
   int exitCode = 0;
-  std::string error;     // what went wrong, for the user
+  std::string error;      // what went wrong, for the user
   nlohmann::json report;  // the run report, also when no --report file was asked for
 };
 

@@ -10,7 +10,9 @@
 
 namespace pellmoor {
 
-void TextureScroll::Configure(const Props& props) { speed = props.Vector("speed", {speed.x, speed.y, 0}).XY(); }
+void TextureScroll::Configure(const Props& props) {
+  speed = props.Vector("speed", {speed.x, speed.y, 0}).XY();
+}
 
 void TextureScroll::OnStart() { quad_ = Object().Get<QuadRenderer>(); }
 

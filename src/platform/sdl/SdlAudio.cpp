@@ -13,7 +13,9 @@ namespace {
 constexpr int kLoopChannel = 0;
 constexpr int kEffectGroup = 1;
 
-int MixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int MixVolume(float v) {
+  return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
@@ -40,8 +42,9 @@ SdlAudio::~SdlAudio() {
 }
 
 std::size_t SdlAudio::LoadedSounds() const {
-  return static_cast<std::size_t>(std::count_if(chunks_.begin(), chunks_.end(), [](Mix_Chunk* c) { return c; }) +
-                                  std::count_if(music_.begin(), music_.end(), [](Mix_Music* m) { return m; }));
+  return static_cast<std::size_t>(
+      std::count_if(chunks_.begin(), chunks_.end(), [](Mix_Chunk* c) { return c; }) +
+      std::count_if(music_.begin(), music_.end(), [](Mix_Music* m) { return m; }));
 }
 
 Mix_Chunk* SdlAudio::Chunk(SoundId id) {
@@ -54,7 +57,8 @@ Mix_Chunk* SdlAudio::Chunk(SoundId id) {
     tried_[id] = true;
     const std::string& file = resources_->SoundFile(id);
     chunks_[id] = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
-    if (!chunks_[id]) log::Warning("sound '" + file + "' cannot be read: " + Mix_GetError() + "; it plays as nothing");
+    if (!chunks_[id])
+      log::Warning("sound '" + file + "' cannot be read: " + Mix_GetError() + "; it plays as nothing");
   }
   return chunks_[id];
 }
@@ -69,7 +73,8 @@ Mix_Music* SdlAudio::Music(SoundId id) {
     musicTried_[id] = true;
     const std::string& file = resources_->SoundFile(id);
     music_[id] = file.empty() ? nullptr : Mix_LoadMUS(file.c_str());
-    if (!music_[id]) log::Warning("music '" + file + "' cannot be read: " + Mix_GetError() + "; it plays as nothing");
+    if (!music_[id])
+      log::Warning("music '" + file + "' cannot be read: " + Mix_GetError() + "; it plays as nothing");
   }
   return music_[id];
 }
@@ -81,14 +86,17 @@ void SdlAudio::PlayMusic(SoundId sound, float volume, bool loop) {
     return;
   }
   Mix_VolumeMusic(MixVolume(volume));
-  if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) log::Warning(std::string("music does not play: ") + Mix_GetError());
+  if (Mix_PlayMusic(m, loop ? -1 : 1) != 0)
+    log::Warning(std::string("music does not play: ") + Mix_GetError());
 }
 
 void SdlAudio::StopMusic() { Mix_HaltMusic(); }
 
 void SdlAudio::SetMusicVolume(float volume) { Mix_VolumeMusic(MixVolume(volume)); }
 
-void SdlAudio::ApplyVolume(int channel) { Mix_Volume(channel, MixVolume(channelVolume_[channel] * effectVolume_)); }
+void SdlAudio::ApplyVolume(int channel) {
+  Mix_Volume(channel, MixVolume(channelVolume_[channel] * effectVolume_));
+}
 
 void SdlAudio::PlayLoop(SoundId sound, float volume) {
   Mix_HaltChannel(kLoopChannel);

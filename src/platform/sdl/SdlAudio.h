@@ -44,7 +44,7 @@ class SdlAudio final : public AudioOut {
   const Resources* resources_ = nullptr;
   std::vector<Mix_Chunk*> chunks_;
   std::vector<Mix_Music*> music_;
-  std::vector<bool> tried_;       // chunks
+  std::vector<bool> tried_;  // chunks
   std::vector<bool> musicTried_;
   std::array<float, kChannels> channelVolume_{};
   float effectVolume_ = 1;

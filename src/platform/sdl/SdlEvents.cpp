@@ -18,44 +18,76 @@ SdlEvents::~SdlEvents() {
 
 std::optional<Key> SdlEvents::MapKey(std::int32_t keycode) {
   switch (keycode) {
-    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_ESCAPE:
+      return Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_v: return Key::V;
-    case SDLK_s: return Key::S;
-    case SDLK_z: return Key::Z;
-    case SDLK_j: return Key::J;
-    case SDLK_k: return Key::K;
-    case SDLK_q: return Key::Q;
-    case SDLK_e: return Key::E;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_F11: return Key::F11;
-    case SDLK_F12: return Key::F12;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_v:
+      return Key::V;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_z:
+      return Key::Z;
+    case SDLK_j:
+      return Key::J;
+    case SDLK_k:
+      return Key::K;
+    case SDLK_q:
+      return Key::Q;
+    case SDLK_e:
+      return Key::E;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_F11:
+      return Key::F11;
+    case SDLK_F12:
+      return Key::F12;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<PadButton> SdlEvents::MapButton(int button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -76,8 +108,8 @@ int SdlEvents::FingerSlot(std::int64_t sdlFinger, bool create) {
   if (!create) return -1;
   int id = 0;
   for (;; ++id) {
-    const bool taken = (id == 0 && mouseDown_) ||
-                       std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+    const bool taken = (id == 0 && mouseDown_) || std::any_of(fingers_.begin(), fingers_.end(),
+                                                              [id](const Finger& f) { return f.id == id; });
     if (!taken) break;
   }
   fingers_.push_back({sdlFinger, id});
@@ -99,16 +131,29 @@ void SdlEvents::OpenController(int deviceIndex, Input& input) {
 
 void SdlEvents::Handle(const SDL_Event& e, Input& input, Events& events) {
   switch (e.type) {
-    case SDL_QUIT: events.quit = true; break;
+    case SDL_QUIT:
+      events.quit = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: events.quit = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+          events.quit = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimized_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimized_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        default:
+          break;
       }
       break;
     case SDL_KEYDOWN:
@@ -155,7 +200,9 @@ void SdlEvents::Handle(const SDL_Event& e, Input& input, Events& events) {
       }
       break;
     }
-    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which, input); break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenController(e.cdevice.which, input);
+      break;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (pad_ && e.cdevice.which == padInstance_) {
         SDL_GameControllerClose(pad_);
@@ -169,24 +216,39 @@ void SdlEvents::Handle(const SDL_Event& e, Input& input, Events& events) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (e.cbutton.which != padInstance_) break;
-      if (const auto b = MapButton(e.cbutton.button)) input.SetPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (const auto b = MapButton(e.cbutton.button))
+        input.SetPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION: {
       if (e.caxis.which != padInstance_) break;
       // Sticks -1..1 with up positive, as the screen's y; triggers 0..1.
       const float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: input.SetPadAxis(PadAxis::LeftX, v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: input.SetPadAxis(PadAxis::LeftY, -v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: input.SetPadAxis(PadAxis::RightX, v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: input.SetPadAxis(PadAxis::RightY, -v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: input.SetPadAxis(PadAxis::LeftTrigger, std::max(0.0f, v)); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: input.SetPadAxis(PadAxis::RightTrigger, std::max(0.0f, v)); break;
-        default: break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          input.SetPadAxis(PadAxis::LeftX, v);
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          input.SetPadAxis(PadAxis::LeftY, -v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          input.SetPadAxis(PadAxis::RightX, v);
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          input.SetPadAxis(PadAxis::RightY, -v);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          input.SetPadAxis(PadAxis::LeftTrigger, std::max(0.0f, v));
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          input.SetPadAxis(PadAxis::RightTrigger, std::max(0.0f, v));
+          break;
+        default:
+          break;
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -45,7 +45,8 @@ int Spans(float a0, float a1, float offset, float scale, Span* out) {
   while (n < kMaxTiles) {
     const double boundary = k + 1;
     if (boundary >= uEnd - 1e-7 || n == kMaxTiles - 1) {
-      out[n++] = {static_cast<float>(a), a1, static_cast<float>(u - k), static_cast<float>(std::min(1.0, uEnd - k))};
+      out[n++] = {static_cast<float>(a), a1, static_cast<float>(u - k),
+                  static_cast<float>(std::min(1.0, uEnd - k))};
       break;
     }
     const double aB = (boundary - offset) / scale;
@@ -127,10 +128,13 @@ void SdlRenderer::SetResources(const Resources* resources) {
   text_->SetResources(resources);
 }
 
-Vec2 SdlRenderer::MeasureText(FontId font, float size, std::string_view text) { return text_->Measure(font, size, text); }
+Vec2 SdlRenderer::MeasureText(FontId font, float size, std::string_view text) {
+  return text_->Measure(font, size, text);
+}
 
 std::size_t SdlRenderer::LoadedPictures() const {
-  return static_cast<std::size_t>(std::count_if(pictures_.begin(), pictures_.end(), [](SDL_Texture* t) { return t != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(pictures_.begin(), pictures_.end(), [](SDL_Texture* t) { return t != nullptr; }));
 }
 
 SDL_Texture* SdlRenderer::PictureTexture(PictureId id) {
@@ -166,7 +170,8 @@ void SdlRenderer::Render(const DrawList& list, const Resources& resources) {
   if (target_) SDL_SetRenderTarget(renderer_, target_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  for (const DrawCommand* d : list.Sorted()) Draw(*d, d->pass == DrawPass::World ? list.worldCamera : list.uiCamera);
+  for (const DrawCommand* d : list.Sorted())
+    Draw(*d, d->pass == DrawPass::World ? list.worldCamera : list.uiCamera);
   if (target_) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -270,8 +275,10 @@ void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
     from = static_cast<int>(std::lround((flipAxis ? 1 - hi : lo) * static_cast<float>(size)));
     to = static_cast<int>(std::lround((flipAxis ? 1 - lo : hi) * static_cast<float>(size)));
     if (to <= from) {
-      if (to < size) ++to;
-      else --from;
+      if (to < size)
+        ++to;
+      else
+        --from;
     }
   };
   for (int j = 0; j < ny; ++j) {
@@ -292,7 +299,8 @@ void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
       int pieceFlip = flip;
       if (xReversed) pieceFlip ^= SDL_FLIP_HORIZONTAL;
       if (yReversed) pieceFlip ^= SDL_FLIP_VERTICAL;
-      SDL_RenderCopyExF(renderer_, texture, &src, &dst, -d.rotation, nullptr, static_cast<SDL_RendererFlip>(pieceFlip));
+      SDL_RenderCopyExF(renderer_, texture, &src, &dst, -d.rotation, nullptr,
+                        static_cast<SDL_RendererFlip>(pieceFlip));
     }
   }
 }
@@ -336,8 +344,8 @@ void SdlRenderer::DrawRadial(const DrawCommand& d, Vec2 c, SDL_Texture* texture)
       indices_.push_back(i + 1);
     }
   }
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
 }
 
 bool SdlRenderer::ReadPixels(Image& out) {

@@ -22,15 +22,14 @@ bool SdlSession::Start(bool headless, std::string& error) {
   sdl_ = true;
   if (!headless) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = std::string("no window can be opened (") + SDL_GetError() + "). Without a display, run headless: " +
-              kHeadlessRunHint;
+      error = std::string("no window can be opened (") + SDL_GetError() +
+              "). Without a display, run headless: " + kHeadlessRunHint;
       return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    log::Warning(std::string("no sound: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) log::Warning(std::string("no sound: ") + SDL_GetError());
   if (TTF_Init() != 0) {
     error = std::string("the text library cannot start: ") + TTF_GetError();
     return false;

@@ -20,7 +20,9 @@ int PixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size)
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
 
-bool EndsWith(std::string_view s, std::string_view tail) { return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail; }
+bool EndsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
 
 }  // namespace
 
@@ -31,14 +33,25 @@ void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     const unsigned char c = s[i];
     int len = 0;
     char32_t cp = 0;
-    if (c < 0x80) { len = 1; cp = c; }
-    else if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
+    if (c < 0x80) {
+      len = 1;
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    }
     bool ok = len > 0 && i + static_cast<std::size_t>(len) <= n;
     for (int k = 1; ok && k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (s[i + k] & 0x3F);
+      if ((s[i + k] & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (s[i + k] & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not characters.
     static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -100,8 +113,8 @@ TTF_Font* TextRenderer::Font(FontId id, int size, int outline) {
   fonts_.emplace(key, f);
   if (!f) {
     if (!failedFonts_[id]) {
-      log::Error("font '" + info.name + "' cannot be opened from " + info.file + " (face " + std::to_string(info.face) +
-                 "): " + TTF_GetError());
+      log::Error("font '" + info.name + "' cannot be opened from " + info.file + " (face " +
+                 std::to_string(info.face) + "): " + TTF_GetError());
       failedFonts_[id] = true;
     }
     return id != 0 ? Font(0, size, outline) : nullptr;
@@ -223,7 +236,8 @@ bool TextRenderer::Layout(FontId font, int size, const TextRun* runs, std::size_
       Segment& s = NextSegment();
       s.font = glyphs_[i].font;
       s.run = glyphs_[i].run;
-      while (i < end && glyphs_[i].font == s.font && glyphs_[i].run == s.run) AppendUtf8(s.text, glyphs_[i++].cp);
+      while (i < end && glyphs_[i].font == s.font && glyphs_[i].run == s.run)
+        AppendUtf8(s.text, glyphs_[i++].cp);
       TTF_Font* f = Font(s.font, size);
       int w = 0, h = 0;
       if (f && TTF_SizeUTF8(f, s.text.c_str(), &w, &h) == 0) s.width = w;
@@ -250,7 +264,8 @@ Vec2 TextRenderer::Measure(FontId font, float size, std::string_view text) {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-const TextRenderer::Cached* TextRenderer::Texture(FontId font, int size, int outline, const std::string& text) {
+const TextRenderer::Cached* TextRenderer::Texture(FontId font, int size, int outline,
+                                                  const std::string& text) {
   key_.clear();
   key_.append(reinterpret_cast<const char*>(&font), sizeof font);
   key_.append(reinterpret_cast<const char*>(&size), sizeof size);
@@ -317,14 +332,17 @@ void TextRenderer::Draw(const DrawCommand& d, Vec2 screenCenter) {
           return;
         }
         // Rotate the piece's centre about the text's centre, and the piece about its own centre.
-        const Vec2 local{at + static_cast<float>(c.w) / 2 - screenCenter.x, -(atY + static_cast<float>(c.h) / 2 - screenCenter.y)};
+        const Vec2 local{at + static_cast<float>(c.w) / 2 - screenCenter.x,
+                         -(atY + static_cast<float>(c.h) / 2 - screenCenter.y)};
         const Vec2 r = Rotate(local, d.rotation);
-        const SDL_FRect dst{screenCenter.x + r.x - static_cast<float>(c.w) / 2, screenCenter.y - r.y - static_cast<float>(c.h) / 2,
-                            static_cast<float>(c.w), static_cast<float>(c.h)};
+        const SDL_FRect dst{screenCenter.x + r.x - static_cast<float>(c.w) / 2,
+                            screenCenter.y - r.y - static_cast<float>(c.h) / 2, static_cast<float>(c.w),
+                            static_cast<float>(c.h)};
         SDL_RenderCopyExF(renderer_, c.texture, nullptr, &dst, -d.rotation, nullptr, SDL_FLIP_NONE);
       };
       const Color runColour = d.runs[s.run].color;
-      const Color colour{runColour.r * d.color.r, runColour.g * d.color.g, runColour.b * d.color.b, runColour.a * d.color.a};
+      const Color colour{runColour.r * d.color.r, runColour.g * d.color.g, runColour.b * d.color.b,
+                         runColour.a * d.color.a};
       if (outline > 0) {
         if (const Cached* o = Texture(s.font, size, outline, s.text)) {
           const Color oc{d.outlineColor.r, d.outlineColor.g, d.outlineColor.b, d.outlineColor.a * colour.a};

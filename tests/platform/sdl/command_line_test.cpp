@@ -18,9 +18,10 @@ TEST(CommandLine, DefaultsStartTheDefaultSceneInAWindow) {
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothForms) {
-  const ParseResult r = Parse({"--headless", "--frames", "120", "--seconds=2.5", "--seed", "18446744073709551615",
-                               "--screenshot", "a.png", "--report=r.json", "--data-dir", "/tmp/d", "--language",
-                               "Korean", "--fullscreen", "--scene", "Menu_2", "--quiet", "--dump-prefs"});
+  const ParseResult r =
+      Parse({"--headless", "--frames", "120", "--seconds=2.5", "--seed", "18446744073709551615",
+             "--screenshot", "a.png", "--report=r.json", "--data-dir", "/tmp/d", "--language", "Korean",
+             "--fullscreen", "--scene", "Menu_2", "--quiet", "--dump-prefs"});
   ASSERT_TRUE(r.ok()) << r.error;
   const RunOptions& o = r.options;
   EXPECT_TRUE(o.headless && o.fullscreen && o.quiet && o.dumpPrefs);
@@ -39,8 +40,9 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_TRUE(Parse({"-h"}).options.help);
   EXPECT_TRUE(Parse({"--version"}).options.version);
   const std::string usage = UsageText();
-  for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--screenshot", "--report", "--data-dir",
-                             "--language", "--fullscreen", "--scene", "--quiet", "--dump-prefs"})
+  for (const char* option :
+       {"--headless", "--frames", "--seconds", "--seed", "--screenshot", "--report", "--data-dir",
+        "--language", "--fullscreen", "--scene", "--quiet", "--dump-prefs"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -19,7 +19,7 @@ TEST(Letterbox, FitsTheScreenAndMapsPointsToVirtualPixels) {
       {1280, 720, {0, 0, 1280, 720}},
       {1920, 1080, {0, 0, 1920, 1080}},
       {1000, 1000, {0, 218.75f, 1000, 562.5f}},  // bars above and below
-      {2000, 720, {360, 0, 1280, 720}},           // bars left and right
+      {2000, 720, {360, 0, 1280, 720}},          // bars left and right
   };
   for (const Case& c : cases) {
     const Letterbox lb = FitLetterbox(c.w, c.h);
@@ -150,10 +150,12 @@ TEST_F(EventsTest, TouchesKeepTheirOwnIds) {
 
 TEST_F(EventsTest, KeysMapToTheGamesKeys) {
   const std::pair<SDL_Keycode, Key> keys[] = {
-      {SDLK_ESCAPE, Key::Escape}, {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return}, {SDLK_SPACE, Key::Space},
-      {SDLK_v, Key::V},           {SDLK_s, Key::S},           {SDLK_z, Key::Z},           {SDLK_j, Key::J},
-      {SDLK_k, Key::K},           {SDLK_q, Key::Q},           {SDLK_e, Key::E},           {SDLK_LEFT, Key::Left},
-      {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},     {SDLK_F11, Key::F11},
+      {SDLK_ESCAPE, Key::Escape}, {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return},
+      {SDLK_SPACE, Key::Space},   {SDLK_v, Key::V},           {SDLK_s, Key::S},
+      {SDLK_z, Key::Z},           {SDLK_j, Key::J},           {SDLK_k, Key::K},
+      {SDLK_q, Key::Q},           {SDLK_e, Key::E},           {SDLK_LEFT, Key::Left},
+      {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
+      {SDLK_F11, Key::F11},
   };
   for (const auto& [sdl, key] : keys) {
     Send(KeyEvent(SDL_KEYDOWN, sdl));
@@ -226,7 +228,9 @@ TEST_F(EventsTest, ClosingTheWindowQuits) {
   EXPECT_TRUE(Push(quit).quit);
 }
 
-TEST_F(EventsTest, NoAddressIsOpenedWithoutAWindow) { EXPECT_FALSE(events_.OpenAddress("https://example.org")); }
+TEST_F(EventsTest, NoAddressIsOpenedWithoutAWindow) {
+  EXPECT_FALSE(events_.OpenAddress("https://example.org"));
+}
 
 }  // namespace
 }  // namespace pellmoor

@@ -18,9 +18,9 @@ const std::uint8_t kBlackBytes[3] = {0, 0, 0};
   const std::uint8_t* p = image.Pixel(x, y);
   for (int c = 0; c < 3; ++c)
     if (std::abs(p[c] - want[c]) > tolerance)
-      return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1])
-                                           << "," << int(p[2]) << ", expected " << want[0] << "," << want[1] << ","
-                                           << want[2];
+      return ::testing::AssertionFailure()
+             << "pixel (" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+             << ", expected " << want[0] << "," << want[1] << "," << want[2];
   return ::testing::AssertionSuccess();
 }
 
@@ -49,35 +49,60 @@ TEST_F(RenderTest, PicturesFollowTheirCommand) {
       {"plain", [](DrawCommand&) {}, kRed, kGreen, kBlue, kYellow},
       {"negative width mirrors", [](DrawCommand& d) { d.size.x = -200; }, kGreen, kRed, kYellow, kBlue},
       {"negative height flips", [](DrawCommand& d) { d.size.y = -200; }, kBlue, kYellow, kRed, kGreen},
-      {"90 degrees turn anticlockwise", [](DrawCommand& d) { d.rotation = 90; }, kGreen, kYellow, kRed, kBlue},
-      {"-90 degrees turn clockwise", [](DrawCommand& d) { d.rotation = -90; }, kBlue, kRed, kYellow, kGreen},
-      {"offset half a width wraps around", [](DrawCommand& d) { d.uvOffset = {0.5f, 0}; }, kGreen, kRed, kYellow,
+      {"90 degrees turn anticlockwise", [](DrawCommand& d) { d.rotation = 90; }, kGreen, kYellow, kRed,
        kBlue},
-      {"offset half a height wraps around", [](DrawCommand& d) { d.uvOffset = {0, 0.5f}; }, kBlue, kYellow, kRed,
-       kGreen},
-      {"offset of whole widths changes nothing", [](DrawCommand& d) { d.uvOffset = {-3, 2}; }, kRed, kGreen, kBlue,
-       kYellow},
-      {"horizontal fill keeps the left", [](DrawCommand& d) { d.fill = FillMode::Horizontal, d.fillAmount = 0.5f; },
-       kRed, kBlack, kBlue, kBlack},
+      {"-90 degrees turn clockwise", [](DrawCommand& d) { d.rotation = -90; }, kBlue, kRed, kYellow, kGreen},
+      {"offset half a width wraps around",
+       [](DrawCommand& d) {
+         d.uvOffset = {0.5f, 0};
+       },
+       kGreen, kRed, kYellow, kBlue},
+      {"offset half a height wraps around",
+       [](DrawCommand& d) {
+         d.uvOffset = {0, 0.5f};
+       },
+       kBlue, kYellow, kRed, kGreen},
+      {"offset of whole widths changes nothing",
+       [](DrawCommand& d) {
+         d.uvOffset = {-3, 2};
+       },
+       kRed, kGreen, kBlue, kYellow},
+      {"horizontal fill keeps the left",
+       [](DrawCommand& d) { d.fill = FillMode::Horizontal, d.fillAmount = 0.5f; }, kRed, kBlack, kBlue,
+       kBlack},
       {"inverted horizontal fill keeps the right",
-       [](DrawCommand& d) { d.fill = FillMode::Horizontal, d.fillAmount = 0.5f, d.fillInvert = true; }, kBlack, kGreen,
-       kBlack, kYellow},
-      {"vertical fill keeps the bottom", [](DrawCommand& d) { d.fill = FillMode::Vertical, d.fillAmount = 0.5f; },
-       kBlack, kBlack, kBlue, kYellow},
-      {"empty fill draws nothing", [](DrawCommand& d) { d.fill = FillMode::Vertical, d.fillAmount = 0; }, kBlack,
-       kBlack, kBlack, kBlack},
+       [](DrawCommand& d) { d.fill = FillMode::Horizontal, d.fillAmount = 0.5f, d.fillInvert = true; },
+       kBlack, kGreen, kBlack, kYellow},
+      {"vertical fill keeps the bottom",
+       [](DrawCommand& d) { d.fill = FillMode::Vertical, d.fillAmount = 0.5f; }, kBlack, kBlack, kBlue,
+       kYellow},
+      {"empty fill draws nothing", [](DrawCommand& d) { d.fill = FillMode::Vertical, d.fillAmount = 0; },
+       kBlack, kBlack, kBlack, kBlack},
       {"radial quarter runs clockwise from the top",
-       [](DrawCommand& d) { d.fill = FillMode::Radial, d.fillAmount = 0.25f; }, kBlack, kGreen, kBlack, kBlack},
+       [](DrawCommand& d) { d.fill = FillMode::Radial, d.fillAmount = 0.25f; }, kBlack, kGreen, kBlack,
+       kBlack},
       {"inverted radial quarter runs anticlockwise",
-       [](DrawCommand& d) { d.fill = FillMode::Radial, d.fillAmount = 0.25f, d.fillInvert = true; }, kRed, kBlack,
-       kBlack, kBlack},
-      {"radial three quarters", [](DrawCommand& d) { d.fill = FillMode::Radial, d.fillAmount = 0.75f; }, kBlack, kGreen,
-       kBlue, kYellow},
-      {"tint multiplies", [](DrawCommand& d) { d.color = {1, 0, 0, 1}; }, kRed, kBlack, kBlack, kRed},
-      {"transparent draws nothing", [](DrawCommand& d) { d.color = {1, 1, 1, 0}; }, kBlack, kBlack, kBlack, kBlack},
-      {"a rectangle is its colour", [](DrawCommand& d) { d.kind = DrawKind::Rect, d.color = {0, 1, 0, 1}; }, kGreen,
-       kGreen, kGreen, kGreen},
-      {"a missing picture draws nothing", [](DrawCommand& d) { d.picture = 9999; }, kBlack, kBlack, kBlack, kBlack},
+       [](DrawCommand& d) { d.fill = FillMode::Radial, d.fillAmount = 0.25f, d.fillInvert = true; }, kRed,
+       kBlack, kBlack, kBlack},
+      {"radial three quarters", [](DrawCommand& d) { d.fill = FillMode::Radial, d.fillAmount = 0.75f; },
+       kBlack, kGreen, kBlue, kYellow},
+      {"tint multiplies",
+       [](DrawCommand& d) {
+         d.color = {1, 0, 0, 1};
+       },
+       kRed, kBlack, kBlack, kRed},
+      {"transparent draws nothing",
+       [](DrawCommand& d) {
+         d.color = {1, 1, 1, 0};
+       },
+       kBlack, kBlack, kBlack, kBlack},
+      {"a rectangle is its colour",
+       [](DrawCommand& d) {
+         d.kind = DrawKind::Rect, d.color = {0, 1, 0, 1};
+       },
+       kGreen, kGreen, kGreen, kGreen},
+      {"a missing picture draws nothing", [](DrawCommand& d) { d.picture = 9999; }, kBlack, kBlack, kBlack,
+       kBlack},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,8 +195,8 @@ TEST_F(TextTest, ScriptsAreDrawnWithinTheirMeasuredSize) {
   const Case cases[] = {
       {"펠무어에 오신 것을 환영합니다", "cjk-kr"},
       {"Добро пожаловать в Пеллмур", "latin"},
-      {"Добро пожаловать", "cjk-kr"},     // Cyrillic from the CJK face
-      {"펠무어에 오신 것을", "latin"},      // Hangul through the fallback
+      {"Добро пожаловать", "cjk-kr"},   // Cyrillic from the CJK face
+      {"펠무어에 오신 것을", "latin"},  // Hangul through the fallback
       {"Pellmoor 펠무어 Пеллмур", "latin-bold"},
       {"日本語のテキスト", "cjk-jp"},
   };
@@ -243,7 +268,8 @@ TEST_F(TextTest, WrapsAtTheWidthAndAligns) {
     TextAlign align;
     int expectMinX, expectMaxX;  // -1: not checked
   };
-  for (const Case c : {Case{TextAlign::Left, 440, -1}, Case{TextAlign::Right, -1, 840}, Case{TextAlign::Center, -1, -1}}) {
+  for (const Case c :
+       {Case{TextAlign::Left, 440, -1}, Case{TextAlign::Right, -1, 840}, Case{TextAlign::Center, -1, -1}}) {
     DrawList list;
     DrawCommand& d = Text(list, &run, 1, "latin", 30);
     d.maxWidth = 400;

@@ -1,5 +1,7 @@
 // The game's run as main() starts it, in-process: repeatable headless reports, screenshots, the windowed
 // path on SDL's dummy video driver, and the errors that stop a run.
+#include "platform/sdl/Runner.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include "platform/engine/Log.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Image.h"
-#include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
 #include "platform/ui/UiTypes.h"
 
@@ -25,12 +26,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -41,9 +46,8 @@ class ScopedEnv {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pellmoor-runner-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("pellmoor-runner-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     log::SetSink([this](LogLevel, std::string_view line) { logged_ += std::string(line) + "\n"; });
@@ -135,7 +139,8 @@ TEST_F(RunnerTest, TheReportFileHoldsTheReportWithTheGamesKeys) {
   EXPECT_EQ(file, out.report);
   EXPECT_EQ(file["kills"], 7);
   EXPECT_EQ(file["frames"], 5);
-  for (const char* key : {"frames", "game_seconds", "real_seconds", "seed", "scene"}) EXPECT_TRUE(file.contains(key)) << key;
+  for (const char* key : {"frames", "game_seconds", "real_seconds", "seed", "scene"})
+    EXPECT_TRUE(file.contains(key)) << key;
 }
 
 // The sample's screenshot: 1280 x 720, its labels drawn, and its ground scrolled between two moments.
@@ -193,7 +198,8 @@ TEST_F(RunnerTest, TheWindowedPathRunsOnTheDummyDriver) {
 }
 
 TEST_F(RunnerTest, WithoutADisplayTheRunSuggestsTheHeadlessFlags) {
-  ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), video("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+      video("SDL_VIDEODRIVER", nullptr);
   RunOptions o = Headless(1);
   o.headless = false;
   const RunOutcome out = RunGame(o, Hooks());
@@ -213,20 +219,29 @@ TEST_F(RunnerTest, ErrorsThatStopARunSayWhere) {
   std::ofstream(blocked) << "a file where a folder should be";
   const Case cases[] = {
       {"missing scene", "", [](RunOptions& o) { o.scene = "Nowhere"; }, {"scenes/Nowhere.json", "missing"}},
-      {"malformed scene", "{ \"objects\": [ { \"name\": ", [](RunOptions& o) { o.scene = "Broken"; },
+      {"malformed scene",
+       "{ \"objects\": [ { \"name\": ",
+       [](RunOptions& o) { o.scene = "Broken"; },
        {"scenes/Broken.json", "not valid JSON"}},
-      {"unknown component", R"({"objects": [{"name": "Root", "children": [{"name": "Bad", "components": [{"type": "Teleporter"}]}]}]})",
-       [](RunOptions& o) { o.scene = "Broken"; }, {"scenes/Broken.json", "Root/Bad", "Teleporter"}},
-      {"screenshot folder missing", "", [&](RunOptions& o) { o.screenshot = (dir_ / "no" / "such" / "s.png").string(); },
+      {"unknown component",
+       R"({"objects": [{"name": "Root", "children": [{"name": "Bad", "components": [{"type": "Teleporter"}]}]}]})",
+       [](RunOptions& o) { o.scene = "Broken"; },
+       {"scenes/Broken.json", "Root/Bad", "Teleporter"}},
+      {"screenshot folder missing",
+       "",
+       [&](RunOptions& o) { o.screenshot = (dir_ / "no" / "such" / "s.png").string(); },
        {"screenshot could not be written", "no/such/s.png"}},
-      {"report folder missing", "", [&](RunOptions& o) { o.report = (dir_ / "no" / "r.json").string(); },
+      {"report folder missing",
+       "",
+       [&](RunOptions& o) { o.report = (dir_ / "no" / "r.json").string(); },
        {"report could not be written", "no/r.json"}},
       {"data folder is a file", "", [&](RunOptions& o) { o.dataDir = blocked; }, {"data folder", "blocked"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<ScopedEnv> assets;
-    if (!c.sceneText.empty()) assets.emplace("PELLMOOR_ASSET_DIR", AssetsWithScene("Broken", c.sceneText).c_str());
+    if (!c.sceneText.empty())
+      assets.emplace("PELLMOOR_ASSET_DIR", AssetsWithScene("Broken", c.sceneText).c_str());
     RunOptions o = Headless(2);
     c.change(o);
     const RunOutcome out = RunGame(o, Hooks());
@@ -264,7 +279,9 @@ TEST(Fonts, AMissingFontFileNamesTheFontThePathAndThePackage) {
   const std::vector<FontSpec> table = {{"latin", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
                                        {"cjk-kr", "/usr/share/fonts/opentype/noto/Nope.ttc", 1}};
   EXPECT_FALSE(RegisterFonts(resources, table, error));
-  EXPECT_NE(error.find("font 'cjk-kr' is missing: /usr/share/fonts/opentype/noto/Nope.ttc"), std::string::npos) << error;
+  EXPECT_NE(error.find("font 'cjk-kr' is missing: /usr/share/fonts/opentype/noto/Nope.ttc"),
+            std::string::npos)
+      << error;
   EXPECT_NE(error.find("fonts-noto-cjk"), std::string::npos) << error;
   EXPECT_EQ(resources.FontCount(), 0u) << "nothing is registered from a broken table";
 }
