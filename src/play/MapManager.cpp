@@ -41,8 +41,8 @@ void MapManager::Scroll(float step) {
   const float width = m1->LocalScale().x;
   SceneObject* leader = m1->LocalPosition().x < m2->LocalPosition().x ? m1 : m2;
   SceneObject* follower = leader == m1 ? m2 : m1;
-  // The maps are turned so that their own x axis points the way the world goes.
-  leader->Translate({scrollSpeed * step, 0, 0}, Space::Self);
+  // The halves stand upright and unturned in the scene, so the world's way is their negative x axis.
+  leader->Translate({-scrollSpeed * step, 0, 0}, Space::Self);
   const Vec3 lead = leader->LocalPosition();
   follower->SetLocalPosition({lead.x + width, lead.y, lead.z});
   if (m1->LocalPosition().x < -width) {

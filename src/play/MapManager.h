@@ -23,7 +23,7 @@ class MapManager : public Component {
 
   SceneObject* Map1 = nullptr;
   SceneObject* Map2 = nullptr;
-  float scrollSpeed = 0.1f;  // world units per second, along the maps' own x axis
+  float scrollSpeed = 0.1f;  // world units per second, leftward
   // Kept when the object is created, as the scroller works on them every frame.
   SceneObject* map1Transform = nullptr;
   SceneObject* map2Transform = nullptr;

@@ -68,14 +68,10 @@ TEST_F(WorldScrollTest, AStripPastTheLeftEdgeJumpsBehindTheOther) {
   EXPECT_EQ(LandManager::Find(), land);
 }
 
-// The halves are turned half way round so that their own x axis points left, as every object that
-// travels with the world; their quads are mirrored back so the picture stands upright.
 constexpr const char* kMaps = R"({"objects": [
   {"name": "Stage", "scale": [0.0027777778, 0.0027777778, 1], "children": [
-    {"name": "Map1", "position": [0, 40, 20], "rotation": 180, "scale": [1280, 640, 1],
-     "components": [{"type": "QuadRenderer", "size": [-1, -1]}]},
-    {"name": "Map2", "position": [1280, 40, 20], "rotation": 180, "scale": [1280, 640, 1],
-     "components": [{"type": "QuadRenderer", "size": [-1, -1]}]},
+    {"name": "Map1", "position": [0, 40, 20], "scale": [1280, 640, 1], "components": [{"type": "QuadRenderer"}]},
+    {"name": "Map2", "position": [1280, 40, 20], "scale": [1280, 640, 1], "components": [{"type": "QuadRenderer"}]},
     {"name": "MapManager", "components": [
       {"type": "MapManager", "Map1": "/Stage/Map1", "Map2": "/Stage/Map2", "scrollSpeed": 0.2142857}]}]}]})";
 
@@ -95,7 +91,7 @@ TEST_F(WorldScrollTest, BackgroundHalvesStayOnePictureApartAndWrap) {
     EXPECT_GE(std::min(x1, x2), -1280 - 1) << "frame " << frame;
     EXPECT_LE(std::min(x1, x2) - 640, -640);
     EXPECT_GE(std::max(x1, x2) + 640, 640);
-    EXPECT_NEAR(m2.LocalPosition().y, 40, 1e-3);
+    EXPECT_EQ(m2.LocalPosition().y, 40);
     EXPECT_EQ(m2.LocalPosition().z, 20);
   }
   // 0.2142857 world units per second = 77 stage units: 30 s pass more than one picture width.
@@ -113,7 +109,7 @@ TEST_F(WorldScrollTest, TheLeaderIsTheLeftMapAndMap2WhenLevel) {
   // Map2 led: it moved 0.2142857 world units = 77.14 stage units, and Map1 follows with Map2's y and z.
   EXPECT_NEAR(m2.LocalPosition().x, 100 - 77.142852f, 1e-2);
   EXPECT_NEAR(m1.LocalPosition().x, m2.LocalPosition().x + 1280, 1e-3);
-  EXPECT_NEAR(m1.LocalPosition().y, 40, 1e-3);
+  EXPECT_EQ(m1.LocalPosition().y, 40);
   EXPECT_EQ(m1.LocalPosition().z, 20);
   // A map past one width on the left goes behind the other.
   m1.SetLocalPosition({-1281, 40, 20});
