@@ -7,8 +7,8 @@
 namespace pellmoor {
 namespace {
 
-constexpr std::array<std::int64_t, kCoinPlaces> kPowers = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+constexpr std::array<std::int64_t, kCoinPlaces> kPowers = {1,       10,        100,        1'000,      10'000,
+                                                           100'000, 1'000'000, 10'000'000, 100'000'000};
 
 }  // namespace
 
@@ -16,8 +16,8 @@ std::int64_t GoldAfterRate(std::int64_t amount, int goldRate) {
   if (amount <= 0) return 0;
   const std::int64_t factor = static_cast<std::int64_t>(goldRate) + 100;
   if (factor <= 0) return 0;
-  // Integers, so a rate of 7 on 100 gold gives 107 and not 106.99... truncated; the cap before the
-  // product keeps it from overflowing.
+  // Integers, so a rate of 16 on 100 gold gives 116 and not 115.99... truncated to 115; the cap before
+  // the product keeps it from overflowing.
   const std::int64_t capped = std::min(amount, kMaxCoinDrop);
   return std::min(capped * factor / 100, kMaxCoinDrop);
 }
@@ -41,7 +41,9 @@ CoinSplit SplitCoins(std::int64_t gold) {
   return split;
 }
 
-CoinSplit DropCoinSplit(std::int64_t amount, int goldRate) { return SplitCoins(GoldAfterRate(amount, goldRate)); }
+CoinSplit DropCoinSplit(std::int64_t amount, int goldRate) {
+  return SplitCoins(GoldAfterRate(amount, goldRate));
+}
 
 std::string CoinSpriteName(int e) { return "coin_" + std::to_string(std::clamp(e, 0, kCoinPlaces - 1) + 1); }
 
@@ -103,25 +105,39 @@ int SpecialItemKind(std::string_view textureName) {
 
 std::string_view SpecialItemTipKey(int kind) {
   switch (kind) {
-    case 1: return "MushroomTip";
-    case 2: return "ScrollTip";
-    case 3: return "ShoesTip";
-    case 4: return "SwordTip";
-    case 5: return "PotionTip";
-    case 6: return "BombTip";
-    default: return {};
+    case 1:
+      return "MushroomTip";
+    case 2:
+      return "ScrollTip";
+    case 3:
+      return "ShoesTip";
+    case 4:
+      return "SwordTip";
+    case 5:
+      return "PotionTip";
+    case 6:
+      return "BombTip";
+    default:
+      return {};
   }
 }
 
 SpecialUse SpecialItemUse(int kind) {
   switch (kind) {
-    case 1: return SpecialUse::PowerEffect;
-    case 2: return SpecialUse::Meteor;
-    case 3: return SpecialUse::RunEffect;
-    case 4: return SpecialUse::SpeedEffect;
-    case 5: return SpecialUse::FullRecovery;
-    case 6: return SpecialUse::ThreeBombs;
-    default: return SpecialUse::None;
+    case 1:
+      return SpecialUse::PowerEffect;
+    case 2:
+      return SpecialUse::Meteor;
+    case 3:
+      return SpecialUse::RunEffect;
+    case 4:
+      return SpecialUse::SpeedEffect;
+    case 5:
+      return SpecialUse::FullRecovery;
+    case 6:
+      return SpecialUse::ThreeBombs;
+    default:
+      return SpecialUse::None;
   }
 }
 

@@ -27,7 +27,8 @@ int ClampToInt(std::int64_t v) {
 std::string GroupThousands(std::int64_t value) {
   // Work on the magnitude as unsigned so the most negative value has one too.
   const bool negative = value < 0;
-  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const std::string digits = std::to_string(magnitude);
   std::string out;
   out.reserve(digits.size() + digits.size() / 3 + 1);

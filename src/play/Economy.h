@@ -57,8 +57,8 @@ inline constexpr float kRefusalMessageSeconds = 1;
 
 struct SpendResult {
   bool ok = false;
-  std::int64_t remaining = 0;      // what is held afterwards (unchanged when refused)
-  std::string_view messageKey;     // text key of the refusal message; empty for none
+  std::int64_t remaining = 0;   // what is held afterwards (unchanged when refused)
+  std::string_view messageKey;  // text key of the refusal message; empty for none
 };
 
 // SpendMoney: a price of 0 is refused without a message (nothing to buy); a price above the gold held is
@@ -114,8 +114,8 @@ struct HitComboShow {
   Vec3 position;     // tempPos: the monster's local position, 300 to the right
 };
 struct HitComboEnd {
-  int score = 0;     // the score to add (0 when no hit was counted)
-  Vec3 position;     // where: 200 to the left of the monster
+  int score = 0;  // the score to add (0 when no hit was counted)
+  Vec3 position;  // where: 200 to the left of the monster
 };
 
 // The controller's three combo counters, with their game-time stamps. Times are game time in seconds.
@@ -152,9 +152,9 @@ std::string KillComboText(int kills);
 enum class DamageColor { Critical, Return, White };  // cirticalColor, returnColor, whiteColor
 
 struct DamageNumber {
-  std::string text;   // "CRITICAL\n120" or "120"
+  std::string text;  // "CRITICAL\n120" or "120"
   DamageColor color = DamageColor::White;
-  Vec3 force;         // the push it flies off with
+  Vec3 force;  // the push it flies off with
 };
 inline constexpr float kDamageNumberSeconds = 0.6f;  // back to its pool after this (real time)
 inline constexpr float kDamageNumberDepth = -10;
@@ -169,18 +169,23 @@ enum class MessageColor { White, Orange, Red, Green };
 // Pickup is pickupFont, Korean krFont, English enFont.
 enum class MessageFont { Pickup, Korean, English };
 
-enum MessageType : int { kMessageInformation = 0, kMessageDecoCombo = 1, kMessageWarning = 2, kMessageScore = 3,
-                         kMessageNotice = 4 };
+enum MessageType : int {
+  kMessageInformation = 0,
+  kMessageDecoCombo = 1,
+  kMessageWarning = 2,
+  kMessageScore = 3,
+  kMessageNotice = 4
+};
 
 // How a floating message looks. Unset fields are left as the pooled object has them (unknown types).
 struct MessageStyle {
-  Vec3 position;                    // (pos x, pos y, -3); y 75 for a notice
+  Vec3 position;  // (pos x, pos y, -3); y 75 for a notice
   int fontSize = 30;
   std::optional<MessageFont> font;
   std::optional<MessageColor> color;
-  std::optional<bool> background;   // the child "background"
-  std::optional<int> labelDepth;    // 4 for a score
-  float upwardForce = 0;            // only a score text is pushed up
+  std::optional<bool> background;  // the child "background"
+  std::optional<int> labelDepth;   // 4 for a score
+  float upwardForce = 0;           // only a score text is pushed up
   int panelDepth = 7;
 };
 inline constexpr float kMessageZ = -3;

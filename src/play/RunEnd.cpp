@@ -22,7 +22,9 @@ ResultData NewGameResultData(const ResultData& before) {
   return r;
 }
 
-StartingPotions NewGamePotions(bool endless) { return endless ? StartingPotions{3, 3} : StartingPotions{1, 1}; }
+StartingPotions NewGamePotions(bool endless) {
+  return endless ? StartingPotions{3, 3} : StartingPotions{1, 1};
+}
 
 bool AddDeath(ResultData& result) {
   result.deathCount = SaturatingIncrement(result.deathCount);
@@ -51,7 +53,8 @@ GameOverChanges GameOverSetData(int monsterLevel, bool endless) {
 std::int64_t GetRewardGold(std::int64_t tempLastGold, std::int64_t startGold) {
   if (tempLastGold <= startGold) return 0;
   // The difference of two non-negative holdings fits; halving and truncating is the (int)(x * 0.5).
-  const std::uint64_t earned = static_cast<std::uint64_t>(tempLastGold) - static_cast<std::uint64_t>(startGold);
+  const std::uint64_t earned =
+      static_cast<std::uint64_t>(tempLastGold) - static_cast<std::uint64_t>(startGold);
   return static_cast<std::int64_t>(std::min<std::uint64_t>(earned / 2, std::numeric_limits<int>::max()));
 }
 

@@ -171,7 +171,7 @@ inline constexpr int kPaidEditionRebirthGems = 10;
 int RequiredRebirthGems(int noRebirth);
 
 struct ClickRebirthResult {
-  bool open = false;            // show objRebirth with requireGems on its "Gem"/"Label"
+  bool open = false;  // show objRebirth with requireGems on its "Gem"/"Label"
   int requireGems = 0;
   std::string_view messageKey;  // "LimitRebirth" (type 0, 2 s) when the limit is reached
 };
@@ -196,8 +196,8 @@ struct RebirthReset {
   std::int64_t gold = 0;
   int monLv = 1;
   std::string_view stateStage = prefkeys::kDefaultStateStage;
-  int stagePos = 0;  // global "StagePos"
-  int noRebirth = 0;  // written under "RebirthCount" after the reset
+  int stagePos = 0;                      // global "StagePos"
+  int noRebirth = 0;                     // written under "RebirthCount" after the reset
   bool restoreStartingEquipment = true;  // ItemInit, SaveItemAll
   bool resetRetryCounts = true;          // InitRetryCount: 0 under stage indexes 0..11
 };
