@@ -1,0 +1,139 @@
+// The hero on a small play scene: go and stop, the speed buttons and the run speed toggle, the idle frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "play/WorldSceneFixture.h"
+
+namespace pellmoor::testing {
+namespace {
+
+class HeroTest : public WorldSceneTest {};
+
+TEST_F(HeroTest, GoAndStopSwitchTheScrollAndTheHeroStateOnlyWhereAllowed) {
+  Start();
+  EXPECT_EQ(hero->GetState(), CharState::READY);
+  EXPECT_FALSE(gm->bScroll) << "no scrolling before the first move";
+  SceneObject& strip = Find("/Stage/Land1");
+  const float x0 = strip.LocalPosition().x;
+  Frames(10);
+  EXPECT_EQ(strip.LocalPosition().x, x0);
+
+  hero->OnPressGo();
+  EXPECT_EQ(hero->GetState(), CharState::MOVE);
+  EXPECT_TRUE(gm->bScroll);
+  Frames(10);
+  EXPECT_LT(strip.LocalPosition().x, x0);
+
+  // Stopping changes the state only; the world goes on until something stops the scrolling.
+  hero->ClickGoStop();
+  EXPECT_EQ(hero->GetState(), CharState::READY);
+  EXPECT_TRUE(gm->bScroll);
+  hero->CheckState();
+  EXPECT_FALSE(gm->bScroll) << "the standing hero's state check stops the world";
+  const float x1 = strip.LocalPosition().x;
+  Frames(10);
+  EXPECT_EQ(strip.LocalPosition().x, x1);
+  hero->ClickGoStop();
+  EXPECT_EQ(hero->GetState(), CharState::MOVE);
+  EXPECT_TRUE(gm->bScroll);
+
+  struct Case {
+    GameState state;
+    CharState hero;
+  } ignored[] = {{GameState::SHOP, CharState::MOVE}, {GameState::PAUSE, CharState::READY},
+                 {GameState::PLAY, CharState::DEAD}};
+  for (const Case& c : ignored) {
+    gm->gameState = c.state;
+    hero->SetState(c.hero);
+    hero->ClickGoStop();
+    EXPECT_EQ(hero->GetState(), c.hero) << static_cast<int>(c.state);
+  }
+  gm->gameState = GameState::SHOP;
+  hero->SetState(CharState::READY);
+  hero->OnPressGo();
+  EXPECT_EQ(hero->GetState(), CharState::READY) << "the go control does nothing in the shop";
+  gm->gameState = GameState::PAUSE;
+  hero->OnPressGo();
+  EXPECT_EQ(hero->GetState(), CharState::MOVE) << "only the shop blocks the go control";
+}
+
+TEST_F(HeroTest, SpeedButtonsSetTheWorldSpeedsWriteTheSpeedKeyAndTintTheChosenButton) {
+  Start();
+  SceneObject& deco = SpawnDeco(400).Object();
+  auto tint = [&](const char* name) { return Find(std::string("/Stage/MainUI/SpeedPanel/") + name).Get<Sprite>()->GetColor(); };
+  struct Case {
+    void (CharacterManager::*click)();
+    int saved;
+    float ground, background;
+    const char* chosen;
+  } cases[] = {{&CharacterManager::ClickSpeed1x, 7, 0.7f, 0.1f, "1xButton"},
+               {&CharacterManager::ClickSpeed2x, 10, 1.0f, 0.14285715f, "2xButton"},
+               {&CharacterManager::ClickSpeed3x, 15, 1.5f, 0.2142857f, "3xButton"}};
+  for (const Case& c : cases) {
+    (hero->*c.click)();
+    EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), c.saved);
+    EXPECT_NEAR(land->scrollSpeed, c.ground, 1e-5);
+    EXPECT_NEAR(maps->scrollSpeed, c.background, 1e-5);
+    EXPECT_NEAR(gm->updateUnit, c.ground, 1e-5) << "the spawners advance by the new speed";
+    EXPECT_NEAR(deco.Get<DecoManager>()->speed, c.ground, 1e-5) << "live decorations follow";
+    for (const char* name : {"1xButton", "2xButton", "3xButton"})
+      EXPECT_EQ(tint(name), std::string(name) == c.chosen ? hero->activeColor : hero->disableColor) << name;
+  }
+  // The run speed toggle doubles the 3x speed and its tick decides what the hero's check restores.
+  gm->SpeedCheck();
+  EXPECT_NEAR(land->scrollSpeed, 3.0f, 1e-5);
+  EXPECT_NEAR(maps->scrollSpeed, 0.4285714f, 1e-5);
+  hero->ClickSpeed1x();
+  hero->SetSpeedCheck();
+  EXPECT_NEAR(land->scrollSpeed, 3.0f, 1e-5);
+  gm->SpeedCheck();
+  hero->SetSpeedCheck();
+  EXPECT_NEAR(land->scrollSpeed, 1.5f, 1e-5);
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), 7) << "the key is written only";
+}
+
+TEST_F(HeroTest, TheHeroStartsFromTheSavedRunSpeedToggle) {
+  SecurePrefs::SetInt(prefkeys::kSpeed, 7);
+  SecurePrefs::SetInt(prefkeys::kSpeedCheck, 1);
+  Start();
+  EXPECT_NEAR(land->scrollSpeed, 3.0f, 1e-5) << "the saved 1x button does not come back";
+  EXPECT_NEAR(gm->updateUnit, 3.0f, 1e-5);
+}
+
+TEST_F(HeroTest, TheStandingHeroAlternatesItsTwoIdleFrames) {
+  Start();
+  hero->aniTexture = {11, 12};
+  auto* body = Find("/Stage/Character").Get<QuadRenderer>();
+  SceneObject& weapon = Find("/Stage/Character/Weapon");
+  SceneObject& shield = Find("/Stage/Character/Shield");
+  hero->delayTime = 0;
+  hero->aniKey = 0;
+  std::vector<PictureId> seen;
+  for (int i = 0; i < 80; ++i) {
+    Frames(1);
+    if (seen.empty() || seen.back() != body->picture) seen.push_back(body->picture);
+    if (body->picture == 11) {
+      EXPECT_EQ(weapon.LocalPosition().y, 0.0f);
+      EXPECT_EQ(shield.LocalPosition().y, 0.23f);
+    } else {
+      EXPECT_EQ(weapon.LocalPosition().y, -0.04f);
+      EXPECT_EQ(shield.LocalPosition().y, 0.19f);
+    }
+  }
+  // 80 frames are 1.33 s: a new frame every 0.3 s and a little, five changes.
+  EXPECT_EQ(seen, (std::vector<PictureId>{11, 12, 11, 12, 11}));
+  EXPECT_EQ(weapon.LocalPosition().x, 0.3f) << "x is kept";
+
+  hero->Move();
+  const PictureId running = body->picture;
+  Frames(60);
+  EXPECT_EQ(body->picture, running) << "no idle frames while running";
+  gm->objShop->SetActive(true);
+  hero->SetState(CharState::READY);
+  Frames(60);
+  EXPECT_EQ(body->picture, running) << "nor behind the shop";
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
