@@ -5,6 +5,11 @@ target_compile_options(pellmoor_warnings INTERFACE -Wall -Wextra -Wpedantic -Wsh
 if(PELLMOOR_WERROR)
   target_compile_options(pellmoor_warnings INTERFACE -Werror)
 endif()
+# GCC 12 reports false -Wrestrict overlaps inside std::string concatenation at -O2 and above (its bug
+# 105329), which would stop every Release build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(pellmoor_warnings INTERFACE -Wno-restrict)
+endif()
 
 option(PELLMOOR_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(PELLMOOR_SANITIZE)
