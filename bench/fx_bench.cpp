@@ -34,7 +34,8 @@ void BM_FrameWith20Effects(benchmark::State& state) {
   Engine engine(config, &renderer, nullptr, &events);
   engine.Scenes().LoadFromText("MainScene", R"({"objects": [
     {"name": "StageRoot", "scale": [0.0027777778, 0.0027777778, 1], "children": [{"name": "ObjectPool"}]},
-    {"name": "Fx", "components": [{"type": "FxManager"}]}]})", "bench");
+    {"name": "Fx", "components": [{"type": "FxManager"}]}]})",
+                               "bench");
   FxManager& fx = *FxManager::Instance();
   fx.objectPool = engine.Scenes().Active()->FindPath("StageRoot/ObjectPool");
   fx.LoadFx();
@@ -42,9 +43,9 @@ void BM_FrameWith20Effects(benchmark::State& state) {
     state.SkipWithError("no effect templates in the asset folder");
     return;
   }
-  static const char* kNames[] = {"FX_Attack",     "FX_Attack_Way", "FX_Ghost",    "FX_Destroy001",  "FX_Explosion",
-                                 "FX_Heal",       "FX_Jump",       "FX_Lightning", "FX_HiddenJewel", "FX_UseArtifact",
-                                 "FX_Destroy004", "FX_BossDeath"};
+  static const char* kNames[] = {"FX_Attack",      "FX_Attack_Way",  "FX_Ghost",      "FX_Destroy001",
+                                 "FX_Explosion",   "FX_Heal",        "FX_Jump",       "FX_Lightning",
+                                 "FX_HiddenJewel", "FX_UseArtifact", "FX_Destroy004", "FX_BossDeath"};
   std::uint64_t frame = 0;
   auto step = [&] {
     if (frame % 3 == 0) {
@@ -61,8 +62,8 @@ void BM_FrameWith20Effects(benchmark::State& state) {
     step();
     ++frames;
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(alloc::Count() - before) / static_cast<double>(frames ? frames : 1));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(alloc::Count() - before) /
+                                                          static_cast<double>(frames ? frames : 1));
   state.counters["draw_commands"] = static_cast<double>(renderer.lastCommandCount);
 }
 BENCHMARK(BM_FrameWith20Effects)->Unit(benchmark::kMicrosecond);

@@ -96,7 +96,8 @@ void SoundManager::LoadSounds() {
     const SoundId id = res.LoadSound(path);
     if (!id) continue;
     const std::string name = path.substr(path.rfind('/') + 1);
-    if (!m.soundLocalRes.emplace(name, id).second) log::Warning("two sounds are named " + name + "; the first is kept");
+    if (!m.soundLocalRes.emplace(name, id).second)
+      log::Warning("two sounds are named " + name + "; the first is kept");
   }
   if (m.soundLocalRes.empty()) log::Warning(std::string("no sounds under ") + kSoundFolder);
 }

@@ -176,7 +176,8 @@ TEST_F(SoundManagerTest, TheEffectOptionIsAppliedWhenTheManagerStarts) {
 
 TEST_F(SoundManagerTest, TheBootScenesManagerSurvivesSceneChangesAndALaterOnePassesItsCallsOn) {
   Load(R"({"objects": [{"name": "Root", "children": [
-            {"name": "SoundManager", "components": [{"type": "SoundManager"}]}]}]})", "Boot");
+            {"name": "SoundManager", "components": [{"type": "SoundManager"}]}]}]})",
+       "Boot");
   SoundManager* boot = SoundManager::Instance();
   ASSERT_NE(boot, nullptr);
   EXPECT_EQ(&boot->Object().OwnerScene(), &engine().Scenes().Persistent()) << "kept across scenes";

@@ -50,7 +50,7 @@ TEST_F(FxManagerTest, EachTemplateGetsAPoolWithItsBatchSize) {
   const struct {
     const char* name;
     std::size_t batch;
-  } table[] = {{"FX_BossDeath", 1}, {"FX_Heal", 15},   {"FX_Explosion", 15},
+  } table[] = {{"FX_BossDeath", 1}, {"FX_Heal", 15},     {"FX_Explosion", 15},
                {"FX_Jump", 5},      {"FX_Lightning", 5}, {"FX_Attack", 30}};
   for (const auto& row : table) {
     ScenePool* pool = fx.FindPool(row.name);
@@ -119,7 +119,7 @@ TEST_F(FxManagerTest, ReleasingATrailedCopyResetsItsTrailForAFrameFirst) {
   ASSERT_GT(trail->PointCount(), 3);
   const std::size_t waiting = pool.Available();
 
-  // A caller's own routine, as the spec'd call sites start it.
+  // Started by the caller, as the game's call sites do.
   fx.StartRoutine(fx.PushGO("FX_Attack_Way", copy, 0.1f));
   Frames(6);  // the wait runs out in this frame: the reset starts and the copy stays out until its end
   EXPECT_FALSE(copy->ActiveSelf());
@@ -209,10 +209,10 @@ TEST_F(ShippedEffectsTest, EveryNamedEffectPlaysDrawsAndReturnsWithoutAllocating
   fx.objectPool = &Find("/StageRoot/ObjectPool");
   fx.LoadFx();
   EXPECT_FALSE(Logged("cannot be built"));
-  const char* named[] = {"FX_Attack",     "FX_Attack_Way", "FX_BossDeath",  "FX_Ghost",      "FX_Destroy001",
-                         "FX_Destroy002", "FX_Destroy003", "FX_Destroy004", "FX_Destroy005", "FX_Explosion",
-                         "FX_Heal",       "FX_Jump",       "FX_Lightning",  "FX_Artifact",   "FX_HiddenJewel",
-                         "FX_UseArtifact"};
+  const char* named[] = {"FX_Attack",     "FX_Attack_Way", "FX_BossDeath",   "FX_Ghost",
+                         "FX_Destroy001", "FX_Destroy002", "FX_Destroy003",  "FX_Destroy004",
+                         "FX_Destroy005", "FX_Explosion",  "FX_Heal",        "FX_Jump",
+                         "FX_Lightning",  "FX_Artifact",   "FX_HiddenJewel", "FX_UseArtifact"};
   for (const char* name : named) {
     ScenePool* pool = fx.FindPool(name);
     ASSERT_NE(pool, nullptr) << name;

@@ -125,11 +125,16 @@ void ParticleEmitter::Configure(const Props& props) {
   playOnActivate = props.Bool("playOnActivate", playOnActivate);
   if (props.Has("shape")) {
     const std::string s = props.Text("shape");
-    if (s == "point") shape = Shape::Point;
-    else if (s == "circle") shape = Shape::Circle;
-    else if (s == "line") shape = Shape::Line;
-    else if (s == "bolt") shape = Shape::Bolt;
-    else props.Fail("shape", "must be point, circle, line or bolt");
+    if (s == "point")
+      shape = Shape::Point;
+    else if (s == "circle")
+      shape = Shape::Circle;
+    else if (s == "line")
+      shape = Shape::Line;
+    else if (s == "bolt")
+      shape = Shape::Bolt;
+    else
+      props.Fail("shape", "must be point, circle, line or bolt");
   }
   offset = ReadVec2(props, "offset", offset);
   radius = props.Float("radius", radius);
@@ -155,7 +160,8 @@ void ParticleEmitter::Configure(const Props& props) {
   if (props.Has("picture") || props.Has("pictures")) {
     pictures = ReadPictures(props, GetEngine().GetResources());
     // A flipbook whose pictures are all missing (logged) would be a big plain square: it draws nothing.
-    missingPictures_ = pictures.empty() && (!props.Text("picture").empty() || !props.TextList("pictures").empty());
+    missingPictures_ =
+        pictures.empty() && (!props.Text("picture").empty() || !props.TextList("pictures").empty());
   }
   if (props.Has("seed")) Seed(static_cast<std::uint32_t>(props.Long("seed")));
 }

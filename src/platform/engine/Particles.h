@@ -47,12 +47,12 @@ class ParticleEmitter : public Drawable {
 
   // Settings, named as the scene-file properties. Sizes, speeds and positions are local units; times are
   // seconds of game time (effects slow down with the game and stand still while it is frozen).
-  int burst = 0;              // particles at each burst (bolt: segments of the zigzag)
-  int burstCount = 1;         // bursts per play
+  int burst = 0;               // particles at each burst (bolt: segments of the zigzag)
+  int burstCount = 1;          // bursts per play
   float burstInterval = 0.1f;  // seconds between bursts
-  float rate = 0;             // particles per second while streaming
-  float duration = 0;         // seconds of streaming after the delay (with `loop`, the period)
-  float delay = 0;            // seconds from play to the first emission
+  float rate = 0;              // particles per second while streaming
+  float duration = 0;          // seconds of streaming after the delay (with `loop`, the period)
+  float delay = 0;             // seconds from play to the first emission
   bool loop = false;
   bool playOnActivate = true;
   Shape shape = Shape::Point;
@@ -62,19 +62,19 @@ class ParticleEmitter : public Drawable {
   float jitter = 0;           // bolt: sideways wander of the zigzag's inner points
   FloatRange lifetime{0.5f, 0.5f};
   FloatRange speed{0, 0};
-  float direction = 90;       // degrees; 0 is +x, 90 is up
-  float spread = 360;         // width of the cone of directions, degrees
-  Vec2 gravity;               // local units per second squared
-  float drag = 0;             // velocity falls by this share per second
+  float direction = 90;  // degrees; 0 is +x, 90 is up
+  float spread = 360;    // width of the cone of directions, degrees
+  Vec2 gravity;          // local units per second squared
+  float drag = 0;        // velocity falls by this share per second
   FloatRange size{8, 8};
   FloatRange rotation{0, 0};
   FloatRange spin{0, 0};
-  float stretch = 0;          // extra length along the motion, per unit of speed (streaks)
-  float aspect = 1;           // width / height of each quad
-  float depth = 0;            // added to the object's z (negative is nearer)
+  float stretch = 0;  // extra length along the motion, per unit of speed (streaks)
+  float aspect = 1;   // width / height of each quad
+  float depth = 0;    // added to the object's z (negative is nearer)
   LifeCurve<float> sizeOverLife;
   LifeCurve<Color> colorOverLife;
-  Color tint;                 // multiplies every particle's colour; blinking and animation set it
+  Color tint;  // multiplies every particle's colour; blinking and animation set it
   // One picture, or frames shown one after another over each particle's life; none draws plain quads.
   // When every picture named in the scene file is missing, the emitter draws nothing.
   std::vector<PictureId> pictures;
@@ -131,10 +131,10 @@ class ParticleEmitter : public Drawable {
 // does not draw a streak from the old place to the new one). Activation also starts a fresh trail.
 class Trail : public Drawable {
  public:
-  float time = 0.3f;         // seconds a point lives
-  float minDistance = 2;     // local units the object moves before a new point is kept
-  float widthStart = 8;      // local units at the head
-  float widthEnd = 0;        // at the tail
+  float time = 0.3f;      // seconds a point lives
+  float minDistance = 2;  // local units the object moves before a new point is kept
+  float widthStart = 8;   // local units at the head
+  float widthEnd = 0;     // at the tail
   float depth = 0;
   LifeCurve<Color> colorOverLife;
   PictureId picture = 0;

@@ -1,9 +1,10 @@
+#include "platform/engine/Particles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "platform/engine/Particles.h"
 #include "platform/engine/Scene.h"
 #include "support/AllocCounter.h"
 #include "support/EngineFixture.h"
@@ -163,10 +164,9 @@ TEST_F(ParticlesTest, AFrozenGameFreezesParticles) {
 }
 
 TEST_F(ParticlesTest, BadSettingsAreErrorsNamingTheFile) {
-  for (const char* bad : {R"({"type": "ParticleEmitter", "shape": "cube"})",
-                          R"({"type": "ParticleEmitter", "lifetime": 0})",
-                          R"({"type": "ParticleEmitter", "colors": []})",
-                          R"({"type": "Trail", "width": [1, 2, 3]})"}) {
+  for (const char* bad :
+       {R"({"type": "ParticleEmitter", "shape": "cube"})", R"({"type": "ParticleEmitter", "lifetime": 0})",
+        R"({"type": "ParticleEmitter", "colors": []})", R"({"type": "Trail", "width": [1, 2, 3]})"}) {
     try {
       One(bad);
       ADD_FAILURE() << "loaded: " << bad;
