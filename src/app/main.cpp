@@ -13,13 +13,14 @@
 #include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "play/PlayStart.h"
 #include "play/PlayTypes.h"
 
 namespace pellmoor {
 namespace {
 
 // The scene the game starts in.
-constexpr const char* kStartScene = "Sample";
+constexpr const char* kStartScene = "MainScene";
 
 // Saves what the frame changed: once at the end of every frame, and to stable storage when the game goes
 // to the background or ends.
@@ -37,14 +38,21 @@ class PrefsCommitStage final : public FrameStage {
 };
 
 int Main(int argc, char** argv) {
-  const ParseResult parsed = ParseCommandLine(argc, argv, kStartScene);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  PlayFlags play;
+  std::string playError;
+  if (!TakePlayFlags(args, play, playError)) {
+    std::cerr << "pellmoor: " << playError << "\n";
+    return 2;
+  }
+  const ParseResult parsed = ParseCommandLine(args, kStartScene);
   if (!parsed.ok()) {
     std::cerr << "pellmoor: " << parsed.error << "\n";
     return 2;
   }
   const RunOptions& options = parsed.options;
   if (options.help) {
-    std::cout << UsageText();
+    std::cout << UsageText() << PlayFlagsUsage();
     return 0;
   }
   if (options.version) {
@@ -70,9 +78,11 @@ int Main(int argc, char** argv) {
     SecurePrefs::SetStore(store.get());
     commits = std::make_unique<PrefsCommitStage>(*store);
     engine.AddStage(commits.get());
+    StartPlay(engine, play);
     return true;
   };
   hooks.finish = [&](Engine& engine) {
+    StopPlay(engine);
     engine.RemoveStage(commits.get());
     SecurePrefs::SetStore(nullptr);
     store.reset();  // commits what is left and closes the database

@@ -7,6 +7,7 @@
 #include "combat/MonsterManager.h"
 #include "frontend/PrefKeys.h"
 #include "frontend/SecurePrefs.h"
+#include "frontend/SoundManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -855,7 +856,9 @@ void GameManager::OffWeather() {
 void GameManager::RequestRewardedAd() {}
 void GameManager::SetUIforJoyPad() {}
 void GameManager::LoadOption() {}
-void GameManager::ApplySFXOption() {}
+void GameManager::ApplySFXOption() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->ApplySFXOption();
+}
 void GameManager::LoadFx() {}
 void GameManager::LoadArtifact() {}
 void GameManager::InitArtifact() {}
@@ -898,10 +901,21 @@ void GameManager::UnlockMonster(int) {}
 void GameManager::ShowNoGoldMessage() {}
 bool GameManager::SpendGem(int) { return false; }
 void GameManager::PickupPotion(Vec3) {}
-void GameManager::PlayEffectSound(std::string_view, float) {}
-void GameManager::PlayBGM(std::string_view, float) {}
-void GameManager::StopBGM() {}
-void GameManager::PlayAmbient(std::string_view, float) {}
-void GameManager::StopAmbient() {}
+
+void GameManager::PlayEffectSound(std::string_view name, float volume) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);
+}
+void GameManager::PlayBGM(std::string_view name, float volume) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(name, volume);
+}
+void GameManager::StopBGM() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
+}
+void GameManager::PlayAmbient(std::string_view name, float volume) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayAmbient(name, volume);
+}
+void GameManager::StopAmbient() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
+}
 
 }  // namespace pellmoor

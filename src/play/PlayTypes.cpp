@@ -2,6 +2,7 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
+#include "frontend/SoundManager.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/UiTypes.h"
 #include "play/BonfireManager.h"
@@ -15,6 +16,7 @@ namespace pellmoor {
 void RegisterPlayTypes() {
   RegisterUiTypes();
   RegisterWorldTypes();
+  SoundManager::RegisterType();
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");
   r.Add<DecoManager>("DecoManager");

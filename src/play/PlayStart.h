@@ -1,0 +1,35 @@
+// What the executable adds for the play scene until the menu hands runs over: the command-line flags that
+// choose the stage and the mode (writing the global keys the menu would write), and the headless player.
+//
+//   --stage N     stage 1 to 12 (the global key "StagePos" becomes N - 1)
+//   --endless     endless mode ("GameMode" becomes "Endless"; without it, "Story")
+//   --autoplay    an input driver for headless runs: it presses go and attacks when a monster is near;
+//                 the run's seed decides its timing
+#pragma once
+#include <string>
+#include <vector>
+
+namespace pellmoor {
+
+class Engine;
+
+struct PlayFlags {
+  int stage = 0;  // 1..12; 0 when not given
+  bool endless = false;
+  bool autoplay = false;
+};
+
+// Takes the play flags out of `args` (the engine's own flags stay for its parser). False with a message in
+// `error` when a value is missing or out of range; `args` is then left as it was.
+bool TakePlayFlags(std::vector<std::string>& args, PlayFlags& flags, std::string& error);
+std::string PlayFlagsUsage();
+
+// Writes the run's choice as the menu would: slot 0, the stage index when --stage was given, and the mode.
+void WriteRunChoice(const PlayFlags& flags);
+
+// Once the engine exists and the preference store is in place: the run's choice, the text table when no
+// one has loaded it yet, and the headless player when asked for. StopPlay undoes the player.
+void StartPlay(Engine& engine, const PlayFlags& flags);
+void StopPlay(Engine& engine);
+
+}  // namespace pellmoor

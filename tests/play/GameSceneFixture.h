@@ -1,0 +1,76 @@
+// The real play scene, assets/scenes/MainScene.json, loaded headless on the null back end with an
+// in-memory preference store: what the menu would have written goes into the store first, then the scene
+// loads and frames run on the driven clock.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/CharacterManager.h"
+#include "frontend/PrefKeys.h"
+#include "frontend/SecurePrefs.h"
+#include "platform/engine/Scene.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "play/GameManager.h"
+#include "play/PlayTypes.h"
+#include "support/EngineFixture.h"
+
+namespace pellmoor::testing {
+
+class GameSceneFixture : public EngineFixture {
+ protected:
+  GameSceneFixture() {
+    RegisterPlayTypes();
+    SecurePrefs::SetStore(&store_);
+    SecurePrefs::InstallKeys();
+    SecurePrefs::SeedKeyChoice(3);
+    engine().GetResources().SetRoot(BuildAssetDir());
+  }
+  ~GameSceneFixture() override { SecurePrefs::SetStore(nullptr); }
+
+  // What the menu hands over: the slot, the stage index and the mode.
+  void Hand(int slot, int stageIndex, bool endless = false) {
+    SecurePrefs::SetInt(prefkeys::kSlotPos, slot);
+    SecurePrefs::SetInt(prefkeys::kStagePos, stageIndex);
+    SecurePrefs::SetString(prefkeys::kGameMode, endless ? prefkeys::kModeEndless : prefkeys::kModeStory);
+  }
+
+  // Loads the play scene and runs its first frame (creation, start and one frame of play).
+  GameManager& Start() {
+    engine().Scenes().LoadNow("MainScene");
+    Frames(1);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) throw std::runtime_error("the play scene has no controller");
+    return *gm;
+  }
+
+  GameManager& Gm() { return *GameManager::Instance(); }
+  CharacterManager& Hero() { return *CharacterManager::Instance(); }
+  SceneObject& Ui(const std::string& path) { return Find("/UIRoot/" + path); }
+
+  // One frame with a key pressed in it.
+  void Press(Key key) {
+    engine().GetInput().SetKey(key, true);
+    Frames(1);
+    engine().GetInput().SetKey(key, false);
+    Frames(1);
+  }
+
+  // Fixed steps of world advance with the controller's own spawners, as the scrolling world runs them.
+  void Advance(float distance) {
+    GameManager& gm = Gm();
+    const int steps = static_cast<int>(distance / gm.updateUnit + 0.5f);
+    for (int i = 0; i < steps; ++i) gm.OnFixedStep(0.02f);
+  }
+
+  int ActiveUnder(const std::string& path, const std::string& name) {
+    int n = 0;
+    for (SceneObject* c : Find(path).Children())
+      if (c->Name() == name && c->ActiveSelf()) ++n;
+    return n;
+  }
+
+  MemoryPrefStore store_;
+};
+
+}  // namespace pellmoor::testing
