@@ -26,6 +26,14 @@ StartingPotions NewGamePotions(bool endless) {
   return endless ? StartingPotions{3, 3} : StartingPotions{1, 1};
 }
 
+AutosavePlan Autosave(std::int64_t gold, std::int64_t prevGold, int score, int prevScore,
+                      bool gameOverOrBreak, bool inShop) {
+  AutosavePlan plan;
+  plan.saveGold = gold != prevGold && !gameOverOrBreak;
+  plan.updatePrevScore = score != prevScore && !gameOverOrBreak && !inShop;
+  return plan;
+}
+
 bool AddDeath(ResultData& result) {
   result.deathCount = SaturatingIncrement(result.deathCount);
   return result.deathCount >= kNotAfraidDeaths;

@@ -37,6 +37,18 @@ struct StartingPotions {
 // 3 and 3 in endless mode, 1 and 1 in story mode.
 StartingPotions NewGamePotions(bool endless);
 
+// --- Save points ----------------------------------------------------------------------------------
+
+// What Autosave writes besides the slot's "playTime" and "highscore" (always written): the gold and the
+// acquired gold when the gold changed, unless the run is over or resting (the state is GAMEOVER or
+// BREAKTIME); the score is only remembered (prevScore), and not in the shop either.
+struct AutosavePlan {
+  bool saveGold = false;  // SaveGold, SaveAcquiredGold, prevGold = gold held
+  bool updatePrevScore = false;
+};
+AutosavePlan Autosave(std::int64_t gold, std::int64_t prevGold, int score, int prevScore,
+                      bool gameOverOrBreak, bool inShop);
+
 // --- Game over ------------------------------------------------------------------------------------
 
 inline constexpr int kNotAfraidDeaths = 100;

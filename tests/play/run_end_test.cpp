@@ -56,6 +56,27 @@ TEST(GameOver, MonsterLevelFallsByTwoWithAFloor) {
   for (const Case& c : cases) EXPECT_EQ(GameOverMonsterLevel(c.level, c.endless), c.after) << c.level;
 }
 
+TEST(Autosave, WhatIsWrittenByState) {
+  struct Case {
+    const char* what;
+    std::int64_t gold, prevGold;
+    int score, prevScore;
+    bool overOrBreak, shop;
+    bool saveGold, prevScore2;
+  };
+  const Case cases[] = {
+      {"playing, both changed", 10, 5, 3, 1, false, false, true, true},
+      {"nothing changed", 5, 5, 1, 1, false, false, false, false},
+      {"in the shop", 10, 5, 3, 1, false, true, true, false},
+      {"game over or break time", 10, 5, 3, 1, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const AutosavePlan p = Autosave(c.gold, c.prevGold, c.score, c.prevScore, c.overOrBreak, c.shop);
+    EXPECT_EQ(p.saveGold, c.saveGold) << c.what;
+    EXPECT_EQ(p.updatePrevScore, c.prevScore2) << c.what;
+  }
+}
+
 TEST(GameOver, DeathsAndKills) {
   ResultData r;
   r.deathCount = 98;
