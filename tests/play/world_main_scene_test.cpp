@@ -1,0 +1,138 @@
+// The world and the hero in the shipped play scene, played headless on the null back end with an
+// in-memory saved state: the scene's own ground, background, decorations, controls and bonfire.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "combat/CharacterManager.h"
+#include "frontend/PrefKeys.h"
+#include "frontend/SecurePrefs.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/ui/Button.h"
+#include "play/DecoManager.h"
+#include "play/GameManager.h"
+#include "play/LandManager.h"
+#include "play/MapManager.h"
+#include "play/PlayTypes.h"
+#include "support/EngineFixture.h"
+
+namespace pellmoor::testing {
+namespace {
+
+class WorldMainSceneTest : public EngineFixture {
+ protected:
+  WorldMainSceneTest() {
+    SecurePrefs::SetStore(&store_);
+    SecurePrefs::InstallKeys();
+    RegisterPlayTypes();
+  }
+  ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
+
+  // False (and the test skips) when the build's assets or the scene are not there.
+  bool Start() {
+    const std::string assets = BuildAssetDir();
+    if (assets.empty() || !std::filesystem::exists(assets + "/scenes/MainScene.json")) return false;
+    engine().GetResources().SetRoot(assets);
+    engine().Scenes().LoadNow("MainScene");
+    Frames(1);
+    gm = GameManager::Instance();
+    hero = CharacterManager::Instance();
+    land = LandManager::Find();
+    maps = MapManager::Find();
+    return gm && hero && land && maps;
+  }
+  void Click(const std::string& path) {
+    Button* b = Find(path).Get<Button>();
+    ASSERT_NE(b, nullptr) << path;
+    b->Click();
+  }
+  std::vector<SceneObject*> ActiveDecos() const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : gm->stagePool->Children())
+      if (o->Name() == "Deco(Clone)" && o->ActiveSelf()) out.push_back(o);
+    return out;
+  }
+
+  MemoryPrefStore store_;
+  GameManager* gm = nullptr;
+  CharacterManager* hero = nullptr;
+  LandManager* land = nullptr;
+  MapManager* maps = nullptr;
+};
+
+TEST_F(WorldMainSceneTest, AStoryRunScrollsSeamlesslyAndRecyclesItsDecorations) {
+  if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
+  EXPECT_FALSE(gm->bScroll) << "the hero waits for the go control";
+  Click("/UIRoot/GoButton");
+  ASSERT_EQ(hero->GetState(), CharState::MOVE);
+  ASSERT_TRUE(gm->bScroll);
+  EXPECT_NEAR(land->scrollSpeed, 1.5f, 1e-5) << "the run speed toggle is off: the 3x speed";
+
+  SceneObject* strip1 = land->Land1;
+  SceneObject* strip2 = land->Land2;
+  std::size_t seenDecos = 0;
+  bool sawRelease = false;
+  std::vector<SceneObject*> before;
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    Frames(1);
+    ASSERT_NEAR(std::fabs(strip1->LocalPosition().x - strip2->LocalPosition().x), LandManager::kStripWidth, 0.1f);
+    const std::vector<SceneObject*> now = ActiveDecos();
+    for (SceneObject* d : now) EXPECT_GE(d->LocalPosition().x, DecoManager::kLeaveX - 20) << "frame " << frame;
+    for (SceneObject* d : before)
+      if (!d->ActiveSelf()) sawRelease = true;
+    seenDecos = std::max(seenDecos, now.size());
+    before = now;
+  }
+  EXPECT_GE(seenDecos, 1u);
+  EXPECT_TRUE(sawRelease) << "decorations that left on the left went back";
+  // Every decoration the pool ever made is either in the world or back in the pool.
+  EXPECT_EQ(gm->decoPool.Available() + ActiveDecos().size(), gm->decoPool.Created());
+}
+
+TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
+  if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
+  Click("/UIRoot/GoButton");
+  Click("/UIRoot/MainUI/SpeedPanel/1xButton");
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), 7);
+  EXPECT_NEAR(land->scrollSpeed, 0.7f, 1e-5);
+  EXPECT_NEAR(gm->updateUnit, 0.7f, 1e-5);
+  Click("/UIRoot/MainUI/SpeedPanel/2xButton");
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), 10);
+  Click("/UIRoot/MainUI/SpeedButton");
+  EXPECT_NEAR(land->scrollSpeed, 3.0f, 1e-5) << "the toggle takes over";
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeedCheck, 0), 1);
+
+  SceneObject* map = maps->Map1;
+  Frames(60 * 5);  // the stage title has played: pausing is allowed
+  gm->ActivePause();
+  ASSERT_EQ(gm->gameState, GameState::PAUSE);
+  const float x = map->LocalPosition().x;
+  Frames(60);
+  EXPECT_EQ(map->LocalPosition().x, x);
+  gm->DisablePause();
+  Frames(2);
+  EXPECT_NE(map->LocalPosition().x, x);
+}
+
+TEST_F(WorldMainSceneTest, AnEndlessRunRestsAtItsFirstBonfireOnce) {
+  SecurePrefs::SetString(prefkeys::kGameMode, prefkeys::kModeEndless);
+  if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
+  ASSERT_TRUE(gm->isEndlessMode);
+  Click("/UIRoot/GoButton");
+  int rests = 0;
+  GameState last = gm->gameState;
+  // The first bonfire comes after 2000 units: at 1.5 units a fixed step, about 27 s.
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    Frames(1);
+    if (gm->gameState == GameState::BREAKTIME && last != GameState::BREAKTIME) ++rests;
+    last = gm->gameState;
+  }
+  EXPECT_EQ(rests, 1);
+  EXPECT_EQ(gm->gameState, GameState::BREAKTIME);
+  EXPECT_FALSE(gm->bScroll);
+  EXPECT_EQ(hero->GetState(), CharState::READY);
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
