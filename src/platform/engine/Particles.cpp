@@ -259,12 +259,7 @@ void ParticleEmitter::EmitBolt() {
 }
 
 void ParticleEmitter::RunEmission(float before, float now) {
-  // Bursts due by `now`.
-  while (burstsDone_ < burstCount && now >= delay + static_cast<float>(burstsDone_) * burstInterval) {
-    if (burst > 0) Emit(burst);
-    ++burstsDone_;
-  }
-  // The stream over the part of (before, now] that lies inside its window.
+  // The stream over the part of (before, now] that lies inside its window (all of it when looping).
   if (rate > 0) {
     const float start = std::max(before, delay);
     const float end = loop ? now : std::min(now, delay + duration);
@@ -277,14 +272,20 @@ void ParticleEmitter::RunEmission(float before, float now) {
   }
   const float lastBurst = delay + static_cast<float>(burstCount - 1) * burstInterval;
   if (loop) {
+    // A new period starts its bursts over, in the frame it begins.
     const float period = std::max(duration, lastBurst + 0.001f);
-    if (elapsed_ >= period) {
-      elapsed_ -= period;
+    if (now >= period) {
+      now -= period;
+      elapsed_ = now;
       burstsDone_ = 0;
     }
-  } else if (burstsDone_ >= burstCount && now >= delay + duration) {
-    emitting_ = false;
   }
+  // Bursts due by `now`.
+  while (burstsDone_ < burstCount && now >= delay + static_cast<float>(burstsDone_) * burstInterval) {
+    if (burst > 0) Emit(burst);
+    ++burstsDone_;
+  }
+  if (!loop && burstsDone_ >= burstCount && now >= delay + duration) emitting_ = false;
 }
 
 void ParticleEmitter::Advance(float seconds) {

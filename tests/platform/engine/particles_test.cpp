@@ -121,6 +121,24 @@ TEST_F(ParticlesTest, RepeatedBurstsFollowTheirInterval) {
   EXPECT_FALSE(e->IsEmitting());
 }
 
+TEST_F(ParticlesTest, ALoopingEmitterBurstsAgainEachPeriodUntilStopped) {
+  SceneObject& o = One(R"({"type": "ParticleEmitter", "burst": 2, "loop": true, "duration": 0.5,
+                           "lifetime": 0.2, "capacity": 8})");
+  auto* e = o.Get<ParticleEmitter>();
+  int bursts = 0;
+  int last = e->AliveCount();
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    if (e->AliveCount() > last) ++bursts;
+    last = e->AliveCount();
+  }
+  EXPECT_EQ(bursts, 4) << "two seconds of a half-second period, after the burst at play";
+  EXPECT_TRUE(e->IsEmitting());
+  e->Stop();
+  Frames(60);
+  EXPECT_FALSE(e->IsAlive());
+}
+
 TEST_F(ParticlesTest, BoltIsAChainOfSegmentsFromEndToEnd) {
   SceneObject& o = One(R"({"type": "ParticleEmitter", "shape": "bolt", "burst": 8, "from": [0, 400],
                            "to": [0, 0], "jitter": 30, "size": 6, "lifetime": 0.2, "capacity": 8})");
