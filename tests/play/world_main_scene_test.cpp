@@ -90,6 +90,26 @@ TEST_F(WorldMainSceneTest, AStoryRunScrollsSeamlesslyAndRecyclesItsDecorations) 
   EXPECT_EQ(gm->decoPool.Available() + ActiveDecos().size(), gm->decoPool.Created());
 }
 
+TEST_F(WorldMainSceneTest, AClickOnADecorationBreaksItThroughTheScenesPressDelivery) {
+  if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
+  Frames(60);  // past the combo window of the scene's start
+  SceneObject* deco = gm->decoPool.pop();
+  ASSERT_NE(deco, nullptr);
+  deco->SetLocalPosition({-400, -155, 0});
+  deco->Get<DecoManager>()->DisableEnter();
+  deco->SetActive(true);
+  Frames(1);
+  const int score = gm->curScore.Get();
+  const Vec2 at = WorldToPixels(deco->Position());
+  engine().GetInput().TouchDown(0, at);
+  Frames(1);
+  engine().GetInput().TouchUp(0, at);
+  Frames(2);
+  EXPECT_EQ(gm->curScore.Get(), score + 100);
+  EXPECT_FALSE(deco->ActiveSelf());
+  EXPECT_EQ(gm->countDestoryDeco, deco->Get<DecoManager>()->decoType == 0 ? 1 : 0);
+}
+
 TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
   if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
   Click("/UIRoot/GoButton");
