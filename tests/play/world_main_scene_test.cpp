@@ -110,6 +110,28 @@ TEST_F(WorldMainSceneTest, AClickOnADecorationBreaksItThroughTheScenesPressDeliv
   EXPECT_EQ(gm->countDestoryDeco, deco->Get<DecoManager>()->decoType == 0 ? 1 : 0);
 }
 
+TEST_F(WorldMainSceneTest, RainShowsWithItsSoundAndGoesWithTheWeatherOption) {
+  if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
+  SceneObject* panel = engine().Scenes().Active()->Find("WeatherPanel");
+  ASSERT_NE(panel, nullptr);
+  SceneObject* rain = panel->FindChild("Rainfall");
+  SceneObject* snow = panel->FindChild("Snowfall");
+  gm->OffWeather();
+  gm->weatherState = 1;
+  gm->OnWeather();
+  EXPECT_TRUE(rain->ActiveSelf());
+  EXPECT_FALSE(snow->ActiveSelf());
+  EXPECT_NE(audio_.ambient, 0u);
+  gm->OffWeather();
+  EXPECT_FALSE(rain->ActiveSelf());
+  EXPECT_EQ(audio_.ambient, 0u) << "switching the weather off in rain stops the rain sound";
+  gm->weatherState = 0;
+  gm->OnWeather();
+  EXPECT_FALSE(rain->ActiveSelf());
+  EXPECT_FALSE(snow->ActiveSelf());
+  EXPECT_EQ(audio_.ambient, 0u) << "a dry stage shows nothing";
+}
+
 TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
   if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
   Click("/UIRoot/GoButton");
