@@ -28,6 +28,21 @@ bool Chance(Random& random, int rate) { return rate > 0 && IsChance(random, rate
 
 bool IsChance(Random& random, int rate) { return random.Range(0, 100) < rate; }
 
+HeroStrike MakeHeroStrike(const HeroAttributes& hero, const ITEM& weapon, const EquipmentOptions& options,
+                          const ArtifactAbility& ability, bool powerBoost, bool isEndlessMode,
+                          bool heroDead) {
+  HeroStrike s;
+  s.minNormalAtk = hero.GetMinNoramlAtk(weapon, ability, powerBoost);
+  s.maxNormalAtk = hero.GetMaxNormalAtk(weapon, ability, powerBoost);
+  s.skillAtk = hero.GetSkillAtk();
+  s.bombAtk = hero.GetBombAtk();
+  s.rateCritical = hero.GetRateCritical();
+  s.knockbackChance = KnockbackChance(options, ability, isEndlessMode);
+  s.heroDead = heroDead;
+  s.ability = ability;
+  return s;
+}
+
 MonsterHit MonsterHitted(AttackType type, HitOption iOption, const HeroStrike& hero, const MonsterTarget& mon,
                          Random& random) {
   MonsterHit hit;
@@ -126,7 +141,8 @@ MonsterHit MonsterHitted(AttackType type, HitOption iOption, const HeroStrike& h
     if (mon.isHornedDemon) base = base + 1000 > 0 ? base + 1000 : 1000;
     // Only the player's own bolt may call extra ones: the extra bolts hit as the second form, and if they
     // could call more, a high-level spell book would keep casting without end.
-    if (type == AttackType::SKILL && Chance(random, ab.chanceAddSkill)) hit.addSkills = std::max(0, ab.numAddSkill);
+    if (type == AttackType::SKILL && Chance(random, ab.chanceAddSkill))
+      hit.addSkills = std::max(0, ab.numAddSkill);
   }
   hit.base = Saturate(base);
 
@@ -201,7 +217,8 @@ HeroHit HeroHitted(int monAtk, int type, const HeroTarget& hero, Random& random)
   if (type == 1) base /= 2;
   hit.damage = Saturate(base > 0 ? base + hit.r : hit.r);
   // Absorption past 100 % would turn a hit into a heal, and below 0 % would add to it: hold it to 0..100.
-  const std::int64_t absorption = std::clamp<std::int64_t>(std::int64_t{hero.helmetOption2} + hero.shoesOption2, 0, 100);
+  const std::int64_t absorption =
+      std::clamp<std::int64_t>(std::int64_t{hero.helmetOption2} + hero.shoesOption2, 0, 100);
   hit.hpLoss = Saturate((100 - absorption) * hit.damage / 100);
   hit.curHp = Saturate(std::max<std::int64_t>(0, std::int64_t{hero.curHp} - hit.hpLoss));
   hit.dead = hit.curHp <= 0;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "combat/CombatTypes.h"
+#include "combat/HeroStats.h"
 
 namespace pellmoor {
 
@@ -25,12 +26,16 @@ struct HeroStrike {
   int minNormalAtk = 0;  // GetMinNoramlAtk() now (power boost included)
   int maxNormalAtk = 0;  // GetMaxNormalAtk() now
   int skillAtk = 0;
-  int bombAtk = 0;         // GetBombAtk()
-  int rateCritical = 0;    // percent
+  int bombAtk = 0;           // GetBombAtk()
+  int rateCritical = 0;      // percent
   int knockbackChance = 10;  // KnockbackChance(): percent
   bool heroDead = false;
   ArtifactAbility ability;
 };
+
+// The hero's side of a hit, from its numbers at the moment of the hit.
+HeroStrike MakeHeroStrike(const HeroAttributes& hero, const ITEM& weapon, const EquipmentOptions& options,
+                          const ArtifactAbility& ability, bool powerBoost, bool isEndlessMode, bool heroDead);
 
 // The monster's side of the hit.
 struct MonsterTarget {
@@ -50,17 +55,18 @@ enum class KnockKind : int { NONE = -1, GROUND = 0, SKILL = 1, AIR = 2 };
 struct MonsterHit {
   // Nothing happens at all: the monster or the hero is dead, or the attack type is unknown.
   bool ignored = false;
-  AttackType type = AttackType::SWORD;  // what the hit counts as (lightning in the air counts as SKILL_SECOND,
-                                        // the second form on the ground as SKILL); a death uses it
-  int base = 0;            // base damage of the attack type
-  int damage = 0;          // base plus 1..5 (only 1..5 when base is negative), critical applied, quartered
-                           // when SHIELDED
+  AttackType type =
+      AttackType::SWORD;  // what the hit counts as (lightning in the air counts as SKILL_SECOND,
+                          // the second form on the ground as SKILL); a death uses it
+  int base = 0;           // base damage of the attack type
+  int damage = 0;         // base plus 1..5 (only 1..5 when base is negative), critical applied, quartered
+                          // when SHIELDED
   bool critical = false;
   // Movement the monster must make, in this order.
-  bool stop = false;                   // delayMove = now: it stops walking for a while
+  bool stop = false;                      // delayMove = now: it stops walking for a while
   KnockKind knockback = KnockKind::NONE;  // Knockback(kind)
-  int pushForce = 0;                   // a push to the right with this force (0: none)
-  bool massTwo = false;                // the air attack makes the monster heavier (mass 2)
+  int pushForce = 0;                      // a push to the right with this force (0: none)
+  bool massTwo = false;                   // the air attack makes the monster heavier (mass 2)
   // Feedback.
   bool airHitEffect = false;  // air-hit sound and effect, and the controller's hit-chain display
   bool vibrate = false;       // Vibrate(1, 0.5, true)
@@ -73,17 +79,23 @@ struct MonsterHit {
   // The monster.
   int damageToMonster = 0;  // what its HP loses
   int hpAfter = 0;
-  bool hpChanged = false;   // its mini HP bar shows and refreshes (not for a full reflection)
-  bool killed = false;      // HP reached 0: the death sequence runs with `type`
+  bool hpChanged = false;  // its mini HP bar shows and refreshes (not for a full reflection)
+  bool killed = false;     // HP reached 0: the death sequence runs with `type`
   // Artifacts that fired (flash the worn slot with the artifact's number).
-  bool necklaceMana = false;     // 11: hero HealMana(rateManaRecover, true)
-  int addSkills = 0;             // 15: this many SkillAttack(1), the i-th after i + 0.1 s
-  bool airSkill = false;         // 14: hero SkillAttack(1) at once
-  bool featherGriffon = false;   // 18: the knock-back above came from a critical hit
+  bool necklaceMana = false;    // 11: hero HealMana(rateManaRecover, true)
+  int addSkills = 0;            // 15: this many SkillAttack(1), the i-th after i + 0.1 s
+  bool airSkill = false;        // 14: hero SkillAttack(1) at once
+  bool featherGriffon = false;  // 18: the knock-back above came from a critical hit
 };
 
 inline constexpr std::string_view kReverseSound = "sfx_se_reverse_attack";
 inline constexpr float kReverseVolume = 2.0f;
+// The air-hit feedback: this sound + a random digit 1..2, and the effect turned by a random 0..360 degrees,
+// released after 0.6 s.
+inline constexpr std::string_view kAirHitSoundPrefix = "sfx_se_midair_hit_effect_0";
+inline constexpr std::string_view kAirHitEffect = "FX_Attack_Way";
+// What Knockback(kind) plays.
+inline constexpr std::string_view kKnockbackSound = "sfx_se_midair_effect_01";
 
 // A monster's Hitted after the boss routing: a boss called with isBoss false first goes through its hit
 // rules, which call back with a hit option; every other hit is HitOption::PLAIN.
@@ -97,9 +109,9 @@ MonsterHit MonsterHitted(AttackType type, HitOption iOption, const HeroStrike& h
 // ---- A monster or a projectile hits the hero --------------------------------------------------------
 
 struct HeroTarget {
-  int def = 0;             // GetDef() now (doubled while the power boost is on)
-  int helmetOption2 = 0;   // damage absorption, percent
-  int shoesOption2 = 0;    // damage absorption, percent
+  int def = 0;            // GetDef() now (doubled while the power boost is on)
+  int helmetOption2 = 0;  // damage absorption, percent
+  int shoesOption2 = 0;   // damage absorption, percent
   int curHp = 0;
   bool shieldShown = false;  // the protection shield
   bool runBoost = false;     // the run boost
@@ -115,7 +127,10 @@ struct HeroHit {
   bool lowHp = false;    // HP below 100 points but above 0: the potion tip may open
 };
 
+// Every hit that reaches the hero: this effect at the hero (released after 0.6 s) and the sound + a random
+// digit 1..3.
 inline constexpr std::string_view kHeroHitEffect = "FX_Attack";
+inline constexpr std::string_view kHitSoundPrefix = "sfx_se_normal_hit_0";
 
 // The hero's Hitted(monAtk, bReturn, type): type 1 halves the part above the defence. bReturn only colours
 // the number and is the caller's. One random draw: r.

@@ -27,7 +27,12 @@ const CharacterProperty& Row(const CharacterTable& t, int level) {
 }
 
 // value × (rate + 100) / 100, truncated: how every percentage bonus is applied.
-int WithRate(std::int64_t value, std::int64_t rate) { return Saturate(value * (rate + 100) / 100); }
+// Both sides are held first so that the product fits in 64 bits whatever a damaged save holds.
+int WithRate(std::int64_t value, std::int64_t rate) {
+  const std::int64_t v = Saturate(value);
+  const std::int64_t r = std::clamp<std::int64_t>(rate, -(std::int64_t{1} << 30), std::int64_t{1} << 30);
+  return Saturate(v * (r + 100) / 100);
+}
 
 int SkillAtkOf(int mAtk, const EquipmentOptions& o, const ArtifactAbility& ab, bool endless) {
   return WithRate(mAtk, std::int64_t{ab.skillAttackRate} + o.helmetOption1 + o.LegOption2(endless));
@@ -41,7 +46,9 @@ int RateCriticalOf(int dex, const EquipmentOptions& o, const ArtifactAbility& ab
 int MpMaxOf(const EquipmentOptions& o, const ArtifactAbility& ab) {
   return Saturate(std::int64_t{100} + o.armorOption2 + o.shieldOption2 + ab.manaMaxRate);
 }
-int AbsorptionOf(const EquipmentOptions& o) { return Saturate(std::int64_t{o.helmetOption2} + o.shoesOption2); }
+int AbsorptionOf(const EquipmentOptions& o) {
+  return Saturate(std::int64_t{o.helmetOption2} + o.shoesOption2);
+}
 
 int Price(const CharacterProperty& row, Attribute a) {
   switch (a) {
@@ -78,7 +85,7 @@ int ApplyRebirth(int value, int noRebirth) {
   const std::int64_t num = (std::int64_t{5} + std::max(0, noRebirth)) * value;
   std::int64_t q = num / 5;
   std::int64_t rem = num % 5;  // same sign as num
-  if (rem < 0) {  // floor division, so that the remainder is 0..4
+  if (rem < 0) {               // floor division, so that the remainder is 0..4
     q -= 1;
     rem += 5;
   }
@@ -118,7 +125,8 @@ int HeroAttributes::Level(Attribute a) const {
 void HeroAttributes::ApplyData(int temp, const CharacterTable& charArray, const EquipmentOptions& options,
                                const ArtifactAbility& ability, int noRebirth, bool isEndlessMode) {
   normalAtk = ApplyRebirth(Row(charArray, str).p_atk, noRebirth);
-  skillAtk = SkillAtkOf(ApplyRebirth(Row(charArray, intel).m_atk, noRebirth), options, ability, isEndlessMode);
+  skillAtk =
+      SkillAtkOf(ApplyRebirth(Row(charArray, intel).m_atk, noRebirth), options, ability, isEndlessMode);
   hpMax = HpMaxOf(ApplyRebirth(Row(charArray, end).hp, noRebirth), options, ability);
   damageAbsorption = AbsorptionOf(options);
   rateCritical = RateCriticalOf(dex, options, ability);
@@ -191,14 +199,18 @@ UpResult HeroAttributes::Up(Attribute a, const CharacterTable& charArray, int ge
   return result;
 }
 
-int HeroAttributes::GetMinNoramlAtk(const ITEM& weapon, const ArtifactAbility& ability, bool powerBoost) const {
+int HeroAttributes::GetMinNoramlAtk(const ITEM& weapon, const ArtifactAbility& ability,
+                                    bool powerBoost) const {
   const int m = powerBoost ? 2 : 1;
-  return Saturate(std::int64_t{m} * WithRate(std::int64_t{normalAtk} + weapon.data1, ability.meleeAttackRate));
+  return Saturate(std::int64_t{m} *
+                  WithRate(std::int64_t{normalAtk} + weapon.data1, ability.meleeAttackRate));
 }
 
-int HeroAttributes::GetMaxNormalAtk(const ITEM& weapon, const ArtifactAbility& ability, bool powerBoost) const {
+int HeroAttributes::GetMaxNormalAtk(const ITEM& weapon, const ArtifactAbility& ability,
+                                    bool powerBoost) const {
   const int m = powerBoost ? 2 : 1;
-  return Saturate(std::int64_t{m} * WithRate(std::int64_t{normalAtk} + weapon.data2, ability.meleeAttackRate));
+  return Saturate(std::int64_t{m} *
+                  WithRate(std::int64_t{normalAtk} + weapon.data2, ability.meleeAttackRate));
 }
 
 int HeroAttributes::GetNormalAtk(Random& random) const {
@@ -207,7 +219,9 @@ int HeroAttributes::GetNormalAtk(Random& random) const {
 
 int HeroAttributes::GetBombAtk() const { return Saturate(std::int64_t{300} * dex + 300); }
 
-void HeroAttributes::AddCurHP(int value) { curHp = Saturate(std::max<std::int64_t>(0, std::int64_t{curHp} + value)); }
+void HeroAttributes::AddCurHP(int value) {
+  curHp = Saturate(std::max<std::int64_t>(0, std::int64_t{curHp} + value));
+}
 
 int HeroAttributes::HealHP(int rate) {
   const int before = curHp;
@@ -229,11 +243,13 @@ int GetDef(const ITEM& armor, const ITEM& helmet, const ITEM& pants, const ITEM&
 }
 
 int KnockbackChance(const EquipmentOptions& options, const ArtifactAbility& ability, bool isEndlessMode) {
-  return Saturate(std::int64_t{options.weaponOption1} + ability.kockbackRate + options.LegOption1(isEndlessMode) +
-                  10);
+  return Saturate(std::int64_t{options.weaponOption1} + ability.kockbackRate +
+                  options.LegOption1(isEndlessMode) + 10);
 }
 
-int AddKey(int keyCount, int n) { return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{keyCount} + n, 0, kMaxKeys)); }
+int AddKey(int keyCount, int n) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{keyCount} + n, 0, kMaxKeys));
+}
 
 int AddGem(int gemCount, int n) { return Saturate(std::int64_t{gemCount} + n); }
 

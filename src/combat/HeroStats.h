@@ -61,9 +61,9 @@ enum class UpOutcome : std::uint8_t {
 struct UpResult {
   UpOutcome outcome = UpOutcome::MAX_LEVEL;
   Attribute attribute = Attribute::STR;
-  int level = 0;     // the attribute's level afterwards
-  int price = 0;     // gems the next level costs (0 at the maximum)
-  int gemCount = 0;  // gems afterwards
+  int level = 0;              // the attribute's level afterwards
+  int price = 0;              // gems the next level costs (0 at the maximum)
+  int gemCount = 0;           // gems afterwards
   std::string_view saveKey;   // where the new level is saved, when bought
   bool refreshHpBar = false;  // END bought in endless mode: HP kept its share and the bar must follow
 

@@ -1,10 +1,10 @@
-#include "combat/DamageRules.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
+#include "combat/DamageRules.h"
 #include "platform/engine/Random.h"
 
 namespace pellmoor {
@@ -40,10 +40,11 @@ MonsterTarget Monster(bool air, bool boss, float scaleX = 128) {
   return m;
 }
 
-const AT kAllTypes[] = {AT::SWORD,      AT::SKILL,      AT::AIR_ATTACK, AT::LAMP_EXPLOSION, AT::SKILL_SECOND,
-                        AT::FIREBALL,   AT::POWER_SWORD, AT::LASER,     AT::EXPLOSION,      AT::BOMB};
-const HO kAllOptions[] = {HO::PLAIN,          HO::REFLECTED, HO::FORCED_CRITICAL, HO::FORCED_CRITICAL_REFLECTED,
-                          HO::HALF_REFLECTED, HO::SHIELDED,  HO::IMMUNE};
+const AT kAllTypes[] = {AT::SWORD,    AT::SKILL,       AT::AIR_ATTACK, AT::LAMP_EXPLOSION, AT::SKILL_SECOND,
+                        AT::FIREBALL, AT::POWER_SWORD, AT::LASER,      AT::EXPLOSION,      AT::BOMB};
+const HO kAllOptions[] = {
+    HO::PLAIN,          HO::REFLECTED, HO::FORCED_CRITICAL, HO::FORCED_CRITICAL_REFLECTED,
+    HO::HALF_REFLECTED, HO::SHIELDED,  HO::IMMUNE};
 
 enum class Push { NEVER, ALWAYS, SOMETIMES };
 
@@ -81,19 +82,25 @@ const TypeCase kTypeCases[] = {
     {AT::AIR_ATTACK, false, false, 128, 0, 30, AT::AIR_ATTACK, true, KK::AIR, false, Push::NEVER, 0, 0},
     {AT::AIR_ATTACK, false, true, 256, 0, 30, AT::AIR_ATTACK, true, KK::AIR, false, Push::NEVER, 0, 0},
     // the lamp's explosion: a third of the monster's maximum HP
-    {AT::LAMP_EXPLOSION, false, false, 128, 100, 300, AT::LAMP_EXPLOSION, false, KK::NONE, false, Push::NEVER, 0, 0},
-    {AT::LAMP_EXPLOSION, true, true, 256, 100, 300, AT::LAMP_EXPLOSION, false, KK::NONE, false, Push::NEVER, 0, 0},
-    // second lightning form: in the air ×2 and knocked up whatever its size; on the ground counts as the first
+    {AT::LAMP_EXPLOSION, false, false, 128, 100, 300, AT::LAMP_EXPLOSION, false, KK::NONE, false, Push::NEVER,
+     0, 0},
+    {AT::LAMP_EXPLOSION, true, true, 256, 100, 300, AT::LAMP_EXPLOSION, false, KK::NONE, false, Push::NEVER,
+     0, 0},
+    // second lightning form: in the air ×2 and knocked up whatever its size; on the ground counts as the
+    // first
     {AT::SKILL_SECOND, false, false, 128, 100, 60, AT::SKILL, true, KK::GROUND, false, Push::NEVER, 0, 0},
     {AT::SKILL_SECOND, false, false, 128, 0, 60, AT::SKILL, true, KK::NONE, false, Push::NEVER, 0, 0},
     {AT::SKILL_SECOND, false, true, 256, 100, 60, AT::SKILL, true, KK::NONE, false, Push::NEVER, 0, 0},
-    {AT::SKILL_SECOND, true, false, 128, 0, 120, AT::SKILL_SECOND, false, KK::SKILL, false, Push::NEVER, 0, 0},
-    {AT::SKILL_SECOND, true, false, 192, 0, 120, AT::SKILL_SECOND, false, KK::SKILL, false, Push::NEVER, 0, 0},
+    {AT::SKILL_SECOND, true, false, 128, 0, 120, AT::SKILL_SECOND, false, KK::SKILL, false, Push::NEVER, 0,
+     0},
+    {AT::SKILL_SECOND, true, false, 192, 0, 120, AT::SKILL_SECOND, false, KK::SKILL, false, Push::NEVER, 0,
+     0},
     // fireball: a quarter; one time in five a stop and a push of 10..29, never for a boss
     {AT::FIREBALL, false, false, 128, 100, 22, AT::FIREBALL, true, KK::NONE, false, Push::SOMETIMES, 10, 29},
     {AT::FIREBALL, false, true, 256, 100, 22, AT::FIREBALL, true, KK::NONE, false, Push::NEVER, 0, 0},
     // charged sword: 1.2 × the top of the range
-    {AT::POWER_SWORD, false, false, 128, 100, 110, AT::POWER_SWORD, false, KK::GROUND, true, Push::NEVER, 0, 0},
+    {AT::POWER_SWORD, false, false, 128, 100, 110, AT::POWER_SWORD, false, KK::GROUND, true, Push::NEVER, 0,
+     0},
     {AT::POWER_SWORD, false, true, 256, 100, 110, AT::POWER_SWORD, false, KK::NONE, true, Push::NEVER, 0, 0},
     {AT::LASER, false, false, 128, 100, 140, AT::LASER, false, KK::GROUND, true, Push::NEVER, 0, 0},
     {AT::LASER, true, true, 256, 100, 140, AT::LASER, false, KK::NONE, true, Push::NEVER, 0, 0},
@@ -105,8 +112,9 @@ const TypeCase kTypeCases[] = {
 };
 
 std::string Describe(const TypeCase& c) {
-  return testing::PrintToString(ToInt(c.type)) + (c.air ? " air" : " ground") + (c.boss ? " boss" : " normal") +
-         " size " + testing::PrintToString(c.scaleX) + " K " + testing::PrintToString(c.knockbackChance);
+  return testing::PrintToString(ToInt(c.type)) + (c.air ? " air" : " ground") +
+         (c.boss ? " boss" : " normal") + " size " + testing::PrintToString(c.scaleX) + " K " +
+         testing::PrintToString(c.knockbackChance);
 }
 
 TEST(MonsterHitted, EachAttackTypeGivesItsBaseTypeAndMovement) {
@@ -188,7 +196,8 @@ TEST(MonsterHitted, HitOptionsAcrossEveryTypeBossAndAirState) {
   for (AT type : kAllTypes) {
     for (bool boss : {false, true}) {
       for (bool air : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "type " << ToInt(type) << (boss ? " boss" : "") << (air ? " air" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "type " << ToInt(type) << (boss ? " boss" : "") << (air ? " air" : ""));
         const MonsterTarget mon = Monster(air, boss);
         const HeroStrike hero = Hero(30, 50);
         for (int seed = 1; seed <= 40; ++seed) {
@@ -364,8 +373,11 @@ TEST(MonsterHitted, HornedDemonTakesAThousandMoreFromLightningInEitherForm) {
     int m_def;
     int base;
   };
-  const Case cases[] = {{AT::SKILL, 20, 1060}, {AT::SKILL_SECOND, 20, 1060}, {AT::SKILL, 5000, 1000},
-                        {AT::SWORD, 20, 90}, {AT::LASER, 20, 140}};
+  const Case cases[] = {{AT::SKILL, 20, 1060},
+                        {AT::SKILL_SECOND, 20, 1060},
+                        {AT::SKILL, 5000, 1000},
+                        {AT::SWORD, 20, 90},
+                        {AT::LASER, 20, 140}};
   for (const Case& c : cases) {
     MonsterTarget mon = Monster(false, true);
     mon.isHornedDemon = true;
@@ -556,7 +568,8 @@ TEST(Knockback, ForcesAndGrounds) {
     KK kind;
     float fx, fy, drag;
   };
-  const Case cases[] = {{KK::GROUND, 30, 300, 3}, {KK::SKILL, 10, 100, 3}, {KK::AIR, 5, 50, 1}, {KK::NONE, 0, 0, 0}};
+  const Case cases[] = {
+      {KK::GROUND, 30, 300, 3}, {KK::SKILL, 10, 100, 3}, {KK::AIR, 5, 50, 1}, {KK::NONE, 0, 0, 0}};
   for (const Case& c : cases) {
     const KnockbackMotion m = KnockbackForce(c.kind);
     EXPECT_EQ(m.forceX, c.fx);
@@ -579,10 +592,10 @@ TEST(KillRewards, PointsGoldAndGems) {
     int lv;
     long long want;
   };
-  const Points points[] = {{1, AT::SWORD, false, 3, 500},     {3, AT::SWORD, false, 3, 1500},
+  const Points points[] = {{1, AT::SWORD, false, 3, 500},       {3, AT::SWORD, false, 3, 1500},
                            {1, AT::AIR_ATTACK, false, 3, 2500}, {1, AT::SKILL_SECOND, false, 3, 5000},
-                           {1, AT::SKILL, false, 3, 500},     {2, AT::SWORD, true, 3, 10000},
-                           {1, AT::SWORD, false, 20, 10000},  {1, AT::SKILL_SECOND, true, 10, 1000000}};
+                           {1, AT::SKILL, false, 3, 500},       {2, AT::SWORD, true, 3, 10000},
+                           {1, AT::SWORD, false, 20, 10000},    {1, AT::SKILL_SECOND, true, 10, 1000000}};
   for (const Points& p : points) EXPECT_EQ(KillPoints(p.chain, p.type, p.elite, p.lv), p.want);
   EXPECT_EQ(KillGold(10, 50), 10);
   EXPECT_EQ(KillGold(10, 100), 20);
@@ -599,6 +612,52 @@ TEST(BarFill, ShareOfTheMaximumWithoutDividingByZero) {
   EXPECT_FLOAT_EQ(BarFill(50, 100), 0.5f);
   EXPECT_EQ(BarFill(150, 100), 1);
   EXPECT_EQ(BarFill(-5, 100), 0);
+}
+
+TEST(MakeHeroStrike, TakesTheHerosNumbersOfTheMoment) {
+  HeroAttributes h;
+  h.normalAtk = 30;
+  h.skillAtk = 77;
+  h.dex = 2;
+  h.rateCritical = 12;
+  ITEM weapon;
+  weapon.data1 = 5;
+  weapon.data2 = 10;
+  EquipmentOptions o;
+  o.weaponOption1 = 4;
+  o.glovesOption1 = 6;
+  ArtifactAbility ab;
+  ab.chanceAirSkill = 9;
+  const HeroStrike s = MakeHeroStrike(h, weapon, o, ab, true, true, false);
+  EXPECT_EQ(s.minNormalAtk, 70);
+  EXPECT_EQ(s.maxNormalAtk, 80);
+  EXPECT_EQ(s.skillAtk, 77);
+  EXPECT_EQ(s.bombAtk, 900);
+  EXPECT_EQ(s.rateCritical, 12);
+  EXPECT_EQ(s.knockbackChance, 20);
+  EXPECT_EQ(s.ability.chanceAirSkill, 9);
+}
+
+TEST(MonsterHitted, ExtremeNumbersFromADamagedSaveNeitherWrapNorHeal) {
+  HeroStrike hero = Hero(100);
+  hero.minNormalAtk = hero.maxNormalAtk = INT_MAX;
+  hero.skillAtk = hero.bombAtk = INT_MAX;
+  MonsterTarget mon = Monster(false, false);
+  mon.p_def = mon.m_def = INT_MIN;
+  mon.hpMax = INT_MAX;
+  for (AT type : kAllTypes) {
+    Random random(1);
+    const MonsterHit hit = MonsterHitted(type, HO::PLAIN, hero, mon, random);
+    EXPECT_GT(hit.damage, 0) << ToInt(type);
+    EXPECT_EQ(hit.hpAfter, 0) << ToInt(type);
+  }
+  HeroTarget target;
+  target.curHp = 10;
+  target.def = INT_MIN;
+  Random random(1);
+  const HeroHit hit = HeroHitted(INT_MAX, 0, target, random);
+  EXPECT_GT(hit.hpLoss, 0);
+  EXPECT_EQ(hit.curHp, 0);
 }
 
 TEST(IsChance, ZeroNeverAndOneHundredAlways) {

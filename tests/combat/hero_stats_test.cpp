@@ -1,11 +1,10 @@
-#include "combat/HeroStats.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <set>
 
+#include "combat/HeroStats.h"
 #include "platform/engine/Random.h"
 
 namespace pellmoor {
@@ -38,8 +37,8 @@ TEST(Nearest, HalvesGoToTheEvenNeighbour) {
     double x;
     int want;
   };
-  const Case cases[] = {{42.5, 42}, {43.5, 44}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {-3.5, -4},
-                        {2.4999, 2}, {2.5001, 3}, {30.0, 30}, {41.6, 42}, {-0.4, 0}};
+  const Case cases[] = {{42.5, 42}, {43.5, 44},  {0.5, 0},    {1.5, 2},   {2.5, 2},   {-2.5, -2},
+                        {-3.5, -4}, {2.4999, 2}, {2.5001, 3}, {30.0, 30}, {41.6, 42}, {-0.4, 0}};
   for (const Case& c : cases) EXPECT_EQ(Nearest(c.x), c.want) << c.x;
   EXPECT_EQ(Nearest(std::nan("")), 0);
   EXPECT_EQ(Nearest(1e300), INT_MAX);
@@ -50,13 +49,13 @@ TEST(ApplyRebirth, GrowsByAFifthPerRebirthAndRoundsToNearest) {
     int value, rebirths, want;
   };
   const Case cases[] = {
-      {25, 1, 30}, {35, 1, 42}, {25, 0, 25}, {33, 1, 40},  // 39.6
-      {37, 2, 52},                                          // 51.8
-      {7, 1, 8},                                            // 8.4
-      {-35, 1, -42}, {0, 5, 0},
-      {25, -3, 25},  // a damaged count is no rebirth
+      {25, 1, 30},   {35, 1, 42}, {25, 0, 25},  {33, 1, 40},  // 39.6
+      {37, 2, 52},                                            // 51.8
+      {7, 1, 8},                                              // 8.4
+      {-35, 1, -42}, {0, 5, 0},   {25, -3, 25},               // a damaged count is no rebirth
   };
-  for (const Case& c : cases) EXPECT_EQ(ApplyRebirth(c.value, c.rebirths), c.want) << c.value << " x" << c.rebirths;
+  for (const Case& c : cases)
+    EXPECT_EQ(ApplyRebirth(c.value, c.rebirths), c.want) << c.value << " x" << c.rebirths;
   EXPECT_DOUBLE_EQ(RebirthFactor(1), 1.2);
   EXPECT_DOUBLE_EQ(RebirthFactor(-1), 1.0);
   EXPECT_EQ(ApplyRebirth(INT_MAX, 10), INT_MAX);
@@ -302,6 +301,10 @@ TEST(Defence, SumsFivePiecesRaisedByTheRateAndDoubledByThePowerBoost) {
   ab.defenceRate = 10;
   EXPECT_EQ(GetDef(armor, helmet, pants, shoes, shield, ab, false), 16);  // 16.5
   EXPECT_EQ(GetDef(armor, helmet, pants, shoes, shield, ab, true), 32);
+  // A damaged save or table cannot wrap the defence round to a negative number.
+  armor.data1 = helmet.data1 = pants.data1 = shoes.data1 = shield.data1 = INT_MAX;
+  ab.defenceRate = INT_MAX;
+  EXPECT_EQ(GetDef(armor, helmet, pants, shoes, shield, ab, true), INT_MAX);
 }
 
 TEST(Knockback, ChanceCountsTheLegSlotOfTheMode) {
@@ -320,7 +323,8 @@ TEST(Counters, KeysStayWithinZeroTo999AndGemsDoNotWrap) {
   struct Case {
     int keys, n, want;
   };
-  const Case keys[] = {{997, 5, 999}, {3, -10, 0}, {0, 0, 0}, {999, 1, 999}, {INT_MAX, INT_MAX, 999}, {5, INT_MIN, 0}};
+  const Case keys[] = {{997, 5, 999},           {3, -10, 0},    {0, 0, 0}, {999, 1, 999},
+                       {INT_MAX, INT_MAX, 999}, {5, INT_MIN, 0}};
   for (const Case& c : keys) EXPECT_EQ(AddKey(c.keys, c.n), c.want) << c.keys << " + " << c.n;
   EXPECT_EQ(AddGem(5, -10), -5);
   EXPECT_EQ(AddGem(INT_MAX, 1), INT_MAX);
