@@ -55,12 +55,13 @@ enum class KnockKind : int { NONE = -1, GROUND = 0, SKILL = 1, AIR = 2 };
 struct MonsterHit {
   // Nothing happens at all: the monster or the hero is dead, or the attack type is unknown.
   bool ignored = false;
-  AttackType type =
-      AttackType::SWORD;  // what the hit counts as (lightning in the air counts as SKILL_SECOND,
-                          // the second form on the ground as SKILL); a death uses it
-  int base = 0;           // base damage of the attack type
-  int damage = 0;         // base plus 1..5 (only 1..5 when base is negative), critical applied, quartered
-                          // when SHIELDED
+  // What the hit counts as: lightning in the air counts as SKILL_SECOND, the second form on the ground as
+  // SKILL. A death by this hit scores and counts by it.
+  AttackType type = AttackType::SWORD;
+  int base = 0;  // base damage of the attack type
+  // base + 1..5 (only 1..5 when base is negative), × 1.5 when critical, quartered when SHIELDED. What the
+  // hit carries: an IMMUNE or reflected hit carries it without the monster losing it.
+  int damage = 0;
   bool critical = false;
   // Movement the monster must make, in this order.
   bool stop = false;                      // delayMove = now: it stops walking for a while
