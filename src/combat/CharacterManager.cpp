@@ -121,7 +121,8 @@ void CharacterManager::OnDestroy() {
 void CharacterManager::LoadCharacterResource() {
   const LocalDateTime t = Engine::Current().App().Now();
   bLunarEvent = t.year == 2015 && t.month == 2 && t.day >= 16 && t.day <= 23 && !(t.day == 16 && t.hour < 15);
-  const int hero = SecurePrefs::GetInt(prefkeys::SlotKey(saveTempString, prefkeys::slot::kSelectCharacter), 1);
+  const int hero =
+      SecurePrefs::GetInt(prefkeys::SlotKey(saveTempString, prefkeys::slot::kSelectCharacter), 1);
   std::string base = hero == 2 ? "Sorcerer_" : "Knight M_";
   if (bLunarEvent) base = "Lunar_" + base;
   Resources& res = Engine::Current().GetResources();
@@ -213,7 +214,8 @@ void CharacterManager::ClickSpeed3x() {
 void CharacterManager::TintSpeedButtons(int chosen) {
   const GameManager* gm = GameManager::Instance();
   if (!gm || !gm->objMainUI) return;
-  static constexpr const char* kButtons[3] = {"SpeedPanel/1xButton", "SpeedPanel/2xButton", "SpeedPanel/3xButton"};
+  static constexpr const char* kButtons[3] = {"SpeedPanel/1xButton", "SpeedPanel/2xButton",
+                                              "SpeedPanel/3xButton"};
   for (int i = 0; i < 3; ++i) {
     SceneObject* button = gm->objMainUI->FindChild(kButtons[i]);
     if (!button) continue;

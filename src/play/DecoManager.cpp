@@ -12,7 +12,6 @@
 
 namespace pellmoor {
 
-
 void DecoManager::Describe(TypeBuilder<DecoManager>& b) {
   b.Op("UpdateSpeed", &DecoManager::UpdateSpeed)
       .Op("DeactiveDeco", &DecoManager::DeactiveDeco)

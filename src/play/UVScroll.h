@@ -14,7 +14,7 @@ class UVScroll : public Component {
  public:
   static void Describe(TypeBuilder<UVScroll>& b);
 
-  int materialIndex = 0;  // the layer's renderer has one material; another index scrolls nothing
+  int materialIndex = 0;       // the layer's renderer has one material; another index scrolls nothing
   Vec2 uvAnimationRate{1, 0};  // offset change per second
   std::string textureName = "mainTexture";
   Vec2 uvOffset{0, 0};

@@ -41,7 +41,8 @@ TEST_F(HeroTest, GoAndStopSwitchTheScrollAndTheHeroStateOnlyWhereAllowed) {
   struct Case {
     GameState state;
     CharState hero;
-  } ignored[] = {{GameState::SHOP, CharState::MOVE}, {GameState::PAUSE, CharState::READY},
+  } ignored[] = {{GameState::SHOP, CharState::MOVE},
+                 {GameState::PAUSE, CharState::READY},
                  {GameState::PLAY, CharState::DEAD}};
   for (const Case& c : ignored) {
     gm->gameState = c.state;
@@ -61,7 +62,9 @@ TEST_F(HeroTest, GoAndStopSwitchTheScrollAndTheHeroStateOnlyWhereAllowed) {
 TEST_F(HeroTest, SpeedButtonsSetTheWorldSpeedsWriteTheSpeedKeyAndTintTheChosenButton) {
   Start();
   SceneObject& deco = SpawnDeco(400).Object();
-  auto tint = [&](const char* name) { return Find(std::string("/Stage/MainUI/SpeedPanel/") + name).Get<Sprite>()->GetColor(); };
+  auto tint = [&](const char* name) {
+    return Find(std::string("/Stage/MainUI/SpeedPanel/") + name).Get<Sprite>()->GetColor();
+  };
   struct Case {
     void (CharacterManager::*click)();
     int saved;

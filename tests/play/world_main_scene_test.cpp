@@ -76,9 +76,11 @@ TEST_F(WorldMainSceneTest, AStoryRunScrollsSeamlesslyAndRecyclesItsDecorations) 
   std::vector<SceneObject*> before;
   for (int frame = 0; frame < 60 * 40; ++frame) {
     Frames(1);
-    ASSERT_NEAR(std::fabs(strip1->LocalPosition().x - strip2->LocalPosition().x), LandManager::kStripWidth, 0.1f);
+    ASSERT_NEAR(std::fabs(strip1->LocalPosition().x - strip2->LocalPosition().x), LandManager::kStripWidth,
+                0.1f);
     const std::vector<SceneObject*> now = ActiveDecos();
-    for (SceneObject* d : now) EXPECT_GE(d->LocalPosition().x, DecoManager::kLeaveX - 20) << "frame " << frame;
+    for (SceneObject* d : now)
+      EXPECT_GE(d->LocalPosition().x, DecoManager::kLeaveX - 20) << "frame " << frame;
     for (SceneObject* d : before)
       if (!d->ActiveSelf()) sawRelease = true;
     seenDecos = std::max(seenDecos, now.size());

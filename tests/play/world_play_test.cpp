@@ -97,8 +97,8 @@ TEST_F(WorldPlayTest, HitsBreakDecorationsAndTheTappedRunCountsOnlyPlainTaps) {
   struct Case {
     const char* tag;
     bool breaks;
-  } tags[] = {{"sword", true},     {"power_sword", true}, {"laser", true}, {"explosion", true},
-              {"bomb", true},      {"Monster", false},    {"land", false}, {"Character", false}};
+  } tags[] = {{"sword", true}, {"power_sword", true}, {"laser", true}, {"explosion", true},
+              {"bomb", true},  {"Monster", false},    {"land", false}, {"Character", false}};
   for (const Case& c : tags) {
     DecoManager& d = SpawnDeco(200);
     d.OnTrigger(Tagged(c.tag));
