@@ -57,11 +57,20 @@ class GameSceneFixture : public EngineFixture {
   }
 
   // Fixed steps of world advance with the controller's own spawners, as the scrolling world runs them.
+  // The frames are not run, so nothing walks or scrolls meanwhile: what spawned stays where it was put.
   void Advance(float distance) {
     GameManager& gm = Gm();
+    const bool was = gm.bScroll;
+    gm.bScroll = true;
     const int steps = static_cast<int>(distance / gm.updateUnit + 0.5f);
     for (int i = 0; i < steps; ++i) gm.OnFixedStep(0.02f);
+    gm.bScroll = was;
   }
+  // One fixed step of world advance.
+  void Step() { Advance(Gm().updateUnit); }
+
+  // Past the stage title's animation, during which the run cannot be paused.
+  void PastTitle() { Frames(150); }
 
   int ActiveUnder(const std::string& path, const std::string& name) {
     int n = 0;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "platform/engine/Animation.h"
+#include "platform/ui/Label.h"
+#include "play/LandManager.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -20,9 +23,285 @@ TEST_F(GameSceneTest, AFreshStartOfSlotOneFixesPrefixStageLevelsAndCountsTheAtte
   EXPECT_EQ(gm.MonsterMaxLevel, 10);
   EXPECT_EQ(gm.retryCount, 1);
   EXPECT_EQ(SecurePrefs::GetInt("Slot1_0retryCount"), 1);
+  EXPECT_FALSE(SecurePrefs::HasKey("Slot0_0retryCount"));
   EXPECT_FALSE(gm.isEndlessMode);
   EXPECT_EQ(gm.gameState, GameState::PLAY);
+  EXPECT_EQ(gm.labelStage->Text(), "STAGE 1");
   EXPECT_FALSE(gm.bScroll) << "the world waits for the go button";
+  EXPECT_FALSE(gm.objDistance->ActiveSelf()) << "story runs show no distance";
+}
+
+TEST_F(GameSceneTest, EveryStartCountsOneMoreAttemptAtTheStage) {
+  Hand(2, 3);
+  SecurePrefs::SetInt("Slot2_3retryCount", 4);
+  GameManager& gm = Start();
+  EXPECT_EQ(gm.retryCount, 5);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot2_3retryCount"), 5);
+  EXPECT_EQ(gm.GetMonsterLevel(), 31);
+  EXPECT_EQ(gm.MonsterMaxLevel, 40);
+  EXPECT_EQ(gm.labelStage->Text(), "STAGE 4");
+}
+
+TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum) {
+  struct Case {
+    int stageIndex;
+    int maxLevel;
+  };
+  for (const Case c : {Case{0, 10}, Case{4, 50}, Case{11, 120}}) {
+    SCOPED_TRACE(c.stageIndex);
+    Hand(0, c.stageIndex, true);
+    SecurePrefs::SetFloat(prefkeys::kGlobalDistance, 1234.5f);
+    GameManager& gm = Start();
+    EXPECT_TRUE(gm.isEndlessMode);
+    EXPECT_TRUE(gm.isEliteMode);
+    EXPECT_EQ(gm.GetMonsterLevel(), 31);
+    EXPECT_EQ(gm.MonsterMaxLevel, c.maxLevel) << "the stage's maximum, not 63";
+    EXPECT_TRUE(gm.objDistance->ActiveSelf());
+    EXPECT_FLOAT_EQ(gm.varDistance, 1234.5f);
+    EXPECT_EQ(gm.objDistance->Get<Label>()->Text(), "246m");
+  }
+}
+
+TEST_F(GameSceneTest, DamagedHandOverValuesPlayTheFirstSlotAndStage) {
+  Hand(7, 40);
+  GameManager& gm = Start();
+  EXPECT_EQ(gm.saveTempString, "Slot0_");
+  EXPECT_EQ(gm.posStage, 0);
+  EXPECT_EQ(gm.GetMonsterLevel(), 1);
+  EXPECT_TRUE(Logged("out of range"));
+}
+
+TEST_F(GameSceneTest, EscapeOpensAndClosesThePauseAndTheKeysActOnlyInPlay) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  PastTitle();
+  Press(Key::Escape);
+  EXPECT_EQ(gm.gameState, GameState::PAUSE);
+  EXPECT_TRUE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(engine().GetTime().TimeScale(), 0);
+  const int attacks = Hero().attackRequests;
+  Press(Key::V);
+  EXPECT_EQ(Hero().attackRequests, attacks) << "V does nothing while paused";
+  Press(Key::Escape);
+  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+  Press(Key::V);
+  EXPECT_EQ(Hero().attackRequests, attacks + 1);
+  for (GameState s : {GameState::SHOP, GameState::GAMEOVER}) {
+    gm.gameState = s;
+    Press(Key::V);
+    EXPECT_EQ(Hero().attackRequests, attacks + 1) << GameStateName(s);
+  }
+}
+
+TEST_F(GameSceneTest, EscapeClosesOnlyTheTipWindowShown) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  PastTitle();
+  for (SceneObject* tip : {gm.objTutorial, gm.objTipChest, gm.objTipTooltip}) {
+    SCOPED_TRACE(tip->Name());
+    // A tip pauses the run while it is shown.
+    tip->SetActive(true);
+    gm.gameState = GameState::PAUSE;
+    engine().GetTime().SetTimeScale(0);
+    Press(Key::Escape);
+    EXPECT_FALSE(tip->ActiveSelf());
+    EXPECT_EQ(gm.gameState, GameState::PLAY);
+    EXPECT_FALSE(gm.objPause->ActiveSelf()) << "the same press does not open the pause";
+    EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+  }
+  // Two tips shown: the first in the chain's order goes, the other stays.
+  gm.objTipDeco->SetActive(true);
+  gm.objTipAngel->SetActive(true);
+  Press(Key::Escape);
+  EXPECT_FALSE(gm.objTipDeco->ActiveSelf());
+  EXPECT_TRUE(gm.objTipAngel->ActiveSelf());
+}
+
+TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  PastTitle();
+  // The options window comes first, before the pause panel under it.
+  gm.ActivePause();
+  gm.OpenOption();
+  EXPECT_FALSE(gm.objMainUI->ActiveSelf());
+  Press(Key::Escape);
+  EXPECT_FALSE(gm.objOptionWindow->ActiveSelf());
+  EXPECT_TRUE(gm.objMainUI->ActiveSelf());
+  EXPECT_TRUE(gm.objPause->ActiveSelf()) << "one link per press";
+  Press(Key::Escape);
+  EXPECT_FALSE(gm.objPause->ActiveSelf());
+
+  // The shop closes to the game-over panel's state in a story run.
+  gm.OpenShop();
+  EXPECT_EQ(gm.gameState, GameState::SHOP);
+  Press(Key::Escape);
+  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
+  EXPECT_FALSE(gm.objShop->ActiveSelf());
+
+  // The go-to-menu confirmation and the rebirth confirmation are cancelled.
+  gm.objGotoMenu->SetActive(true);
+  Press(Key::Escape);
+  EXPECT_FALSE(gm.objGotoMenu->ActiveSelf());
+  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  gm.gameState = GameState::GAMEOVER;
+  gm.objRebirth->SetActive(true);
+  gm.objGameover->SetActive(true);
+  Press(Key::Escape);
+  EXPECT_FALSE(gm.objRebirth->ActiveSelf());
+  EXPECT_TRUE(gm.objGameover->ActiveSelf());
+  EXPECT_FALSE(engine().Scenes().LoadPending());
+
+  // With only the game-over panel left, Escape leaves for the menu.
+  std::string loaded;
+  engine().Scenes().onLoadError = [&](const std::string& e) { loaded = e; };
+  engine().GetInput().SetKey(Key::Escape, true);
+  Frames(1);
+  EXPECT_NE(loaded.find("MenuScene"), std::string::npos) << "the menu scene was asked for: " << loaded;
+}
+
+TEST_F(GameSceneTest, PauseIsRefusedDuringTheTitleTheArtifactAndTheRunsOtherStates) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  ASSERT_TRUE(gm.labelStage->Object().Get<Animator>()->IsPlaying()) << "the stage title plays at the start";
+  gm.ActivePause();
+  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  engine().NotifyAppPause(true);
+  EXPECT_EQ(gm.gameState, GameState::PLAY) << "going to the background during the title does not pause either";
+  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  engine().NotifyAppPause(false);
+  PastTitle();
+
+  gm.isGetArtifact = true;
+  gm.ActivePause();
+  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  gm.isGetArtifact = false;
+  for (GameState s : {GameState::SHOP, GameState::GAMEOVER, GameState::BREAKTIME, GameState::CLEAR}) {
+    gm.gameState = s;
+    gm.ActivePause();
+    EXPECT_EQ(gm.gameState, s) << GameStateName(s);
+    EXPECT_FALSE(gm.objPause->ActiveSelf());
+    EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+  }
+}
+
+TEST_F(GameSceneTest, BackgroundPausesTheRunAndForegroundLeavesItPaused) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  PastTitle();
+  engine().NotifyAppPause(true);
+  EXPECT_EQ(gm.gameState, GameState::PAUSE);
+  EXPECT_TRUE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(engine().GetTime().TimeScale(), 0);
+  const int commits = store_.Commits();
+  engine().NotifyAppPause(false);
+  EXPECT_EQ(gm.gameState, GameState::PAUSE) << "the player resumes with the pause panel";
+  EXPECT_EQ(store_.Commits(), commits) << "nothing is written on the way";
+
+  // With the game-over panel shown the state stays.
+  gm.DisablePause();
+  gm.gameState = GameState::GAMEOVER;
+  gm.objGameover->SetActive(true);
+  engine().NotifyAppPause(true);
+  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
+  EXPECT_FALSE(gm.objPause->ActiveSelf());
+}
+
+TEST_F(GameSceneTest, ShopAndMenuAreRefusedWhileTheRebirthConfirmationIsShown) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  gm.gameState = GameState::GAMEOVER;
+  gm.objRebirth->SetActive(true);
+  gm.OpenShop();
+  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
+  EXPECT_FALSE(gm.objShop->ActiveSelf());
+  gm.GotoMainMenu();
+  EXPECT_FALSE(engine().Scenes().LoadPending());
+  gm.objRebirth->SetActive(false);
+  gm.gameState = GameState::GETARTIFACT;
+  gm.OpenShop();
+  EXPECT_EQ(gm.gameState, GameState::GETARTIFACT);
+  gm.gameState = GameState::SHOP;
+  gm.GotoMainMenu();
+  EXPECT_FALSE(engine().Scenes().LoadPending()) << "not from the shop";
+}
+
+TEST_F(GameSceneTest, TheRunSpeedToggleSetsTheWorldSpeedAndIsRemembered) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  SceneObject& check = Ui("MainUI/SpeedButton/Check");
+  EXPECT_FLOAT_EQ(LandManager::Find()->scrollSpeed, 1.5f);
+  EXPECT_FLOAT_EQ(gm.updateUnit, 1.5f) << "the spawners advance by the ground's speed";
+  gm.SpeedCheck();
+  EXPECT_TRUE(gm.bSpeedCheck);
+  EXPECT_TRUE(check.ActiveSelf());
+  EXPECT_FLOAT_EQ(LandManager::Find()->scrollSpeed, 3.0f);
+  EXPECT_FLOAT_EQ(gm.updateUnit, 3.0f);
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeedCheck), 1);
+  gm.SetSpeedCheck();
+  EXPECT_FLOAT_EQ(LandManager::Find()->scrollSpeed, 3.0f) << "re-applies what the tick shows";
+  gm.SpeedCheck();
+  EXPECT_FALSE(check.ActiveSelf());
+  EXPECT_FLOAT_EQ(gm.updateUnit, 1.5f);
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeedCheck), 0);
+}
+
+TEST_F(GameSceneTest, ARememberedSpeedToggleIsOnAtTheNextStart) {
+  Hand(0, 0);
+  SecurePrefs::SetInt(prefkeys::kSpeedCheck, 1);
+  GameManager& gm = Start();
+  EXPECT_TRUE(gm.bSpeedCheck);
+  EXPECT_TRUE(Ui("MainUI/SpeedButton/Check").ActiveSelf());
+  EXPECT_FLOAT_EQ(gm.updateUnit, 3.0f) << "the hero's own start keeps the toggle's speed";
+}
+
+TEST_F(GameSceneTest, TheGoButtonStartsTheRunAndTheGoAndShopButtonsCloseHalfASecondLater) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  Hero().OnPressGo();
+  gm.CloseGoAndShop();
+  EXPECT_TRUE(gm.bScroll);
+  EXPECT_TRUE(gm.objGoButton->ActiveSelf());
+  Frames(27);
+  EXPECT_TRUE(gm.objGoButton->ActiveSelf()) << "the closing animation runs first";
+  Frames(5);
+  EXPECT_FALSE(gm.objGoButton->ActiveSelf());
+  EXPECT_FALSE(gm.labelShop->Object().Parent()->ActiveSelf());
+}
+
+TEST_F(GameSceneTest, ATamperedGuardedValueShowsTheNoticeAndQuitsOneRealSecondLater) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  gm.AddGold(500);
+  EXPECT_EQ(gm.coinAmount.Get(), 500);
+  gm.coinAmount.TamperForTest(999999);
+  (void)gm.coinAmount.Get();
+  EXPECT_TRUE(guard::AlarmRaised());
+  EXPECT_TRUE(Ui("TamperNotice").ActiveSelf());
+  EXPECT_FALSE(engine().App().QuitRequested());
+  engine().GetTime().SetTimeScale(0);  // even while paused
+  Frames(50);
+  EXPECT_FALSE(engine().App().QuitRequested());
+  Frames(15);
+  EXPECT_TRUE(engine().App().QuitRequested());
+}
+
+TEST_F(GameSceneTest, TheRunReportTellsTheStateOfThePlay) {
+  Hand(0, 2, true);
+  GameManager& gm = Start();
+  Advance(600);
+  const nlohmann::json r = engine().Report().Build();
+  EXPECT_EQ(r["state"], "PLAY");
+  EXPECT_EQ(r["stage"], 2);
+  EXPECT_EQ(r["endless"], true);
+  EXPECT_EQ(r["monster_level"], gm.GetMonsterLevel());
+  EXPECT_NEAR(r["distance"].get<double>(), 600, 2);
+  EXPECT_EQ(r["waves"], gm.countWaves);
+  EXPECT_GT(r["monsters_spawned"].get<int>(), 0);
+  EXPECT_EQ(r["decorations_broken"], 0);
+  EXPECT_GT(r["peak_objects"].get<int>(), 500);
 }
 
 }  // namespace
