@@ -12,6 +12,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Widget.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
@@ -64,6 +65,10 @@ CharacterManager::~CharacterManager() {
 }
 
 void CharacterManager::Configure(const Props& props) {
+  CheckPropertyKeys(
+      props, {"charState", "objMiniHpBar", "objWeapon", "objShield", "objShieldEffect", "objReviveEffect",
+              "objRunEffect", "hpBar", "miniHpBar", "mpBar", "valueHP", "valueMP", "gemLabel", "keyLabel",
+              "hpPotionLabel", "manaPotionLabel", "aniSpeed"});
   if (props.Has("charState")) charState = static_cast<CharState>(std::clamp(props.Int("charState"), 0, 4));
   if (props.Has("objMiniHpBar")) objMiniHpBar = props.Object("objMiniHpBar");
   if (props.Has("objWeapon")) objWeapon = props.Object("objWeapon");

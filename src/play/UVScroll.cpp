@@ -14,6 +14,7 @@ namespace pellmoor {
 void UVScroll::Describe(TypeBuilder<UVScroll>&) {}
 
 void UVScroll::Configure(const Props& props) {
+  CheckPropertyKeys(props, {"materialIndex", "uvAnimationRate", "textureName"});
   materialIndex = props.Int("materialIndex", materialIndex);
   uvAnimationRate = props.Vector("uvAnimationRate", {uvAnimationRate.x, uvAnimationRate.y, 0}).XY();
   textureName = props.Text("textureName", textureName);
