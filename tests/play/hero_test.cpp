@@ -138,5 +138,21 @@ TEST_F(HeroTest, TheStandingHeroAlternatesItsTwoIdleFrames) {
   EXPECT_EQ(body->picture, running) << "nor behind the shop";
 }
 
+TEST_F(HeroTest, StopLeavesTheWorldScrollingAndTheMiniHpBarHidesAfterThreeSeconds) {
+  Start();
+  hero->Move();
+  hero->Stop();
+  EXPECT_EQ(hero->GetState(), CharState::READY);
+  EXPECT_TRUE(gm->bScroll) << "the caller stops the scrolling if it wants to";
+
+  SceneObject& bar = engine().Scenes().Active()->Create("MiniHpBar", &Find("/Stage/Character"));
+  hero->objMiniHpBar = &bar;
+  hero->displayTime = static_cast<float>(engine().GetTime().GameTime());
+  Frames(175);
+  EXPECT_TRUE(bar.ActiveSelf());
+  Frames(10);
+  EXPECT_FALSE(bar.ActiveSelf());
+}
+
 }  // namespace
 }  // namespace pellmoor::testing

@@ -8,6 +8,7 @@
 #include "combat/CharacterManager.h"
 #include "frontend/PrefKeys.h"
 #include "frontend/SecurePrefs.h"
+#include "platform/engine/Animation.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/Button.h"
 #include "play/DecoManager.h"
@@ -176,6 +177,28 @@ TEST_F(WorldMainSceneTest, AnEndlessRunRestsAtItsFirstBonfireOnce) {
   EXPECT_EQ(gm->gameState, GameState::BREAKTIME);
   EXPECT_FALSE(gm->bScroll);
   EXPECT_EQ(hero->GetState(), CharState::READY);
+}
+
+TEST_F(WorldMainSceneTest, DeathStopsTheWorldAndTheReviveRunsTheDeathBackwards) {
+  if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
+  Click("/UIRoot/GoButton");
+  Animator* animator = hero->Object().Get<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_TRUE(animator->IsPlaying("hero_move"));
+  hero->SetState(CharState::DEAD);
+  hero->CheckState();
+  EXPECT_FALSE(gm->bScroll);
+  EXPECT_TRUE(animator->IsPlaying("hero_die"));
+  EXPECT_EQ(animator->Speed(), 1);
+  Frames(60);
+  hero->ReviveAnimation();
+  EXPECT_TRUE(animator->IsPlaying("hero_die"));
+  EXPECT_EQ(animator->Speed(), -1);
+  EXPECT_NEAR(animator->NormalizedTime(), 1, 1e-3);
+  Frames(5);
+  EXPECT_LT(animator->NormalizedTime(), 1) << "it runs backwards from its end";
+  hero->ClickGoStop();
+  EXPECT_EQ(hero->GetState(), CharState::DEAD) << "a dead hero does not get up by the go control";
 }
 
 }  // namespace

@@ -249,5 +249,16 @@ TEST_F(WorldPlayTest, WeatherSwitchesShowAndHideTheStagesWeatherOnly) {
   }
 }
 
+TEST(DecoRules, GoldKeepsTwoLeadingDigitsAndOnlyFiveKindsHaveABurst) {
+  struct Case {
+    std::int64_t in, out;
+  } cuts[] = {{1, 1}, {999, 999}, {1000, 1000}, {4499, 4400}, {12345, 12000}, {987654, 980000}};
+  for (const Case& c : cuts) EXPECT_EQ(DecoManager::CutToTwoDigits(c.in), c.out) << c.in;
+  EXPECT_EQ(DecoManager::DestroyEffectName(0), "FX_Destroy001");
+  EXPECT_EQ(DecoManager::DestroyEffectName(4), "FX_Destroy005");
+  EXPECT_TRUE(DecoManager::DestroyEffectName(5).empty());
+  EXPECT_TRUE(DecoManager::DestroyEffectName(-1).empty());
+}
+
 }  // namespace
 }  // namespace pellmoor::testing
