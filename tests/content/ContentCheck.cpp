@@ -276,7 +276,6 @@ void ScanDocument(const std::string& root, const std::string& rel, const json& d
     for (const auto& f : *inc) {
       if (!f.is_string()) continue;
       const std::string sub = f.get<std::string>();
-      scan.includes.push_back(sub);
       scan.refs.push_back({rel, "/: include", RefKind::File, sub});
       std::string error;
       auto subDoc = ParseFile(root, sub, error);
@@ -462,14 +461,43 @@ const char* KindName(RefKind kind) {
   return "?";
 }
 
-BuiltAssets::BuiltAssets(const std::string& root) {
-  resources_.SetRoot(root);
-  for (const std::string& path : resources_.List("Sounds"))
-    soundNames_.insert(path.substr(path.rfind('/') + 1));
+namespace {
+// The lines of an index file the generators write, or nothing when there is none.
+std::optional<std::vector<std::string>> IndexLines(const std::string& root, const char* name) {
+  std::ifstream in(fs::path(root) / name);
+  if (!in) return std::nullopt;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
 }
 
-bool BuiltAssets::HasPicture(std::string_view path) const {
-  return resources_.FilePath(path).ends_with(".png");
+bool AnyStartsWith(const std::set<std::string>& names, std::string_view prefix) {
+  const auto it = names.lower_bound(std::string(prefix));
+  return it != names.end() && it->starts_with(prefix);
+}
+}  // namespace
+
+BuiltAssets::BuiltAssets(const std::string& root) {
+  resources_.SetRoot(root);
+  // What the generators wrote in their last run, by their indexes, so that a file a generator no longer
+  // makes (left over in an old build folder) does not count.
+  if (auto index = IndexLines(root, "texture-index.txt")) {
+    for (const std::string& p : *index)
+      if (resources_.FilePath(p).ends_with(".png")) pictures_.insert(p);
+  } else {
+    for (const std::string& p : resources_.List(""))
+      if (resources_.FilePath(p).ends_with(".png")) pictures_.insert(p);
+  }
+  if (auto index = IndexLines(root, "sound-index.txt")) {
+    for (const std::string& p : *index)
+      if (resources_.Exists(p)) soundPaths_.insert(p);
+  } else {
+    for (const std::string& p : resources_.List("Sounds")) soundPaths_.insert(p);
+  }
+  for (const std::string& path : soundPaths_) soundNames_.insert(path.substr(path.rfind('/') + 1));
 }
 
 bool BuiltAssets::HasTemplate(std::string_view path) const {
@@ -477,36 +505,37 @@ bool BuiltAssets::HasTemplate(std::string_view path) const {
   return fs::is_regular_file(fs::path(Root()) / ("templates/" + std::string(path) + ".json"), ec);
 }
 
-bool BuiltAssets::AnyWithPrefix(std::string_view folder, std::string_view prefix,
-                                std::string_view extension) const {
-  const std::string full = std::string(folder) + std::string(prefix);
-  const auto slash = full.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : full.substr(0, slash);
+bool BuiltAssets::AnyTemplateWithPrefix(std::string_view prefix) const {
+  const std::string full = "templates/" + std::string(prefix);
+  const std::string dir = full.substr(0, full.rfind('/'));
   for (const std::string& p : resources_.List(dir))
-    if (p.starts_with(full) && resources_.FilePath(p).ends_with(extension)) return true;
+    if (p.starts_with(full) && resources_.FilePath(p).ends_with(".json")) return true;
   return false;
 }
 
 bool BuiltAssets::Has(RefKind kind, std::string_view name, bool prefix) const {
+  const std::string folder = std::string(name) + "/";
   switch (kind) {
     case RefKind::Picture:
-      if (prefix) return AnyWithPrefix("", name, ".png");
+      if (prefix) return AnyStartsWith(pictures_, name);
       // A folder of pictures counts too (the code loads all pictures under "texture/deco").
-      return HasPicture(name) || AnyWithPrefix("", std::string(name) + "/", ".png");
+      return pictures_.count(std::string(name)) != 0 || AnyStartsWith(pictures_, folder);
     case RefKind::Template:
-      if (prefix) return AnyWithPrefix("templates/", name, ".json");
-      return HasTemplate(name) || AnyWithPrefix("templates/", std::string(name) + "/", ".json");
+      if (prefix) return AnyTemplateWithPrefix(name);
+      return HasTemplate(name) || AnyTemplateWithPrefix(folder);
     case RefKind::SoundName:
-      if (!prefix) return soundNames_.count(std::string(name)) != 0;
-      return std::any_of(soundNames_.begin(), soundNames_.end(),
-                         [&](const std::string& s) { return s.starts_with(name); });
+      if (prefix) return AnyStartsWith(soundNames_, name);
+      return soundNames_.count(std::string(name)) != 0;
     case RefKind::SoundPath:
-      if (prefix) return AnyWithPrefix("", name, "");
-      return resources_.Exists(name) || AnyWithPrefix("", std::string(name) + "/", "");
+      if (prefix) return AnyStartsWith(soundPaths_, name);
+      return soundPaths_.count(std::string(name)) != 0 || AnyStartsWith(soundPaths_, folder);
     case RefKind::File: {
       std::error_code ec;
       if (!prefix) return fs::is_regular_file(fs::path(Root()) / std::string(name), ec);
-      return AnyWithPrefix("", name, "");
+      const std::string dir = std::string(name).substr(0, std::string(name).rfind('/') + 1);
+      for (const auto& e : fs::directory_iterator(fs::path(Root()) / dir, ec))
+        if ((dir + e.path().filename().string()).starts_with(name)) return true;
+      return false;
     }
     case RefKind::TextKey:
       return false;
@@ -707,14 +736,16 @@ std::vector<CodeRef> TextKeyRefs(const std::vector<Token>& t, const std::string&
 
 void TextTableNames(const std::vector<Token>& t, std::set<std::string>& out) {
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-    // TextTable& name, TextTable* name, const TextTable& name
+    // TextTable& name, TextTable* name, const TextTable& name; not a function returning one
+    // (TextTable& TextTable::Instance(), TextTable& Table()).
     if (t[i].kind == Token::Kind::Ident && t[i].text == "TextTable" &&
         (IsPunct(t, i + 1, "&") || IsPunct(t, i + 1, "*")) && i + 2 < t.size() &&
-        t[i + 2].kind == Token::Kind::Ident)
+        t[i + 2].kind == Token::Kind::Ident && !IsPunct(t, i + 3, "::") && !IsPunct(t, i + 3, "("))
       out.insert(t[i + 2].text);
-    // name = TextTable::Instance()
-    if (t[i].kind == Token::Kind::Ident && IsPunct(t, i + 1, "=") && i + 4 < t.size() &&
-        t[i + 2].text == "TextTable" && IsPunct(t, i + 3, "::") && t[i + 4].text == "Instance")
+    // name = TextTable::Instance(); the table itself, not a text fetched from it.
+    if (t[i].kind == Token::Kind::Ident && IsPunct(t, i + 1, "=") && i + 7 < t.size() &&
+        t[i + 2].text == "TextTable" && IsPunct(t, i + 3, "::") && t[i + 4].text == "Instance" &&
+        IsPunct(t, i + 5, "(") && IsPunct(t, i + 6, ")") && IsPunct(t, i + 7, ";"))
       out.insert(t[i].text);
   }
 }

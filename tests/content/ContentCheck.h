@@ -29,33 +29,30 @@ enum class RefKind {
 };
 const char* KindName(RefKind kind);
 
-// The built assets, indexed by the engine's own resource lookup.
+// The built assets, indexed by the engine's own resource lookup and the generators' index files.
 class BuiltAssets {
  public:
   explicit BuiltAssets(const std::string& root);
   const std::string& Root() const { return resources_.Root(); }
-  Resources& GetResources() { return resources_; }
 
   // True when `name` (a whole name, or a prefix when `prefix`) resolves. Text keys are not assets: the
   // caller checks them against a text table.
   bool Has(RefKind kind, std::string_view name, bool prefix) const;
-  // Every resource path under a folder (relative, without extension).
-  std::vector<std::string> List(std::string_view folder) const { return resources_.List(folder); }
-  const std::set<std::string>& SoundNames() const { return soundNames_; }
 
  private:
-  bool HasPicture(std::string_view path) const;
   bool HasTemplate(std::string_view path) const;
-  bool AnyWithPrefix(std::string_view folder, std::string_view prefix, std::string_view extension) const;
+  bool AnyTemplateWithPrefix(std::string_view prefix) const;
 
   Resources resources_;
-  std::set<std::string> soundNames_;
+  std::set<std::string> pictures_;    // resource paths
+  std::set<std::string> soundPaths_;  // "Sounds/sfx_se_coin"
+  std::set<std::string> soundNames_;  // "sfx_se_coin"
 };
 
 // One name a scene or template file uses.
 struct SceneRef {
   std::string file;   // relative to the asset folder
-  std::string where;  // object path, component type and key: "/UI/Gold: Sprite.name"
+  std::string where;  // object path, component type and key: "/UI/Gold: Sprite/name"
   RefKind kind;
   std::string value;           // as the engine looks it up (a sprite's "ui/" is already in front)
   bool localTemplate = false;  // a template reference the file's own templates resolve
@@ -65,10 +62,9 @@ struct SceneRef {
 struct FileScan {
   std::string file;
   bool parsed = false;
-  std::string error;                  // why it did not parse
-  std::vector<SceneRef> refs;         // resource names and text keys
-  std::set<std::string> types;        // component types used (patches included)
-  std::vector<std::string> includes;  // included documents (scene files only)
+  std::string error;            // why it did not parse
+  std::vector<SceneRef> refs;   // resource names and text keys
+  std::set<std::string> types;  // component types used (patches included)
 };
 
 // Reads `relativeFile` under the asset folder: a scene document ("include", "templates", "objects") or a

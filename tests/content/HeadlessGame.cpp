@@ -44,7 +44,8 @@ HeadlessGame::HeadlessGame(const std::string& assetRoot) {
   config.seed = 11;
   engine_ = std::make_unique<Engine>(config, &renderer_, &audio_, &events_);
   TextTable::Instance().Clear();
-  textErrors_ = TextTable::Instance().LoadFolder(engine_->GetResources(), "text");
+  // Its errors are the text checks' to report; here only the keys matter.
+  TextTable::Instance().LoadFolder(engine_->GetResources(), "text");
 }
 
 HeadlessGame::~HeadlessGame() {

@@ -23,8 +23,6 @@ class HeadlessGame {
   void Frames(int count);
   // Log lines that say a resource or a text was not found, since the engine started.
   std::vector<std::string> MissingLines() const;
-  // Errors of loading the text table.
-  const std::vector<std::string>& TextErrors() const { return textErrors_; }
 
   // Component type names the registry does not know.
   static std::set<std::string> UnknownTypes(const std::set<std::string>& types);
@@ -37,7 +35,6 @@ class HeadlessGame {
   NullEvents events_;
   MemoryPrefStore store_;
   std::vector<std::string> lines_;
-  std::vector<std::string> textErrors_;
   std::unique_ptr<Engine> engine_;
 };
 
