@@ -28,14 +28,8 @@ double Now() { return Engine::Current().GetTime().GameTime(); }
 
 bool Shown(const SceneObject* o) { return o && o->ActiveSelf(); }
 
-// The first drawable of an object or of its children: a hero turned in the scene may carry its picture on
-// a child that is turned back upright.
-Drawable* FindBody(SceneObject& o) {
-  if (auto* d = static_cast<Drawable*>(o.FindKind(Component::kDrawable))) return d;
-  for (SceneObject* child : o.Children())
-    if (auto* d = static_cast<Drawable*>(child->FindKind(Component::kDrawable))) return d;
-  return nullptr;
-}
+// The hero's picture: a quad on the object, or on a child turned back upright (its shadow is a sprite).
+Drawable* FindBody(SceneObject& o) { return o.GetInChildren<QuadRenderer>(true); }
 
 }  // namespace
 

@@ -13,8 +13,8 @@ void BonfireManager::Describe(TypeBuilder<BonfireManager>& b) {
 
 void BonfireManager::OnCreate() {
   myTransform = &Object();
-  // The flame may sit on a child turned back upright.
-  body_ = Object().GetInChildren<Drawable>(true);
+  // The flame is a quad, on the object or on a child turned back upright (the shadow beside it is a sprite).
+  body_ = Object().GetInChildren<QuadRenderer>(true);
 }
 
 void BonfireManager::OnStart() {
