@@ -1,6 +1,6 @@
-// Registers the world's component types (ground, background, layers, decorations, chests, bonfire,
-// weather and the small scene helpers) and the hero's, so scene files can name them. Safe to call more
-// than once.
+// Registers the world's scroller types (ground, background, texture layers) and the small scene helpers
+// (spinning sign, waterfall spray), so scene files can name them. The world objects' behaviours register
+// with the play types. Safe to call more than once.
 #pragma once
 
 namespace pellmoor {
