@@ -11,6 +11,7 @@
 namespace pellmoor {
 namespace {
 constexpr int kLoopChannel = 0;
+constexpr int kAmbientChannel = 1;
 constexpr int kEffectGroup = 1;
 
 int MixVolume(float v) {
@@ -25,9 +26,10 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
   }
   std::unique_ptr<SdlAudio> a(new SdlAudio());
   Mix_AllocateChannels(kChannels);
-  // Channel 0 is kept for the loop; one-shot effects take the others, the oldest giving way when all play.
-  Mix_ReserveChannels(1);
-  Mix_GroupChannels(1, kChannels - 1, kEffectGroup);
+  // Channels 0 and 1 are kept for the two loops; one-shot effects take the others, the oldest giving way
+  // when all play.
+  Mix_ReserveChannels(2);
+  Mix_GroupChannels(2, kChannels - 1, kEffectGroup);
   return a;
 }
 
@@ -108,6 +110,22 @@ void SdlAudio::PlayLoop(SoundId sound, float volume) {
 }
 
 void SdlAudio::StopLoop() { Mix_HaltChannel(kLoopChannel); }
+
+void SdlAudio::SetLoopVolume(float volume) {
+  channelVolume_[kLoopChannel] = volume;
+  ApplyVolume(kLoopChannel);
+}
+
+void SdlAudio::PlayAmbient(SoundId sound, float volume) {
+  Mix_HaltChannel(kAmbientChannel);
+  Mix_Chunk* c = Chunk(sound);
+  if (!c) return;
+  channelVolume_[kAmbientChannel] = volume;
+  ApplyVolume(kAmbientChannel);
+  Mix_PlayChannel(kAmbientChannel, c, -1);
+}
+
+void SdlAudio::StopAmbient() { Mix_HaltChannel(kAmbientChannel); }
 
 void SdlAudio::PlayOnce(SoundId sound, float volume) {
   Mix_Chunk* c = Chunk(sound);

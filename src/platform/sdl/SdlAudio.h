@@ -1,5 +1,5 @@
 // Audio through SDL2_mixer: music on the mixer's music stream, one reserved channel for the looping
-// effect, and the other channels for one-shot effects, all effects scaled by one effect volume. Sounds are
+// effect, one for the looping ambience (rain), and the other channels for one-shot effects, all effects scaled by one effect volume. Sounds are
 // loaded on first use from the resources' files and kept.
 #pragma once
 #include <array>
@@ -31,8 +31,11 @@ class SdlAudio final : public AudioOut {
   void PlayOnce(SoundId sound, float volume) override;
   void SetEffectVolume(float volume) override;
   void StopAll() override;
+  void SetLoopVolume(float volume) override;
+  void PlayAmbient(SoundId sound, float volume) override;
+  void StopAmbient() override;
 
-  static constexpr int kChannels = 16;  // channel 0 loops, the rest play one-shot effects
+  static constexpr int kChannels = 16;  // channel 0 loops, channel 1 the ambience, the rest one-shot effects
   std::size_t LoadedSounds() const;
 
  private:

@@ -36,7 +36,7 @@ class AudioTest : public ::testing::Test {
 };
 
 int PlayingEffectChannel() {
-  for (int ch = 1; ch < SdlAudio::kChannels; ++ch)
+  for (int ch = 2; ch < SdlAudio::kChannels; ++ch)
     if (Mix_Playing(ch)) return ch;
   return -1;
 }
@@ -62,6 +62,24 @@ TEST_F(AudioTest, TheLoopHasItsOwnChannel) {
   EXPECT_TRUE(Mix_Playing(0)) << "effects do not take the loop's channel";
   audio_->StopLoop();
   EXPECT_FALSE(Mix_Playing(0));
+}
+
+TEST_F(AudioTest, TheAmbienceLoopsBesideTheLoopAndFollowsTheEffectVolume) {
+  audio_->PlayLoop(hit_, 0.5f);
+  audio_->PlayAmbient(hit_, 0.35f);
+  for (int i = 0; i < 40; ++i) audio_->PlayOnce(hit_, 1);
+  EXPECT_TRUE(Mix_Playing(0));
+  EXPECT_TRUE(Mix_Playing(1)) << "effects do not take the ambience's channel";
+  EXPECT_EQ(Mix_Volume(1, -1), 45);
+  audio_->SetEffectVolume(0);
+  EXPECT_EQ(Mix_Volume(1, -1), 0);
+  audio_->SetEffectVolume(1);
+  audio_->SetLoopVolume(0);  // muted without restarting
+  EXPECT_EQ(Mix_Volume(0, -1), 0);
+  EXPECT_TRUE(Mix_Playing(0));
+  audio_->StopAmbient();
+  EXPECT_FALSE(Mix_Playing(1));
+  EXPECT_TRUE(Mix_Playing(0));
 }
 
 TEST_F(AudioTest, MissingSoundsPlayAsNothing) {
