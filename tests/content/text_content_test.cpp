@@ -209,10 +209,12 @@ TEST_F(TextFiles, EveryLabelKeyOfTheScenesAndTemplatesExists) {
 TEST_F(TextFiles, EveryTextKeyTheCodeAsksForExists) {
   const TextTable table = LoadTable();
   const std::vector<SourceFile> sources = ReadSources(SourceDir());
-  std::set<std::string> names;
-  for (const SourceFile& src : sources) TextTableNames(src.tokens, names);
+  // The names that hold the text table in a file: its own, and its header's (members).
+  std::map<std::string, std::set<std::string>> namesByStem;
+  auto stem = [](const std::string& path) { return path.substr(0, path.rfind('.')); };
+  for (const SourceFile& src : sources) TextTableNames(src.tokens, namesByStem[stem(src.path)]);
   for (const SourceFile& src : sources) {
-    for (const CodeRef& ref : TextKeyRefs(src.tokens, src.path, names)) {
+    for (const CodeRef& ref : TextKeyRefs(src.tokens, src.path, namesByStem[stem(src.path)])) {
       bool found = table.Has(ref.value);
       if (ref.prefix) {
         // "Grade" + n: some key must start so. The table has no key list, so ask the files.
