@@ -64,14 +64,20 @@ void MonsterManager::SetData(const MonsterProperty& data, int type) {
     hp = hpMax = tempHpMax = 3 * data.hp;
     drop_money = 2 * data.drop_money;
   }
-  Resources& res = GetEngine().GetResources();
-  aniTexture[0] = res.LoadPicture(data.texture1Path);
-  aniTexture[1] = res.LoadPicture(data.texture2Path);
+  // A row of the scene's table has its pictures loaded already; any other row is looked up.
+  const GameManager* gm = GameManager::Instance();
+  const std::size_t row = gm && !gm->monsterArray.empty() ? static_cast<std::size_t>(&data - gm->monsterArray.data()) : 0;
+  if (gm && row < gm->monsterPictures.size() && &gm->monsterArray[row] == &data) {
+    aniTexture = gm->monsterPictures[row];
+  } else {
+    Resources& res = GetEngine().GetResources();
+    aniTexture[0] = res.LoadPicture(data.texture1Path);
+    aniTexture[1] = res.LoadPicture(data.texture2Path);
+  }
   ShowFrame(0);
   aniKey = 1;
   delayTime = aniSpeed;
   if (objMiniHpBar) {
-    const GameManager* gm = GameManager::Instance();
     const bool endless = gm && gm->isEndlessMode;
     const float v = endless ? static_cast<float>(lv) : static_cast<float>(hp);
     const float d = endless ? 10.0f : 10000.0f;

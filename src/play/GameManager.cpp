@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "play/DecoManager.h"
+#include "play/FxManager.h"
 #include "play/LandManager.h"
 #include "play/TreasureManager.h"
 
@@ -349,6 +350,9 @@ void GameManager::LoadTables() {
     log::Error(std::string("the play scene's tables cannot be read: ") + e.what());
   }
   if (monsterArray.empty()) log::Error("the play scene has no monster table: nothing will spawn");
+  monsterPictures.clear();
+  for (const MonsterProperty& m : monsterArray)
+    monsterPictures.push_back({res.LoadPicture(m.texture1Path), res.LoadPicture(m.texture2Path)});
 }
 
 void GameManager::LoadMode() {
@@ -859,7 +863,12 @@ void GameManager::LoadOption() {}
 void GameManager::ApplySFXOption() {
   if (SoundManager* sound = SoundManager::Instance()) sound->ApplySFXOption();
 }
-void GameManager::LoadFx() {}
+void GameManager::LoadFx() {
+  if (FxManager* fx = FxManager::Instance()) {
+    fx->objectPool = objectPool;
+    fx->LoadFx();
+  }
+}
 void GameManager::LoadArtifact() {}
 void GameManager::InitArtifact() {}
 void GameManager::LoadTutorialState() {}

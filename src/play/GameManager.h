@@ -20,6 +20,7 @@
 #include "play/DataTables.h"
 #include "play/Guarded.h"
 #include "play/ObjectPool.h"
+#include "play/RunEnd.h"
 
 namespace pellmoor {
 
@@ -30,16 +31,6 @@ class Sprite;
 enum class GameState : std::uint8_t { PLAY = 0, SHOP = 1, GAMEOVER = 2, BREAKTIME = 3, PAUSE = 4, GETARTIFACT = 5, CLEAR = 6 };
 // "PLAY", "SHOP", ... as the run report writes the state.
 std::string_view GameStateName(GameState state);
-
-// The per-slot result counters of a run.
-struct ResultData {
-  int deathCount = 0;
-  std::int64_t goldAmount = 0;
-  int maxKill = 0;
-  int killTotal = 0;
-  float playTime = 0;
-  int saveKingdom = 0;
-};
 
 class GameManager : public Component {
  public:
@@ -202,6 +193,8 @@ class GameManager : public Component {
   std::vector<ITEM> itemArray;
   std::vector<CharacterProperty> charArray;
   std::vector<FoodProperty> foodArray;
+  // The two walking frames of each monster row, loaded with the table so a spawn looks nothing up.
+  std::vector<std::array<PictureId, 2>> monsterPictures;
 
   // --- Spawning and progression --------------------------------------------------------------------
   float updateUnit = 0;

@@ -7,6 +7,7 @@
 #include "platform/ui/UiTypes.h"
 #include "play/BonfireManager.h"
 #include "play/DecoManager.h"
+#include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/TreasureManager.h"
 #include "play/WorldTypes.h"
@@ -17,6 +18,7 @@ void RegisterPlayTypes() {
   RegisterUiTypes();
   RegisterWorldTypes();
   SoundManager::RegisterType();
+  FxManager::RegisterType();
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");
   r.Add<DecoManager>("DecoManager");

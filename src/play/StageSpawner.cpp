@@ -279,15 +279,22 @@ void GameManager::DistanceProceed(float dist) {
 
 void GameManager::UpdateProgress(bool isBoss) {
   if (!labelProgress) return;
-  std::string text = TextTable::Instance().Get("Progress");
+  // Built in the kept buffer: a level rise during play should not reach for the heap.
+  textScratch_.assign(TextTable::Instance().Get("Progress"));
   if (isBoss) {
-    text += " : 100%";
+    textScratch_ += " : 100%";
   } else {
     const float base = static_cast<float>(posStage * 10);
-    const float p = (static_cast<float>(GetMonsterLevel()) - base - 1) / (static_cast<float>(MonsterMaxLevel) - base) * 100;
-    text += " : " + std::to_string(static_cast<int>(p)) + "%";
+    const float p =
+        (static_cast<float>(GetMonsterLevel()) - base - 1) / (static_cast<float>(MonsterMaxLevel) - base) * 100;
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(p)).ptr;
+    textScratch_ += " : ";
+    textScratch_.append(digits, end);
+    textScratch_ += '%';
   }
-  labelProgress->SetText(text);
+  labelProgress->SetText(textScratch_);
+  shownMetres_ = -1;  // the buffer is shared with the distance label
 }
 
 void GameManager::SaveMonsterLv() {

@@ -67,6 +67,8 @@ class Physics {
     colliders_.reserve(1024);
     contacts_.reserve(1024);
     next_.reserve(1024);
+    began_.reserve(256);
+    entries_.reserve(1024);
   }
   // One fixed step: integrate the bodies of `scenes`, then report the contacts that began.
   void Step(Scene* const* scenes, std::size_t sceneCount, float dt);
