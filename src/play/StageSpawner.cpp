@@ -287,8 +287,11 @@ void GameManager::UpdateProgress(bool isBoss) {
     const float base = static_cast<float>(posStage * 10);
     const float p =
         (static_cast<float>(GetMonsterLevel()) - base - 1) / (static_cast<float>(MonsterMaxLevel) - base) * 100;
+    // Endless runs start at level 31 whatever the stage, which puts the formula outside 0..100 on most
+    // stages; a progress bar does not go below empty or past full.
+    const int shown = std::clamp(static_cast<int>(p), 0, 100);
     char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(p)).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, shown).ptr;
     textScratch_ += " : ";
     textScratch_.append(digits, end);
     textScratch_ += '%';

@@ -343,6 +343,30 @@ TEST_F(StageSpawnTest, BuyingAMonsterLevelSpendsItsPriceAndRaisesTheLevel) {
   EXPECT_FALSE(gm.UpMonster(5000));
 }
 
+TEST_F(StageSpawnTest, TheProgressLabelStaysBetweenEmptyAndFull) {
+  struct Case {
+    int stageIndex;
+    bool endless;
+    int level;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, false, 1, "Progress : 0%"},    {0, false, 10, "Progress : 90%"}, {3, false, 35, "Progress : 40%"},
+      {0, true, 31, "Progress : 100%"},  // (31 - 1) / 10 would be 300 %
+      {5, true, 31, "Progress : 0%"},    // (31 - 51) / 10 would be -200 %
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Hand(0, c.stageIndex, c.endless);
+    GameManager& gm = Start();
+    gm.SetMonsterLevel(c.level);
+    gm.UpdateProgress(false);
+    EXPECT_EQ(gm.labelProgress->Text(), c.shown);
+    gm.UpdateProgress(true);
+    EXPECT_EQ(gm.labelProgress->Text(), "Progress : 100%");
+  }
+}
+
 TEST_F(StageSpawnTest, TheDistanceLabelShowsMetres) {
   Hand(0, 0, true);
   GameManager& gm = Start();
