@@ -1,6 +1,7 @@
 #include "combat/CharacterManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frontend/PrefKeys.h"
 #include "frontend/SecurePrefs.h"
@@ -13,6 +14,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
+#include "combat/MonsterManager.h"
+#include "frontend/SoundManager.h"
+#include "platform/engine/Physics.h"
+#include "platform/engine/Random.h"
+#include "platform/ui/Button.h"
+#include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
@@ -25,8 +32,6 @@ CharacterManager* CharacterManager::instance_ = nullptr;
 namespace {
 
 double Now() { return Engine::Current().GetTime().GameTime(); }
-
-bool Shown(const SceneObject* o) { return o && o->ActiveSelf(); }
 
 // The hero's picture: a quad on the object, or on a child turned back upright (its shadow is a sprite).
 Drawable* FindBody(SceneObject& o) { return o.GetInChildren<QuadRenderer>(true); }
@@ -51,7 +56,33 @@ void CharacterManager::Describe(TypeBuilder<CharacterManager>& b) {
       .Op("LoadData", &CharacterManager::LoadData)
       .Op("SaveCharacterAll", &CharacterManager::SaveCharacterAll)
       .Op("ItemInit", &CharacterManager::ItemInit)
-      .Op("InitEndlessMode", &CharacterManager::InitEndlessMode);
+      .Op("InitEndlessMode", &CharacterManager::InitEndlessMode)
+      .Op("SkillAttack2", &CharacterManager::SkillAttack2)
+      .Op("SkillAttack3", &CharacterManager::SkillAttack3)
+      .Op("ClickSkill", &CharacterManager::ClickSkill)
+      .Op("ClickWSkill", &CharacterManager::SkillAttack2)
+      .Op("ClickHPPotion", &CharacterManager::ClickHPPotion)
+      .Op("ClickManaPotion", &CharacterManager::ClickManaPotion)
+      .Op("AttackMonsterAir", &CharacterManager::AttackMonsterAir)
+      .Op("OnAutoAttack", &CharacterManager::OnAutoAttack)
+      .Op("OffAutoAttack", &CharacterManager::OffAutoAttack)
+      .Op("OnPowerEffect", &CharacterManager::OnPowerEffect)
+      .Op("OffPowerEffect", &CharacterManager::OffPowerEffect)
+      .Op("OnSpeedEffect", &CharacterManager::OnSpeedEffect)
+      .Op("OffSpeedEffect", &CharacterManager::OffSpeedEffect)
+      .Op("OnRunEffect", &CharacterManager::OnRunEffect)
+      .Op("OffRunEffect", &CharacterManager::OffRunEffect)
+      .Op("UseSpecialItem5", &CharacterManager::UseSpecialItem5)
+      .Op("PlaySfxOffProtect", &CharacterManager::PlaySfxOffProtect)
+      .Op("ActiveProtect", &CharacterManager::ActiveProtect)
+      .Op("DisableProtect", &CharacterManager::DisableProtect)
+      .Op("GameOverDataProcess", &CharacterManager::GameOverDataProcess)
+      .Op("GameOverBgm", &CharacterManager::GameOverBgm)
+      .Op("ActiveDialogue", &CharacterManager::ActiveDialogue)
+      .Op("DeactiveDialogue", &CharacterManager::DeactiveDialogue)
+      .Op("ExtraSkill", &CharacterManager::ExtraSkill)
+      .Op("UpdateHpBar", &CharacterManager::UpdateHpBar)
+      .Op("UpdateMpBar", &CharacterManager::UpdateMpBar);
 }
 
 CharacterManager::~CharacterManager() {
@@ -62,7 +93,8 @@ void CharacterManager::Configure(const Props& props) {
   CheckPropertyKeys(
       props, {"charState", "objMiniHpBar", "objWeapon", "objShield", "objShieldEffect", "objReviveEffect",
               "objRunEffect", "hpBar", "miniHpBar", "mpBar", "valueHP", "valueMP", "gemLabel", "keyLabel",
-              "hpPotionLabel", "manaPotionLabel", "aniSpeed"});
+              "hpPotionLabel", "manaPotionLabel", "aniSpeed", "objCoolTime", "objChargeEffect",
+              "objPowerEffect", "objSpeedEffect", "objCharacterDialogue", "mpCost"});
   if (props.Has("charState")) charState = static_cast<CharState>(std::clamp(props.Int("charState"), 0, 4));
   if (props.Has("objMiniHpBar")) objMiniHpBar = props.Object("objMiniHpBar");
   if (props.Has("objWeapon")) objWeapon = props.Object("objWeapon");
@@ -80,6 +112,12 @@ void CharacterManager::Configure(const Props& props) {
   if (props.Has("hpPotionLabel")) hpPotionLabel = props.Get<Label>("hpPotionLabel");
   if (props.Has("manaPotionLabel")) manaPotionLabel = props.Get<Label>("manaPotionLabel");
   aniSpeed = props.Float("aniSpeed", aniSpeed);
+  if (props.Has("objCoolTime")) objCoolTime = props.Object("objCoolTime");
+  if (props.Has("objChargeEffect")) objChargeEffect = props.Object("objChargeEffect");
+  if (props.Has("objPowerEffect")) objPowerEffect = props.Object("objPowerEffect");
+  if (props.Has("objSpeedEffect")) objSpeedEffect = props.Object("objSpeedEffect");
+  if (props.Has("objCharacterDialogue")) objCharacterDialogue = props.Object("objCharacterDialogue");
+  mpCost = props.Int("mpCost", mpCost);
 }
 
 // --- Set-up ------------------------------------------------------------------------------------------
@@ -90,6 +128,15 @@ void CharacterManager::OnCreate() {
   const int slot = SecurePrefs::GetInt(prefkeys::kSlotPos, 0);
   saveTempString = prefkeys::SlotPrefix(slot);
   animator_ = Object().Get<Animator>();
+  GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
+    out["hero_hp"] = curHp.Get();
+    out["hero_hp_max"] = hpMax.Get();
+    out["damage_dealt"] = damageDealt;
+    out["damage_taken"] = damageTaken;
+    out["deaths"] = deaths;
+    out["kills"] = kills;
+    if (const GameManager* g = GameManager::Instance()) out["max_kill_chain"] = g->GetMaxKill();
+  });
   body_ = FindBody(Object());
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->selectedChar == 2) {
@@ -102,6 +149,16 @@ void CharacterManager::OnCreate() {
 
 void CharacterManager::OnStart() {
   LoadCharacterResource();
+  // The controller's loading of the run may have set the hero up already; if not, a fresh hero.
+  if (!loaded_) {
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->isEndlessMode)
+      InitEndlessMode();
+    else
+      ApplyData(0);
+  }
+  UpdateHpBar();
+  UpdateMpBar();
   // Equipment identifiers are written at every start (new game or not) by the equipment work.
   def = GetDef();
   SetSpeedCheck();
@@ -114,6 +171,7 @@ void CharacterManager::OnStart() {
 }
 
 void CharacterManager::OnDestroy() {
+  GetEngine().Report().RemoveProviders(this);
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -297,28 +355,516 @@ void CharacterManager::OnFrame(float step) {
 void CharacterManager::AutoAttack() {
   const GameManager* gm = GameManager::Instance();
   const double now = Now();
-  if (!gm || gm->selectedChar == 1) {
-    if (now - swordTime > 0.5 && SwordInReach()) SkillAttack3();
-  } else if (now - fireballTime > 0.3 && FireballInReach()) {
+  if (!gm || gm->selectedChar != 2) {
+    if (now - swordTime > 0.5 && IsSwordDistance()) SkillAttack3();
+  } else if (now - fireballTime > 0.3 && IsFireballDistance()) {
     SkillAttack2();
   }
 }
 
 void CharacterManager::OnTrigger(SceneObject& other) {
-  if (!other.CompareTag("breath")) return;  // projectiles apply their own hits
+  if (!other.CompareTag("breath")) return;  // monsters and projectiles apply their own hits
   const GameManager* gm = GameManager::Instance();
   constexpr int kRedDragon = 12;
   Hitted(gm && gm->iBossType == kRedDragon ? 3500 : 2000, false, 0);
 }
 
-// --- Attacks: inert until the combat work --------------------------------------------------------------
+// --- Helpers -----------------------------------------------------------------------------------------
 
-void CharacterManager::SkillAttack(int) { ++attackRequests; }
-void CharacterManager::SkillAttack2() { ++attackRequests; }
-void CharacterManager::SkillAttack3() { ++attackRequests; }
-void CharacterManager::Hitted(int, bool, int) {}
-bool CharacterManager::SwordInReach() const { return false; }
-bool CharacterManager::FireballInReach() const { return false; }
+void CharacterManager::PlaySound(std::string_view name, float volume) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);
+}
+
+SceneObject* CharacterManager::PlayFx(std::string_view name, Vec3 world, float seconds, float z) {
+  FxManager* fx = FxManager::Instance();
+  SceneObject* e = fx ? fx->PlayFor(name, world, seconds) : nullptr;
+  if (e) {
+    const Vec3 p = e->LocalPosition();
+    e->SetLocalPosition({p.x, p.y, z});
+  }
+  return e;
+}
+
+// Attacks wait while the shop, the pause or a rest is up.
+bool CharacterManager::CanAttack() const {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm) return true;
+  return gm->gameState != GameState::SHOP && gm->gameState != GameState::PAUSE &&
+         gm->gameState != GameState::BREAKTIME;
+}
+
+void CharacterManager::SetSkillButton(bool enabled) {
+  if (!objCoolTime) return;
+  if (Button* b = objCoolTime->Get<Button>()) b->SetIsEnabled(enabled);
+}
+
+// --- Attributes ----------------------------------------------------------------------------------------
+
+HeroAttributes CharacterManager::Attributes() const {
+  HeroAttributes a;
+  a.str = str.Get();
+  a.dex = dex.Get();
+  a.intel = intel.Get();
+  a.end = end.Get();
+  a.normalAtk = normalAtk;
+  a.skillAtk = skillAtk;
+  a.curHp = curHp.Get();
+  a.hpMax = hpMax.Get();
+  a.curMp = curMp.Get();
+  a.mpMax = mpMax.Get();
+  a.rateCritical = rateCritical;
+  return a;
+}
+
+void CharacterManager::ApplyData(int temp) {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || gm->charArray.empty()) return;
+  HeroAttributes a = Attributes();
+  a.ApplyData(temp, gm->charArray, options, ability, gm->noRebirth, gm->isEndlessMode);
+  normalAtk = a.normalAtk;
+  skillAtk = a.skillAtk;
+  hpMax.Set(a.hpMax);
+  mpMax.Set(a.mpMax);
+  curHp.Set(a.curHp);
+  curMp.Set(a.curMp);
+  rateCritical = a.rateCritical;
+  loaded_ = true;
+  if (!IsDead()) {
+    UpdateHpBar();
+    UpdateMpBar();
+  }
+}
+
+namespace {
+ITEM Item(const GameManager* gm, int id) { return gm ? FindItem(gm->itemArray, id) : ITEM{}; }
+}  // namespace
+
+int CharacterManager::GetMinNoramlAtk() const {
+  return Attributes().GetMinNoramlAtk(Item(GameManager::Instance(), weaponID), ability, IsPowerBoost());
+}
+
+int CharacterManager::GetMaxNormalAtk() const {
+  return Attributes().GetMaxNormalAtk(Item(GameManager::Instance(), weaponID), ability, IsPowerBoost());
+}
+
+int CharacterManager::GetDef() const {
+  const GameManager* gm = GameManager::Instance();
+  return pellmoor::GetDef(Item(gm, armorID), Item(gm, helmetID), Item(gm, pantsID), Item(gm, shoesID),
+                          Item(gm, shieldID), ability, IsPowerBoost());
+}
+
+HeroStrike CharacterManager::Strike() const {
+  const GameManager* gm = GameManager::Instance();
+  return MakeHeroStrike(Attributes(), Item(gm, weaponID), options, ability, IsPowerBoost(),
+                        gm && gm->isEndlessMode, IsDead());
+}
+
+void CharacterManager::AddCurHP(int value) { curHp.Set(std::max(0, curHp.Get() + value)); }
+
+void CharacterManager::UpdateHpBar() {
+  const int cur = curHp.Get(), max = hpMax.Get();
+  const float fill = BarFill(cur, max);
+  if (hpBar) hpBar->SetFillAmount(fill);
+  if (miniHpBar) miniHpBar->SetFillAmount(fill);
+  if (valueHP) valueHP->SetText(std::to_string(cur) + "/" + std::to_string(max));
+}
+
+void CharacterManager::UpdateMpBar() {
+  const int cur = curMp.Get(), max = mpMax.Get();
+  if (mpBar) mpBar->SetFillAmount(BarFill(cur, max));
+  if (valueMP) valueMP->SetText(std::to_string(cur) + "/" + std::to_string(max));
+}
+
+// --- Attacks -------------------------------------------------------------------------------------------
+
+void CharacterManager::SkillAttack3() {
+  ++attackRequests;
+  if (charState != CharState::MOVE || !CanAttack() || Now() - swordTime <= 0.3) return;
+  Random& rnd = GetEngine().GetRandom();
+  const std::string name = "effect05_0" + std::to_string(rnd.Range(1, 4));
+  if (SceneObject* slash = PlayFx(name, Object().Position(), 0.2f)) {
+    const Vec3 p = slash->LocalPosition();
+    slash->SetLocalPosition({-130, p.y, -5});
+  }
+  PlaySound("sfx_se_sword_0" + std::to_string(rnd.Range(1, 4)));
+  swordTime = static_cast<float>(Now());
+}
+
+void CharacterManager::SkillAttack2() {
+  ++attackRequests;
+  if (charState != CharState::MOVE || !CanAttack() || Now() - fireballTime <= 0.1) return;
+  fireballTime = static_cast<float>(Now());
+  if (GameManager* gm = GameManager::Instance()) gm->PickupFireball();
+  PlaySound("sfx_se_fireball_0" + std::to_string(GetEngine().GetRandom().Range(1, 4)));
+}
+
+void CharacterManager::PowerAttack(int type) {
+  if (type == 1) {
+    if (SceneObject* blade = PlayFx("effect07", Object().Position(), 0.6f)) {
+      if (RigidBody* rb = blade->Get<RigidBody>()) {
+        rb->velocity = {0, 0};
+        rb->AddForce({300, 0});
+      }
+    }
+    PlaySound("sfx_se_charge_sword");
+  } else {
+    if (SceneObject* laser = PlayFx("effect08", Object().Position(), 0.6f)) {
+      const Vec3 p = laser->LocalPosition();
+      laser->SetLocalPosition({-130, p.y, -5});
+    }
+    PlaySound("sfx_se_laser");
+  }
+}
+
+void CharacterManager::OnChargeEffect() {
+  if (IsDead()) return;
+  if (objChargeEffect) objChargeEffect->SetActive(true);
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound("sfx_se_charge_ready", true, 0.65f);
+  if (GameManager* gm = GameManager::Instance()) gm->Vibrate(0.2f, 0.1f, false);
+}
+
+void CharacterManager::OffChargeEffect() {
+  if (!Shown(objChargeEffect)) return;
+  objChargeEffect->SetActive(false);
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopLoopEffect();
+}
+
+void CharacterManager::SkillAttack(int type) {
+  ++attackRequests;
+  if (IsDead() || !CanAttack()) return;
+  GameManager* gm = GameManager::Instance();
+  // A copy: hits below may send monsters back to their pool and later queries replace the list.
+  const std::vector<SceneObject*> found = GetSkillTargetMonster();
+  if (found.empty()) {
+    if (type == 0 && gm) gm->PickupMessage("NoEnemy", Object().LocalPosition(), 0, 1);
+    return;
+  }
+  if (type == 0 && !UsedMana()) return;
+  if (gm) {
+    gm->Vibrate(1, 0.1f, true);
+    gm->shake_intensity = 0.2f;
+    gm->shake_decay = 0.02f;
+  }
+  PlayFx("FX_Lightning", found.front()->Position(), 1.1f);
+  for (SceneObject* o : found) {
+    if (!o->ActiveInScene()) continue;
+    if (o->Name() == "Monster(Clone)") {
+      if (auto* m = o->Get<MonsterManager>()) m->Hitted(type == 0 ? 1 : 4);
+    } else if (o->Name() == "Deco(Clone)") {
+      if (auto* d = o->Get<DecoManager>()) d->DropCoin(0);
+    }
+  }
+  PlaySound("sfx_se_skill_effect_0" + std::to_string(GetEngine().GetRandom().Range(1, 3)));
+}
+
+bool CharacterManager::UsedMana() {
+  const int mp = curMp.Get();
+  if (mp - mpCost < 0) return false;
+  curMp.Set(mp - mpCost);
+  if (curMp.Get() < mpCost) SetSkillButton(false);
+  UpdateMpBar();
+  if (!isManaCharge) StartRoutine(ManaCharge());
+  return true;
+}
+
+Routine CharacterManager::ManaCharge() {
+  isManaCharge = true;
+  const float interval = static_cast<float>((100 - ability.manaRecoverRate) * 0.1 * 0.01);
+  for (;;) {
+    co_await WaitSeconds(interval);
+    const int mp = curMp.Get();
+    if (mp + 1 > mpMax.Get()) {
+      curMp.Set(mpMax.Get());
+      isManaCharge = false;
+      SetSkillButton(true);
+      UpdateMpBar();
+      co_return;
+    }
+    if (charState == CharState::MOVE) {
+      curMp.Set(mp + 1);
+      if (mp + 1 >= mpCost) SetSkillButton(true);
+      UpdateMpBar();
+    }
+  }
+}
+
+void CharacterManager::AttackMonsterAir() {
+  const GameManager* gm = GameManager::Instance();
+  if (IsDead() || (gm && (gm->gameState == GameState::SHOP || gm->gameState == GameState::PAUSE))) return;
+  const std::vector<SceneObject*> found = GetAirTargetMonster();
+  if (found.empty()) return;
+  if (auto* m = found.front()->Get<MonsterManager>()) m->Hitted(2);
+  if (GameManager* g = GameManager::Instance()) g->Vibrate(0.5f, 0.1f, true);
+}
+
+void CharacterManager::ExplosionAttack(SceneObject* obj) {
+  const GameManager* gm = GameManager::Instance();
+  if (!obj || IsDead() || (gm && (gm->gameState == GameState::SHOP || gm->gameState == GameState::PAUSE)))
+    return;
+  const std::vector<SceneObject*> found = GetExplosionTargetMonster(obj);
+  for (SceneObject* o : found) {
+    if (!o->ActiveInScene()) continue;
+    if (o->Name() == "Monster(Clone)") {
+      if (auto* m = o->Get<MonsterManager>()) m->Hitted(3);
+    } else if (auto* d = o->Get<DecoManager>()) {
+      d->DropCoin(0);
+    }
+  }
+}
+
+namespace {
+
+float Distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+
+// What the target queries walk: the live monsters and decorations of the stage pool.
+template <typename F>
+void ForEachTarget(F&& f) {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->stagePool) return;
+  for (SceneObject* o : gm->stagePool->Children()) {
+    if (!o->ActiveInScene()) continue;
+    if (o->Name() == "Monster(Clone)") {
+      if (auto* m = o->Get<MonsterManager>(); m && !m->IsReleasing()) f(o, m);
+    } else if (o->Name() == "Deco(Clone)") {
+      f(o, static_cast<MonsterManager*>(nullptr));
+    }
+  }
+}
+
+bool InSkillReach(const SceneObject* o, const MonsterManager* m) {
+  return o->LocalPosition().x < (m->BossType != 0 ? 700 : 630);
+}
+
+}  // namespace
+
+std::vector<SceneObject*>& CharacterManager::GetSkillTargetMonster() {
+  targets.clear();
+  SceneObject* anchor = nullptr;
+  ForEachTarget([&](SceneObject* o, MonsterManager* m) {
+    if (m && (!anchor || o->LocalPosition().x < anchor->LocalPosition().x)) anchor = o;
+  });
+  if (!anchor) return targets;
+  const Vec3 a = anchor->LocalPosition();
+  ForEachTarget([&](SceneObject* o, MonsterManager* m) {
+    if (Distance(o->LocalPosition(), a) >= 100) return;
+    if (!m || (m->GetState() != MonState::DEAD && InSkillReach(o, m))) targets.push_back(o);
+  });
+  return targets;
+}
+
+std::vector<SceneObject*>& CharacterManager::GetExplosionTargetMonster(const SceneObject* obj) {
+  targets.clear();
+  if (!obj) return targets;
+  const Vec3 a = obj->LocalPosition();
+  ForEachTarget([&](SceneObject* o, MonsterManager* m) {
+    const float d = Distance(o->LocalPosition(), a);
+    if (d >= 100) return;
+    if (!m || (m->GetState() != MonState::DEAD && o->LocalPosition().x < 630 && d != 0)) targets.push_back(o);
+  });
+  return targets;
+}
+
+std::vector<SceneObject*>& CharacterManager::GetAirTargetMonster() {
+  targets.clear();
+  SceneObject* best = nullptr;
+  ForEachTarget([&](SceneObject* o, MonsterManager* m) {
+    if (!m || m->GetState() != MonState::AIR || o->LocalPosition().x >= 630) return;
+    if (!best || o->LocalPosition().x < best->LocalPosition().x) best = o;
+  });
+  if (best) targets.push_back(best);
+  return targets;
+}
+
+bool CharacterManager::IsSwordDistance() const {
+  bool any = false;
+  ForEachTarget([&](SceneObject* o, MonsterManager* m) {
+    if ((!m || m->GetState() != MonState::DEAD) && o->LocalPosition().x < 0) any = true;
+  });
+  return any;
+}
+
+bool CharacterManager::IsFireballDistance() const {
+  bool any = false;
+  ForEachTarget([&](SceneObject* o, MonsterManager* m) {
+    if ((!m || m->GetState() != MonState::DEAD) && o->LocalPosition().x < 560) any = true;
+  });
+  return any;
+}
+
+// --- Boosts --------------------------------------------------------------------------------------------
+
+void CharacterManager::ScheduleBoostEnd(const char* endOp) {
+  CallLater("PlaySfxOffProtect", 4);
+  CancelCall(endOp);
+  CallLater(endOp, 5);
+}
+
+void CharacterManager::OnPowerEffect() {
+  if (IsDead()) return;
+  if (Shown(objPowerEffect)) {
+    CancelCall("PlaySfxOffProtect");
+    CancelCall("OffPowerEffect");
+  } else {
+    PlaySound("sfx_se_powerup");
+  }
+  if (objPowerEffect) objPowerEffect->SetActive(true);
+  ScheduleBoostEnd("OffPowerEffect");
+}
+
+void CharacterManager::OffPowerEffect() {
+  if (objPowerEffect) objPowerEffect->SetActive(false);
+}
+
+void CharacterManager::OnSpeedEffect() {
+  if (Shown(objSpeedEffect)) {
+    CancelCall("PlaySfxOffProtect");
+    CancelCall("OffSpeedEffect");
+  } else {
+    PlaySound("sfx_se_speedup");
+  }
+  if (objSpeedEffect) objSpeedEffect->SetActive(true);
+  ScheduleBoostEnd("OffSpeedEffect");
+}
+
+void CharacterManager::OffSpeedEffect() {
+  if (objSpeedEffect) objSpeedEffect->SetActive(false);
+}
+
+void CharacterManager::OnRunEffect() {
+  if (Shown(objRunEffect)) OffRunEffect();
+  PlaySound("sfx_se_run");
+  if (objRunEffect) objRunEffect->SetActive(true);
+  ScheduleBoostEnd("OffRunEffect");
+  SetSpeed(kSpeedRun, Ratio(kSpeedRun));
+}
+
+void CharacterManager::OffRunEffect() {
+  if (objRunEffect) objRunEffect->SetActive(false);
+  SetSpeedCheck();
+}
+
+void CharacterManager::UseSpecialItem5() {
+  HealHP(100, false);
+  HealMana(100, false);
+  PlayFx("effect02", Object().Position(), 2.1f);
+  PlaySound("sfx_se_recover_all");
+}
+
+void CharacterManager::PlaySfxOffProtect() { PlaySound("sfx_se_offprotect_01"); }
+
+// --- Damage, protection and death ----------------------------------------------------------------------
+
+void CharacterManager::Hitted(int monAtk, bool bReturn, int type) {
+  if (IsDead()) return;
+  HeroTarget target;
+  target.def = GetDef();
+  target.helmetOption2 = options.helmetOption2;
+  target.shoesOption2 = options.shoesOption2;
+  target.curHp = curHp.Get();
+  target.shieldShown = Shown(objShieldEffect);
+  target.runBoost = IsRunBoost();
+  Random& rnd = GetEngine().GetRandom();
+  const HeroHit hit = HeroHitted(monAtk, type, target, rnd);
+  if (hit.ignored) return;
+  PlayFx(kHeroHitEffect, Object().Position(), 0.6f);
+  PlaySound(std::string(kHitSoundPrefix) + std::to_string(rnd.Range(1, 4)));
+  GameManager* gm = GameManager::Instance();
+  if (gm) gm->PickupDamage(hit.damage, &Object(), false, bReturn);
+  AddCurHP(-hit.hpLoss);
+  damageTaken += hit.hpLoss;
+  SaveCharacter(prefkeys::slot::kCurHp, curHp.Get());
+  if (objMiniHpBar) objMiniHpBar->SetActive(true);
+  displayTime = static_cast<float>(Now());
+  UpdateHpBar();
+  if (curHp.Get() <= 0) DeathProcess();
+}
+
+void CharacterManager::ActiveProtect() {
+  if (Shown(objShieldEffect)) {
+    CancelCall("PlaySfxOffProtect");
+    CancelCall("DisableProtect");
+  } else {
+    PlaySound("sfx_se_protect_01");
+  }
+  if (objShieldEffect) objShieldEffect->SetActive(true);
+  CallLater("PlaySfxOffProtect", 4);
+  CallLater("DisableProtect", 5);
+}
+
+void CharacterManager::DisableProtect() {
+  if (objShieldEffect) objShieldEffect->SetActive(false);
+}
+
+void CharacterManager::DeathProcess() {
+  if (IsDead()) return;
+  charState = CharState::DEAD;
+  ++deaths;
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->gameState == GameState::SHOP) gm->CloseShop();
+  if (gm) gm->bPlayerDeath = true;
+  OffChargeEffect();
+  if (objMiniHpBar) objMiniHpBar->SetActive(false);
+  CheckState();
+  CallLater("GameOverDataProcess", 1.5f);
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
+  CallLater("GameOverBgm", 3);
+  PlaySound("sfx_se_pc_dead_effect_01");
+}
+
+void CharacterManager::GameOverDataProcess() {
+  if (GameManager* gm = GameManager::Instance()) {
+    gm->AddDeath();
+    gm->GameOverSetData();
+  }
+}
+
+void CharacterManager::GameOverBgm() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM("sfx_bgm_gameover", 0.35f);
+}
+
+void CharacterManager::ActiveDialogue() {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || gm->tutorialStart == 0 || !objCharacterDialogue) return;
+  objCharacterDialogue->SetActive(true);
+  if (SceneObject* text = objCharacterDialogue->FindChild("text"))
+    if (Label* label = text->Get<Label>())
+      label->SetKey("Dialogue" + std::to_string(GetEngine().GetRandom().Range(1, 115)));
+  CallLater("DeactiveDialogue", 4);
+}
+
+void CharacterManager::DeactiveDialogue() {
+  if (objCharacterDialogue) objCharacterDialogue->SetActive(false);
+}
+
+// --- Potions -------------------------------------------------------------------------------------------
+
+void CharacterManager::ClickHPPotion() {
+  GameManager* gm = GameManager::Instance();
+  if (IsDead() || !CanAttack()) return;
+  if (curHp.Get() >= hpMax.Get()) {
+    if (gm) gm->PickupMessage("FullHP", Object().LocalPosition(), 0, 1);
+    return;
+  }
+  if (hpPotionCount.Get() < 1) return;
+  AddHPPotion(-1);
+  if (gm && curHp.Get() <= hpMax.Get() / 10) gm->AddScore(1000, Object().LocalPosition());
+  Random& rnd = GetEngine().GetRandom();
+  HealHP(ability.chanceHPPotionRecover > 0 && IsChance(rnd, ability.chanceHPPotionRecover) ? 100 : 50, true);
+}
+
+void CharacterManager::ClickManaPotion() {
+  GameManager* gm = GameManager::Instance();
+  if (IsDead() || !CanAttack()) return;
+  if (curMp.Get() >= mpMax.Get()) {
+    if (gm) gm->PickupMessage("FullMP", Object().LocalPosition(), 0, 1);
+    return;
+  }
+  if (manaPotionCount.Get() < 1) return;
+  AddManaPotion(-1);
+  Random& rnd = GetEngine().GetRandom();
+  HealMana(ability.chanceManaPotionRecover > 0 && IsChance(rnd, ability.chanceManaPotionRecover) ? 100 : 50,
+           true);
+}
 
 // --- Counters and saving: simple until the attributes work ---------------------------------------------
 
@@ -371,14 +917,26 @@ void CharacterManager::AddManaPotion(int n) {
   if (SavesCounters()) SaveCharacter(prefkeys::slot::kManaPotion, manaPotionCount.Get());
 }
 
-void CharacterManager::HealHP(int rate, bool) {
+void CharacterManager::HealHP(int rate, bool bFx) {
   const int max = hpMax.Get();
   curHp.Set(std::min(max, curHp.Get() + static_cast<int>(rate * max * 0.01)));
+  UpdateHpBar();
+  SaveCharacter(prefkeys::slot::kCurHp, curHp.Get());
+  if (bFx) {
+    PlayFx("FX_Heal", Object().Position(), 1.1f);
+    PlaySound("sfx_se_use_potion_01");
+  }
 }
 
-void CharacterManager::HealMana(int rate, bool) {
+void CharacterManager::HealMana(int rate, bool bFx) {
   const int max = mpMax.Get();
   curMp.Set(std::min(max, curMp.Get() + static_cast<int>(rate * max * 0.01)));
+  if (curMp.Get() >= mpCost) SetSkillButton(true);
+  UpdateMpBar();
+  if (bFx) {
+    PlayFx("FX_Heal", Object().Position(), 1.1f);
+    PlaySound("sfx_se_use_potion_01");
+  }
 }
 
 void CharacterManager::SaveCharacter(std::string_view key, int value) {
@@ -401,8 +959,7 @@ void CharacterManager::LoadData() {
   shieldID = read(s::kShield, shieldID);
   shoesID = read(s::kShoes, shoesID);
   weaponID = read(s::kWeapon, weaponID);
-  curHp.Set(hpMax.Get());
-  curMp.Set(mpMax.Get());
+  ApplyData(0);
   gemCount.Set(read(s::kGem, gemCount.Get()));
   keyCount.Set(read(s::kKey, keyCount.Get()));
   hpPotionCount.Set(read(s::kHpPotion, hpPotionCount.Get()));
@@ -443,8 +1000,7 @@ void CharacterManager::ItemInit() {
   SetGem(0);
   hpPotionCount.Set(1);
   manaPotionCount.Set(1);
-  curHp.Set(hpMax.Get());
-  curMp.Set(mpMax.Get());
+  ApplyData(0);
   UpdateCounterLabels();
 }
 
@@ -465,8 +1021,7 @@ void CharacterManager::InitEndlessMode() {
   SetGem(0);
   hpPotionCount.Set(3);
   manaPotionCount.Set(3);
-  curHp.Set(hpMax.Get());
-  curMp.Set(mpMax.Get());
+  ApplyData(0);
   maxLevel = 20;
   UpdateCounterLabels();
 }

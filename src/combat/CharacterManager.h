@@ -3,17 +3,24 @@
 // hero's state, go and stop, the speed modes that set the world's speed, its idle frames, its set-up and
 // its per-frame work.
 //
-// Attributes, attacks, skills, potions, protection and death come with the hero's own work; the fields
-// and operations the controller already calls for them are here with simple bodies.
+// Its attacks (sword swing, fireball, charged attacks, lightning, air attack), the mana that the lightning
+// costs, the timed boosts, the damage it takes, potions, the protection shield and its death are here too;
+// the numbers behind them are HeroStats' and DamageRules'.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Render.h"
+#include "platform/engine/Routine.h"
+#include "combat/CombatTypes.h"
+#include "combat/DamageRules.h"
+#include "combat/HeroStats.h"
 #include "play/Guarded.h"
 
 namespace pellmoor {
@@ -96,13 +103,76 @@ class CharacterManager : public Component {
   // A new endless run's starting kit.
   void InitEndlessMode();
   void LoadCharacterResource();
-  int GetDef() const { return def; }
+  // The defence now (doubled while the power boost shows).
+  int GetDef() const;
 
-  // --- Attacks: inert until the hero's attacks, skills and potions are written --------------------------
+  // --- Attributes -----------------------------------------------------------------------------------
+  // Recomputes the derived values from the attributes, the table, the equipment's options, the artifacts
+  // and the rebirths; temp 0 also fills HP and MP.
+  void ApplyData(int temp);
+  // The plain numbers of the hero now, for the rules.
+  HeroAttributes Attributes() const;
+  void UpdateHpBar();
+  void UpdateMpBar();
+  void SetCurHP(int n) { curHp.Set(n); }
+  void SetCurMP(int n) { curMp.Set(n); }
+  void AddCurHP(int value);
+  int GetMinNoramlAtk() const;
+  int GetMaxNormalAtk() const;
+  int GetBombAtk() const { return 300 * dex.Get() + 300; }
+  // The hero's side of a hit on a monster, as it stands now.
+  HeroStrike Strike() const;
+
+  // --- Attacks and skills ----------------------------------------------------------------------------
+  // The lightning: type 0 from the skill button (costs mana), 1 the free one artifacts cast.
   void SkillAttack(int type);
+  // The Sorcerer's fireball.
   void SkillAttack2();
+  // The Knight's sword swing.
   void SkillAttack3();
+  // The charged attack: 1 the Knight's flying blade, any other the Sorcerer's laser.
+  void PowerAttack(int type);
+  void OnChargeEffect();
+  void OffChargeEffect();
+  bool UsedMana();
+  void AttackMonsterAir();
+  void ExplosionAttack(SceneObject* obj);
+  void OnAutoAttack() { isAutoAttack = true; }
+  void OffAutoAttack() { isAutoAttack = false; }
+  std::vector<SceneObject*>& GetSkillTargetMonster();
+  std::vector<SceneObject*>& GetExplosionTargetMonster(const SceneObject* obj);
+  std::vector<SceneObject*>& GetAirTargetMonster();
+  bool IsSwordDistance() const;
+  bool IsFireballDistance() const;
+  float GetChargeAttackSpeed() const { return Shown(objSpeedEffect) ? 0.2f : 1.5f; }
+  void OnPowerEffect();
+  void OffPowerEffect();
+  void OnSpeedEffect();
+  void OffSpeedEffect();
+  void OnRunEffect();
+  void OffRunEffect();
+  void UseSpecialItem5();
+  void PlaySfxOffProtect();
+  bool IsPowerBoost() const { return Shown(objPowerEffect); }
+  bool IsRunBoost() const { return Shown(objRunEffect); }
+  // One of the extra lightning skills the spell book casts, `seconds` from now.
+  void QueueExtraSkill(float seconds) { CallLater("ExtraSkill", seconds); }
+  void ExtraSkill() { SkillAttack(1); }
+  // The skill button, and the potion buttons.
+  void ClickSkill() { SkillAttack(0); }
+  void ClickHPPotion();
+  void ClickManaPotion();
+
+  // --- Damage, protection and death ----------------------------------------------------------------
+  // A hit of `monAtk` on the hero; type 1 halves the part above the defence, bReturn colours the number.
   void Hitted(int monAtk, bool bReturn, int type);
+  void ActiveProtect();
+  void DisableProtect();
+  void DeathProcess();
+  void GameOverDataProcess();
+  void GameOverBgm();
+  void ActiveDialogue();
+  void DeactiveDialogue();
   // The auto attack of the running hero: a sword swing or a fireball when one is due and a target is in
   // reach.
   void AutoAttack();
@@ -127,8 +197,25 @@ class CharacterManager : public Component {
   Color activeColor{0.3254902f, 0.654902f, 0.67058825f, 1};
   Color disableColor{1, 1, 1, 1};
   std::string saveTempString = "Slot0_";
-  // Attacks the hero has been asked for (the headless driver and tests read it while attacks do nothing).
+  // Attacks the hero has been asked for (the headless driver and tests read it).
   int attackRequests = 0;
+  // Attacks and skills.
+  int mpCost = 30;
+  SceneObject* objCoolTime = nullptr;  // the skill button
+  bool isManaCharge = false;
+  SceneObject* objChargeEffect = nullptr;
+  SceneObject* objPowerEffect = nullptr;
+  SceneObject* objSpeedEffect = nullptr;
+  SceneObject* objCharacterDialogue = nullptr;
+  // What the equipment's options and the worn artifacts add (all 0 until those are worn).
+  EquipmentOptions options;
+  ArtifactAbility ability;
+  std::vector<SceneObject*> targets;  // what the last target query found
+  // Fight figures of the run report.
+  long long damageDealt = 0;
+  long long damageTaken = 0;
+  int kills = 0;
+  int deaths = 0;
 
   Sprite* hpBar = nullptr;
   Sprite* miniHpBar = nullptr;
@@ -160,10 +247,16 @@ class CharacterManager : public Component {
   void UpdateCounterLabels();
   void PlayClip(const char* clip);
   void StopClip(const char* clip);
-  bool SwordInReach() const;
-  bool FireballInReach() const;
+  static bool Shown(const SceneObject* o) { return o && o->ActiveSelf(); }
+  void PlaySound(std::string_view name, float volume = 0.65f);
+  SceneObject* PlayFx(std::string_view name, Vec3 world, float seconds, float z = -5);
+  bool CanAttack() const;
+  void SetSkillButton(bool enabled);
+  Routine ManaCharge();
+  void ScheduleBoostEnd(const char* endOp);
 
   static CharacterManager* instance_;
+  bool loaded_ = false;  // the attributes have been applied once
   Animator* animator_ = nullptr;
   Drawable* body_ = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include "combat/CombatTypes.h"
 #include "play/DataTables.h"
+#include "play/Economy.h"
 
 namespace pellmoor {
 
@@ -21,7 +22,7 @@ using CharacterTable = std::vector<CharacterProperty>;
 inline constexpr int kMaxAttributeLevel = 20;
 inline constexpr int kMaxKeys = 999;
 inline constexpr std::string_view kUpSound = "sfx_se_ui_clickup_01";
-inline constexpr std::string_view kNoGemKey = "NoGem";
+// kNoGemKey, the refusal text of a purchase without enough gems, is the economy's (play/Economy.h).
 
 // Rounds to the nearest integer, a half to the even neighbour: 42.5 gives 42, 43.5 gives 44.
 int Nearest(double x);

@@ -1,10 +1,18 @@
 #include "combat/MonsterManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "combat/CharacterManager.h"
+#include "combat/DamageRules.h"
+#include "frontend/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Props.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
+#include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 
@@ -14,7 +22,8 @@ void MonsterManager::Describe(TypeBuilder<MonsterManager>& b) {
   b.Op("UpdateSpeed", &MonsterManager::UpdateSpeed)
       .Op("UpdateHpBar", &MonsterManager::UpdateHpBar)
       .Op("DisableHpBar", &MonsterManager::DisableHpBar)
-      .Op("DeactiveMonster", &MonsterManager::DeactiveMonster);
+      .Op("DeactiveMonster", &MonsterManager::DeactiveMonster)
+      .Op("AirAttack", &MonsterManager::AirAttack);
 }
 
 void MonsterManager::Configure(const Props& props) {
@@ -23,6 +32,7 @@ void MonsterManager::Configure(const Props& props) {
 }
 
 void MonsterManager::OnCreate() {
+  rb_ = Object().Get<RigidBody>();
   objMiniHpBar = Object().FindChild("miniHpUI");
   if (objMiniHpBar)
     if (SceneObject* bar = objMiniHpBar->FindChild("miniHpBar")) miniHpBar = bar->Get<Sprite>();
@@ -39,7 +49,20 @@ void MonsterManager::OnCreate() {
 
 void MonsterManager::OnStart() { UpdateSpeed(); }
 
-void MonsterManager::OnActivate() { releasing_ = false; }
+void MonsterManager::OnActivate() {
+  // A copy from the pool starts on the ground, walking, whatever its last life left behind.
+  releasing_ = false;
+  monState = MonState::READY;
+  bBossDeath = false;
+  delayMove = -1000;
+  if (rb_) {
+    rb_->useGravity = false;
+    rb_->velocity = {0, 0};
+    rb_->mass = 1;
+    rb_->drag = 0;
+  }
+  if (objMiniHpBar) objMiniHpBar->SetActive(false);
+}
 
 void MonsterManager::SetData(const MonsterProperty& data, int type) {
   lv = data.level;
@@ -120,6 +143,8 @@ void MonsterManager::ShowFrame(int key) {
 }
 
 void MonsterManager::OnFrame(float step) {
+  const double now = GetEngine().GetTime().GameTime();
+  if (objMiniHpBar && objMiniHpBar->ActiveSelf() && now - displayTime > 3) objMiniHpBar->SetActive(false);
   if (delayTime <= 0) {
     ShowFrame(aniKey);
     aniKey = aniKey == 0 ? 1 : 0;
@@ -127,10 +152,217 @@ void MonsterManager::OnFrame(float step) {
   } else {
     delayTime -= step;
   }
+  if (releasing_) return;
+  Land();
+  KeepFieldInOrder();
   const GameManager* gm = GameManager::Instance();
-  if (monState == MonState::AIR || releasing_ || !gm || !gm->bScroll) return;
-  if (GetEngine().GetTime().GameTime() - delayMove > 0.4) Object().Translate({speed * step, 0, 0});
+  if (BossType > 0) {
+    // The boss patterns come with the bosses; a boss never walks by the rule below.
+    if (gm && gm->bPlayerDeath) patternCounter = 99;
+    return;
+  }
+  if (monState == MonState::AIR || !gm || !gm->bScroll) return;
+  if (now - delayMove > 0.4) Object().Translate({speed * step, 0, 0});
   if (Object().LocalPosition().x < -700) DeactiveMonster();
+}
+
+void MonsterManager::Land() {
+  if (!rb_ || !rb_->useGravity) return;
+  const Vec3 p = Object().LocalPosition();
+  const float sx = std::abs(Object().LocalScale().x);
+  const bool landed = (isElite && p.y <= -125) || (!isElite && p.y <= -155) || (sx == 256 && p.y <= -90);
+  if (!landed) return;
+  rb_->useGravity = false;
+  rb_->velocity = {0, 0};
+  rb_->mass = 1;
+  Object().SetLocalPosition({p.x, LandingGround(sx), p.z});
+  if (monState != MonState::DEAD) monState = MonState::READY;
+}
+
+void MonsterManager::KeepFieldInOrder() {
+  if (!rb_) return;
+  Random& rnd = GetEngine().GetRandom();
+  const float x = Object().LocalPosition().x;
+  if (BossType > 0 && x < -90) rb_->AddForce({static_cast<float>(rnd.Range(50, 150)), 0});
+  if (x < -130) rb_->AddForce({static_cast<float>(rnd.Range(30, 60)), 0});
+  if (x > 670 && monState != MonState::AIR) rb_->velocity = {0, 0};
+}
+
+void MonsterManager::OnTrigger(SceneObject& other) {
+  CharacterManager* hero = CharacterManager::Instance();
+  if (!hero || hero->IsDead() || releasing_ || monState == MonState::DEAD) return;
+  GameManager* gm = GameManager::Instance();
+  const float otherX = other.LocalPosition().x;
+  if (other.CompareTag("Character")) {
+    constexpr int kSkeletonWarrior = 1;
+    const int s = BossType == kSkeletonWarrior && bossState == 0 ? 1 : 0;
+    hero->Hitted(MonsterContactAttack(atk, GetEngine().GetRandom()), false, s);
+    if (hero->IsRunBoost()) {
+      Hitted(ToInt(AttackType::SWORD));
+      PlayHitEffect(0.6f);
+    }
+  } else if (other.CompareTag("sword") || other.CompareTag("power_sword")) {
+    if (other.CompareTag("sword"))
+      Hitted(ToInt(AttackType::SWORD));
+    else if (otherX < 700)
+      Hitted(ToInt(AttackType::POWER_SWORD));
+    if (otherX < 700) {
+      PlayHitEffect(0.61f);
+      if (gm) gm->Vibrate(0.5f, 0.1f, true);
+    }
+  } else if (other.CompareTag("laser")) {
+    if (otherX < 700) {
+      Hitted(ToInt(AttackType::LASER));
+      PlayHitEffect(0.6f);
+      if (gm) gm->Vibrate(0.5f, 0.1f, true);
+    }
+  } else if (other.CompareTag("explosion")) {
+    Hitted(ToInt(AttackType::EXPLOSION));
+  } else if (other.CompareTag("bomb")) {
+    Hitted(ToInt(AttackType::BOMB));
+  }
+}
+
+void MonsterManager::PlayHitEffect(float seconds) {
+  Random& rnd = GetEngine().GetRandom();
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->Play_Effect_Sound(std::string(kHitSoundPrefix) + std::to_string(rnd.Range(1, 4)), false, 0.65f);
+  if (FxManager* fx = FxManager::Instance())
+    if (SceneObject* e = fx->PlayFor("FX_Attack", Object().Position(), seconds)) {
+      const Vec3 p = e->LocalPosition();
+      e->SetLocalPosition({p.x, p.y, -5});
+    }
+}
+
+void MonsterManager::ShowMiniHpBar() {
+  if (objMiniHpBar) objMiniHpBar->SetActive(true);
+  displayTime = static_cast<float>(GetEngine().GetTime().GameTime());
+}
+
+void MonsterManager::Hitted(int type, bool isBoss, int iOption) {
+  CharacterManager* hero = CharacterManager::Instance();
+  GameManager* gm = GameManager::Instance();
+  if (!hero || !gm || releasing_ || !Object().ActiveInScene()) return;
+  if (monState == MonState::DEAD || hero->IsDead()) return;
+  if (type < 0 || type > 9) return;
+  // A boss's stance decides the hit option; until its hit rules exist every hit on it is plain.
+  (void)isBoss;
+  MonsterTarget target;
+  target.monState = monState;
+  target.isBoss = BossType != 0;
+  target.isHornedDemon = BossType == kHornedDemon;
+  target.scaleX = std::abs(Object().LocalScale().x);
+  target.p_def = p_def;
+  target.m_def = m_def;
+  target.hp = hp;
+  target.hpMax = hpMax;
+  Random& rnd = GetEngine().GetRandom();
+  const MonsterHit hit = MonsterHitted(static_cast<AttackType>(type), static_cast<HitOption>(iOption),
+                                       hero->Strike(), target, rnd);
+  if (hit.ignored) return;
+  const double now = GetEngine().GetTime().GameTime();
+
+  if (hit.stop) delayMove = static_cast<float>(now);
+  if (hit.knockback != KnockKind::NONE) Knockback(static_cast<int>(hit.knockback));
+  if (hit.pushForce > 0 && rb_) rb_->AddForce({static_cast<float>(hit.pushForce), 0});
+  if (hit.massTwo && rb_) rb_->mass = 2;
+  if (hit.airHitEffect) {
+    if (SoundManager* sound = SoundManager::Instance())
+      sound->Play_Effect_Sound(std::string(kAirHitSoundPrefix) + std::to_string(rnd.Range(1, 3)), false, 0.65f);
+    if (FxManager* fx = FxManager::Instance())
+      if (SceneObject* e = fx->PlayFor(std::string(kAirHitEffect), Object().Position(), 0.6f)) {
+        const Vec3 p = e->LocalPosition();
+        e->SetLocalPosition({p.x, p.y, -5});
+        e->SetLocalRotation(rnd.Range(0.0f, 360.0f));
+      }
+  }
+  if (hit.vibrate) gm->Vibrate(1, 0.5f, true);
+  if (hit.reverseSound)
+    if (SoundManager* sound = SoundManager::Instance())
+      sound->Play_Effect_Sound(kReverseSound, false, kReverseVolume);
+  if (hit.reflected) hero->Hitted(hit.reflectedDamage, true, 0);
+  if (hit.showNumber) gm->PickupDamage(hit.shownNumber, &Object(), hit.critical, false);
+  if (hit.necklaceMana) hero->HealMana(hero->ability.rateManaRecover, true);
+  for (int i = 0; i < hit.addSkills; ++i) hero->QueueExtraSkill(static_cast<float>(i) + 0.1f);
+  if (hit.airSkill) hero->SkillAttack(1);
+  if (!hit.hpChanged) return;
+  hitDamage = hit.damageToMonster;
+  hp = hit.hpAfter;
+  hero->damageDealt += hit.damageToMonster;
+  ShowMiniHpBar();
+  UpdateHpBar();
+  if (hit.killed && !hero->IsDead()) DeathProcess(hit.type);
+}
+
+void MonsterManager::Knockback(int kind) {
+  if (!rb_ || releasing_ || monState == MonState::DEAD) return;
+  const float sx = std::abs(Object().LocalScale().x);
+  const float g = KnockbackGround(isElite, sx);
+  Vec3 p = Object().LocalPosition();
+  if (p.y <= g) {
+    p.y = g + 1;
+    Object().SetLocalPosition(p);
+  }
+  const KnockbackMotion m = KnockbackForce(static_cast<KnockKind>(kind));
+  rb_->velocity = {0, 0};
+  rb_->useGravity = true;
+  rb_->drag = m.drag;
+  rb_->AddForce({m.forceX, m.forceY});
+  monState = MonState::AIR;
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(kKnockbackSound, false, 0.65f);
+}
+
+void MonsterManager::AirAttack() {
+  if (GetEngine().GetTime().TimeScale() != 0) Hitted(ToInt(AttackType::AIR_ATTACK));
+}
+
+void MonsterManager::OnPress(bool isDown) {
+  if (!isDown || GetEngine().GetTime().TimeScale() == 0) return;
+  if (monState == MonState::AIR)
+    Hitted(ToInt(AttackType::AIR_ATTACK));
+  else
+    ShowMiniHpBar();
+}
+
+void MonsterManager::DeathProcess(AttackType type) {
+  GameManager* gm = GameManager::Instance();
+  CharacterManager* hero = CharacterManager::Instance();
+  if (!gm || !hero) return;
+  const bool last = lv == gm->MonsterMaxLevel;
+  monState = MonState::DEAD;
+  const Vec3 at = Object().Position();
+  const Vec3 local = Object().LocalPosition();
+  if (FxManager* fx = FxManager::Instance())
+    if (SceneObject* e = fx->PlayFor(last ? "FX_BossDeath" : "FX_Ghost", at, 1.1f)) {
+      const Vec3 p = e->LocalPosition();
+      e->SetLocalPosition({p.x, p.y, -5});
+    }
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->Play_Effect_Sound(last ? "sfx_se_boss_dead_effect_01" : "sfx_se_monster_dead_effect_01", false, 0.65f);
+
+  gm->DropCoin(KillGold(drop_money, lv), local);
+
+  const int c = gm->GetMonsterKillCount();
+  if (c > 1 && gm->killLabel) {
+    gm->killLabel->SetText(std::to_string(c) + "KILL");
+    gm->killLabel->Object().SetActive(true);
+  }
+  const long long points = KillPoints(c, type, isElite, lv);
+  gm->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
+  if (c > gm->GetMaxKill()) gm->SetMaxKill(c);
+  gm->AddKillMonster();
+  ++hero->kills;
+  if (BossType != 0) {
+    bBossDeath = true;
+    patternCounter = 99;
+    gm->isBossMode = false;
+    gm->iBossType = 0;
+  }
+  if (last) {
+    gm->Vibrate(1, 1, true);
+    hero->Stop();
+  }
+  DeactiveMonster();
 }
 
 }  // namespace pellmoor

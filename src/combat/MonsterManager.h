@@ -3,13 +3,16 @@
 // walks toward the hero at the ground's speed, showing its two walking frames, until it leaves the screen
 // and goes back to its pool.
 //
-// This is the walking part only. Hits, knock-backs, landing, deaths and drops come with the combat work;
-// the boss patterns with the bosses.
+// Hits arrive by trigger contact with the hero's attack objects (tags "sword", "power_sword", "laser",
+// "explosion", "bomb") or by direct calls (lightning, fireball, air attack); the damage rules decide what a
+// hit does, this component moves the monster, shows the number, and at 0 HP runs the death: gold, kill
+// chain, score and the release to the pool. The boss patterns come with the bosses.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "combat/CombatTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Routine.h"
@@ -20,8 +23,7 @@ namespace pellmoor {
 
 class Sprite;
 class Drawable;
-
-enum class MonState : std::uint8_t { READY = 0, MOVE = 1, HIT = 2, DEAD = 3, AIR = 4 };
+class RigidBody;
 
 class MonsterManager : public Component {
  public:
@@ -32,6 +34,9 @@ class MonsterManager : public Component {
   void OnStart() override;
   void OnActivate() override;
   void OnFrame(float step) override;
+  void OnTrigger(SceneObject& other) override;
+  // A press reported by the UI camera: an airborne monster takes an air attack, any other shows its HP.
+  void OnPress(bool isDown) override;
 
   // Stats from the row, by kind: 0 normal, 1 elite (three times the HP, twice the gold), 2 boss; any other
   // kind changes only the level and the name. Then the walking frames and the length of the HP bar.
@@ -43,6 +48,12 @@ class MonsterManager : public Component {
   // Back into the monster pool on the next frame.
   void DeactiveMonster();
   Routine MonsterPushGO(ScenePool& pool, SceneObject* obj, float waitSecond);
+  // A hit by attack type (0..9). A boss's hit rules call back with isBoss true and their hit option.
+  void Hitted(int type, bool isBoss = false, int iOption = 0);
+  // Into the air: kind 0 a sword knock-back, 1 the lightning's, 2 the air attack's small one.
+  void Knockback(int kind);
+  void AirAttack();
+  bool IsReleasing() const { return releasing_; }
   MonState GetState() const { return monState; }
   void SetState(MonState s) { monState = s; }
 
@@ -58,6 +69,9 @@ class MonsterManager : public Component {
   int drop_money = 0;
   bool isElite = false;
   int BossType = 0;
+  int bossState = 3;  // the boss's stance: 0 DEF ... 3 NORMAL (the boss work names them)
+  bool bBossDeath = false;
+  static constexpr int kHornedDemon = 8;
   int patternCounter = 0;
   float fBossSpeed = 0.5f;
   std::array<PictureId, 2> aniTexture{};
@@ -73,7 +87,13 @@ class MonsterManager : public Component {
 
  private:
   void ShowFrame(int key);
+  void Land();
+  void KeepFieldInOrder();
+  void PlayHitEffect(float seconds);
+  void DeathProcess(AttackType type);
+  void ShowMiniHpBar();
   Drawable* body_ = nullptr;  // the picture: on a child turned back upright, or on the object itself
+  RigidBody* rb_ = nullptr;
   bool releasing_ = false;
 };
 

@@ -16,8 +16,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "play/DecoManager.h"
+#include "play/Economy.h"
 #include "play/FxManager.h"
 #include "play/LandManager.h"
+#include "play/RunEnd.h"
 #include "play/TreasureManager.h"
 
 namespace pellmoor {
@@ -198,7 +200,10 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("TypeOne", &GameManager::TypeOne)
       .Op("TypeTwo", &GameManager::TypeTwo)
       .Op("OnWeather", &GameManager::OnWeather)
-      .Op("OffWeather", &GameManager::OffWeather);
+      .Op("OffWeather", &GameManager::OffWeather)
+      .Op("LeftSkillButtonDown", &GameManager::LeftSkillButtonDown)
+      .Op("LeftSkillButtonUp", &GameManager::LeftSkillButtonUp)
+      .Op("AutoCheck", &GameManager::AutoCheck);
 }
 
 GameManager::GameManager() { textScratch_.reserve(64); }
@@ -483,6 +488,7 @@ void GameManager::OnFrame(float step) {
   if (input.KeyDown(Key::V) && gameState == GameState::PLAY)
     if (CharacterManager* hero = CharacterManager::Instance()) hero->SkillAttack(0);
   if (input.KeyDown(Key::S) && gameState == GameState::PLAY) UseSpecialItem();
+  UpdateCombatKeys();
 }
 
 bool GameManager::HandleEscape() {
@@ -822,6 +828,41 @@ void GameManager::AddScore(int amount, Vec3) {
 
 void GameManager::Vibrate(float, float, bool) {}
 
+// Fight bookkeeping: the least the hero and the monsters need until the economy and run end fill it in.
+void GameManager::PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn) {
+  if (!target || !damagePool.IsCreated()) return;
+  SceneObject* number = damagePool.pop();
+  if (!number) return;
+  const DamageNumber look = pellmoor::PickupDamage(dmg, target->Name() == "Character", bCritical, bReturn,
+                                                   GetEngine().GetRandom());
+  if (Label* label = number->Get<Label>()) {
+    label->SetText(look.text);
+    label->SetColor(look.color == DamageColor::Critical ? cirticalColor
+                    : look.color == DamageColor::Return ? returnColor
+                                                        : whiteColor);
+  }
+  number->SetPosition(target->Position());
+  const Vec3 p = number->LocalPosition();
+  number->SetLocalPosition({p.x + look.force.x * 0.5f, p.y + 70, kDamageNumberDepth});
+  number->SetActive(true);
+  ReleaseAfter(damagePool, number, kDamageNumberSeconds);
+}
+
+int GameManager::GetMonsterKillCount() {
+  const float now = static_cast<float>(GetEngine().GetTime().GameTime());
+  if (now - timeKill >= kKillWindow) killCount = 0;
+  ++killCount;
+  timeKill = now;
+  return killCount;
+}
+
+void GameManager::AddKillMonster() { pellmoor::AddKillMonster(resultData); }
+void GameManager::AddDeath() { pellmoor::AddDeath(resultData); }
+void GameManager::GameOverSetData() {
+  gameState = GameState::GAMEOVER;
+  SetShown(objGameover, true);
+}
+
 void GameManager::ActiveBreakTime() {
   CharacterManager* hero = CharacterManager::Instance();
   if (hero) hero->Stop();
@@ -882,9 +923,7 @@ void GameManager::CloseBannerAd() {}
 void GameManager::ShowBannerAd() {}
 void GameManager::ShowTitleInterstitialAd() {}
 void GameManager::ShowPendingRewardMessage() {}
-void GameManager::AutoCheck() { bAutoAttack = true; }
 void GameManager::CheckTutorialViral() {}
-void GameManager::UpdateChargeBar() {}
 void GameManager::CloseArtifactInven() {}
 bool GameManager::IsArtifactWindowOpen() const { return false; }
 bool GameManager::IsOptionOpen() const { return Shown(objOptionWindow); }

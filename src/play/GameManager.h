@@ -132,6 +132,34 @@ class GameManager : public Component {
   // The hero reached a bonfire: the rest of endless mode.
   void ActiveBreakTime();
 
+  // --- The hero's attacks from the controls (combat/HeroControls.cpp) ------------------------------
+  // The attack button: a press swings or fires and starts the charge; a release after a full charge
+  // sets the charged attack off.
+  void LeftSkillButtonDown();
+  void LeftSkillButtonUp();
+  void OnAutoAttack();
+  void OffAutoAttack();
+  // The auto-attack toggle: flips the setting, tells the hero, shows the tick and saves it.
+  void AutoCheck();
+  // Every frame: the charge bar while the attack button is held.
+  void UpdateChargeBar();
+  // A fireball from the pool, at the hero's hand.
+  void PickupFireball();
+  // The play keys of the hero: attack (Space, J; held to charge), skill (K), potions (Q, E).
+  void UpdateCombatKeys();
+
+  // --- Fight bookkeeping that combat reports into (placeholders until the economy and run end) -----
+  // A floating damage number over `target` (the hero or a monster).
+  void PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn);
+  // The kill chain: one more when this kill is within 1 s of the previous one, else 1.
+  int GetMonsterKillCount();
+  int GetMaxKill() const { return resultData.maxKill; }
+  void SetMaxKill(int n) { resultData.maxKill = n; }
+  void AddKillMonster();
+  void AddDeath();
+  // The hero died 1.5 s ago: the game-over screen and what is saved with it.
+  void GameOverSetData();
+
   // --- Fields: run identity and mode ---------------------------------------------------------------
   GameState gameState = GameState::PLAY;
   bool bScroll = false;
@@ -224,7 +252,7 @@ class GameManager : public Component {
   Label* labelScore = nullptr;
   Label* killLabel = nullptr;
   Label* hitLabel = nullptr;
-  float timeDrop = 0, timeKill = 0, timeHit = 0;
+  float timeDrop = 0, timeKill = -1000, timeHit = 0;  // no kill yet: the first one starts a chain
   int countDecoDrop = 1, killCount = 1, hitCount = 1;
   int tempHitCount = 0;
   Vec3 tempPos;
@@ -377,9 +405,7 @@ class GameManager : public Component {
   void ShowBannerAd();
   void ShowTitleInterstitialAd();
   void ShowPendingRewardMessage();
-  void AutoCheck();
   void CheckTutorialViral();
-  void UpdateChargeBar();
   void CloseArtifactInven();
   bool IsArtifactWindowOpen() const;
   bool IsOptionOpen() const;

@@ -1,6 +1,8 @@
 #include "play/PlayTypes.h"
 
+#include "combat/AttackButton.h"
 #include "combat/CharacterManager.h"
+#include "combat/FireballManager.h"
 #include "combat/MonsterManager.h"
 #include "frontend/SoundManager.h"
 #include "platform/engine/Registry.h"
@@ -26,6 +28,8 @@ void RegisterPlayTypes() {
   r.Add<BonfireManager>("BonfireManager");
   r.Add<CharacterManager>("CharacterManager");
   r.Add<MonsterManager>("MonsterManager");
+  r.Add<FireballManager>("FireballManager");
+  r.Add<AttackButton>("AttackButton");
 }
 
 }  // namespace pellmoor

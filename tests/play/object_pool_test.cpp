@@ -234,18 +234,32 @@ TEST_F(ScenePoolTest, MonstersWalkTowardTheHeroAndGoBackToTheirPoolPastTheLeftEd
   GameManager& gm = Gm();
   gm.isBossStage = true;  // no waves meanwhile
   Hero().OnPressGo();
-  SceneObject* m = gm.monsterPool.pop();
-  m->SetLocalPosition({600, -155, -3});
-  m->SetLocalRotation(-180);
-  m->Get<MonsterManager>()->SetData(gm.monsterArray[0], 0);
-  m->Get<MonsterManager>()->UpdateSpeed();
-  m->SetActive(true);
+  auto place = [&](float x) {
+    SceneObject* m = gm.monsterPool.pop();
+    m->SetLocalPosition({x, -155, -3});
+    m->SetLocalRotation(-180);
+    m->Get<MonsterManager>()->SetData(gm.monsterArray[0], 0);
+    m->Get<MonsterManager>()->UpdateSpeed();
+    m->SetActive(true);
+    return m;
+  };
+  SceneObject* m = place(600);
   const std::size_t available = gm.monsterPool.Available();
   Frames(60);
   // 1.5 world units a second are 540 stage units.
   EXPECT_NEAR(m->LocalPosition().x, 600 - 540, 12);
+  // At the hero it is pushed back to the right and keeps to the field in front of it.
   Frames(150);
+  EXPECT_TRUE(m->ActiveSelf());
+  EXPECT_GT(m->LocalPosition().x, -700);
+  m->Get<MonsterManager>()->DeactiveMonster();
+  Frames(1);
   EXPECT_FALSE(m->ActiveSelf());
+  EXPECT_EQ(gm.monsterPool.Available(), available + 1);
+  // One that walks past the left edge goes back by itself.
+  SceneObject* gone = place(-699);
+  Frames(3);
+  EXPECT_FALSE(gone->ActiveSelf());
   EXPECT_EQ(gm.monsterPool.Available(), available + 1);
 }
 
