@@ -115,8 +115,8 @@ void BM_PlayFrameAtPeak(benchmark::State& state) {
     coins.push_back(c);
   }
   FxManager* fx = FxManager::Existing();
-  static const char* kEffects[] = {"FX_Attack", "FX_Ghost", "FX_Destroy001", "FX_Explosion", "FX_Heal",
-                                   "FX_Lightning"};
+  static const char* kEffects[] = {"FX_Attack",    "FX_Ghost", "FX_Destroy001",
+                                   "FX_Explosion", "FX_Heal",  "FX_Lightning"};
   std::uint64_t frame = 0;
   auto step = [&] {
     // Keep the field full: monsters that walked past come back at the right, coins that fell fly again.

@@ -60,9 +60,10 @@ inline std::uint64_t Key() {
 template <class T>
 class Guarded {
   static_assert(std::is_arithmetic_v<T> && sizeof(T) <= 8, "guarded values are plain numbers");
-  using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t,
-                                  std::conditional_t<sizeof(T) == 4, std::uint32_t,
-                                                     std::conditional_t<sizeof(T) == 2, std::uint16_t, std::uint8_t>>>;
+  using Bits =
+      std::conditional_t<sizeof(T) == 8, std::uint64_t,
+                         std::conditional_t<sizeof(T) == 4, std::uint32_t,
+                                            std::conditional_t<sizeof(T) == 2, std::uint16_t, std::uint8_t>>>;
 
  public:
   Guarded() { Set(T{}); }

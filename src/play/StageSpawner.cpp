@@ -228,7 +228,8 @@ void GameManager::PickupDeco() {
       deco->SetLocalPosition({kPlaceX, kGroundY, 0});
       const int t = rnd.Range(0, static_cast<int>(decoTexture.size()));
       if (!decoTexture.empty())
-        if (Drawable* d = deco->GetInChildren<Drawable>(true)) d->SetPictureId(decoTexture[static_cast<std::size_t>(t)]);
+        if (Drawable* d = deco->GetInChildren<Drawable>(true))
+          d->SetPictureId(decoTexture[static_cast<std::size_t>(t)]);
       if (auto* behaviour = deco->Get<DecoManager>()) {
         behaviour->UpdateSpeed();
         behaviour->DisableEnter();
@@ -254,8 +255,8 @@ void GameManager::PickupBonfire() {
   }
   Random& rnd = GetEngine().GetRandom();
   const int L = GetMonsterLevel();
-  bonfireUpdateCount = L >= 63 ? rnd.Range(7000.0f, 20000.0f)
-                               : rnd.Range(2000.0f, static_cast<float>((L / 30) * 3000 + 4000));
+  bonfireUpdateCount =
+      L >= 63 ? rnd.Range(7000.0f, 20000.0f) : rnd.Range(2000.0f, static_cast<float>((L / 30) * 3000 + 4000));
   bonfireMaxCount = bonfireUpdateCount;
 }
 
@@ -285,8 +286,8 @@ void GameManager::UpdateProgress(bool isBoss) {
     textScratch_ += " : 100%";
   } else {
     const float base = static_cast<float>(posStage * 10);
-    const float p =
-        (static_cast<float>(GetMonsterLevel()) - base - 1) / (static_cast<float>(MonsterMaxLevel) - base) * 100;
+    const float p = (static_cast<float>(GetMonsterLevel()) - base - 1) /
+                    (static_cast<float>(MonsterMaxLevel) - base) * 100;
     // Endless runs start at level 31 whatever the stage, which puts the formula outside 0..100 on most
     // stages; a progress bar does not go below empty or past full.
     const int shown = std::clamp(static_cast<int>(p), 0, 100);

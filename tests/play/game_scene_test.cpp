@@ -169,7 +169,8 @@ TEST_F(GameSceneTest, PauseIsRefusedDuringTheTitleTheArtifactAndTheRunsOtherStat
   gm.ActivePause();
   EXPECT_EQ(gm.gameState, GameState::PLAY);
   engine().NotifyAppPause(true);
-  EXPECT_EQ(gm.gameState, GameState::PLAY) << "going to the background during the title does not pause either";
+  EXPECT_EQ(gm.gameState, GameState::PLAY)
+      << "going to the background during the title does not pause either";
   EXPECT_FALSE(gm.objPause->ActiveSelf());
   engine().NotifyAppPause(false);
   PastTitle();

@@ -132,7 +132,8 @@ TEST_F(StageSpawnTest, WavesAtLevelSevenAreOneToSevenMinusDMonstersOfOneRecord) 
     EXPECT_GE(d, 3);
     EXPECT_LT(d, 7);
     EXPECT_LE(static_cast<int>(wave.size()), 7 - d);
-    for (SceneObject* m : wave) EXPECT_EQ(m->Get<MonsterManager>()->lv, lv) << "one record for the whole wave";
+    for (SceneObject* m : wave)
+      EXPECT_EQ(m->Get<MonsterManager>()->lv, lv) << "one record for the whole wave";
     // The first stands at the edge, the others behind it at 50 to 99 units apart.
     std::vector<float> xs;
     for (SceneObject* m : wave) xs.push_back(m->LocalPosition().x);
@@ -215,7 +216,7 @@ TEST_F(StageSpawnTest, TheLevelStaysAtTheMaximumAndIsStoredEachThousandUnits) {
 TEST_F(StageSpawnTest, ElitesComeEveryThousandUnitsInEndlessMode) {
   Hand(0, 3, true);
   GameManager& gm = Start();
-  gm.monsterUpdateCount = 1e9f;  // only elites
+  gm.monsterUpdateCount = 1e9f;                       // only elites
   gm.bonfireUpdateCount = gm.bonfireMaxCount = 1e6f;  // and no bonfire in the way
   std::vector<int> at;
   while (gm.distanceTravelled < 3500) {
@@ -243,9 +244,9 @@ TEST_F(StageSpawnTest, NothingSpawnsFromJustBeforeABonfireUntilAHundredUnitsAfte
   GameManager& gm = Start();
   Advance(300);  // out of the opening gap
   gm.bonfireUpdateCount = 50;
-  gm.monsterUpdateCount = 0;  // a wave is due
+  gm.monsterUpdateCount = 0;   // a wave is due
   gm.monsterEliteCount = 400;  // and an elite
-  gm.decoUpdateCount = 100;   // and a decoration roll
+  gm.decoUpdateCount = 100;    // and a decoration roll
   const int spawned = gm.countMonstersSpawned;
   const float deco = gm.decoUpdateCount;
   SceneObject* bonfire = nullptr;
@@ -351,9 +352,9 @@ TEST_F(StageSpawnTest, TheProgressLabelStaysBetweenEmptyAndFull) {
     const char* shown;
   };
   const Case cases[] = {
-      {0, false, 1, "Progress : 0%"},    {0, false, 10, "Progress : 90%"}, {3, false, 35, "Progress : 40%"},
-      {0, true, 31, "Progress : 100%"},  // (31 - 1) / 10 would be 300 %
-      {5, true, 31, "Progress : 0%"},    // (31 - 51) / 10 would be -200 %
+      {0, false, 1, "Progress : 0%"},   {0, false, 10, "Progress : 90%"},
+      {3, false, 35, "Progress : 40%"}, {0, true, 31, "Progress : 100%"},  // (31 - 1) / 10 would be 300 %
+      {5, true, 31, "Progress : 0%"},                                      // (31 - 51) / 10 would be -200 %
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
