@@ -30,13 +30,20 @@ GameManager* GameManager::instance_ = nullptr;
 
 std::string_view GameStateName(GameState state) {
   switch (state) {
-    case GameState::PLAY: return "PLAY";
-    case GameState::SHOP: return "SHOP";
-    case GameState::GAMEOVER: return "GAMEOVER";
-    case GameState::BREAKTIME: return "BREAKTIME";
-    case GameState::PAUSE: return "PAUSE";
-    case GameState::GETARTIFACT: return "GETARTIFACT";
-    case GameState::CLEAR: return "CLEAR";
+    case GameState::PLAY:
+      return "PLAY";
+    case GameState::SHOP:
+      return "SHOP";
+    case GameState::GAMEOVER:
+      return "GAMEOVER";
+    case GameState::BREAKTIME:
+      return "BREAKTIME";
+    case GameState::PAUSE:
+      return "PAUSE";
+    case GameState::GETARTIFACT:
+      return "GETARTIFACT";
+    case GameState::CLEAR:
+      return "CLEAR";
   }
   return "PLAY";
 }
@@ -113,15 +120,15 @@ struct TemplateField {
   const Template* GameManager::*field;
 };
 constexpr TemplateField kTemplateFields[] = {
-    {"objDamage", &GameManager::objDamage},       {"objDeco", &GameManager::objDeco},
-    {"objMonster", &GameManager::objMonster},     {"objCoin", &GameManager::objCoin},
-    {"objGem", &GameManager::objGem},             {"objKey", &GameManager::objKey},
-    {"objPotion", &GameManager::objPotion},       {"objManaPotion", &GameManager::objManaPotion},
-    {"objTreasure", &GameManager::objTreasure},   {"objBonfire", &GameManager::objBonfire},
-    {"objFireball", &GameManager::objFireball},   {"objBomb", &GameManager::objBomb},
-    {"objMeteo", &GameManager::objMeteo},         {"objHornshot", &GameManager::objHornshot},
-    {"objBossFire", &GameManager::objBossFire},   {"objUsedKey", &GameManager::objUsedKey},
-    {"objMessage", &GameManager::objMessage},     {"objFood", &GameManager::objFood},
+    {"objDamage", &GameManager::objDamage},     {"objDeco", &GameManager::objDeco},
+    {"objMonster", &GameManager::objMonster},   {"objCoin", &GameManager::objCoin},
+    {"objGem", &GameManager::objGem},           {"objKey", &GameManager::objKey},
+    {"objPotion", &GameManager::objPotion},     {"objManaPotion", &GameManager::objManaPotion},
+    {"objTreasure", &GameManager::objTreasure}, {"objBonfire", &GameManager::objBonfire},
+    {"objFireball", &GameManager::objFireball}, {"objBomb", &GameManager::objBomb},
+    {"objMeteo", &GameManager::objMeteo},       {"objHornshot", &GameManager::objHornshot},
+    {"objBossFire", &GameManager::objBossFire}, {"objUsedKey", &GameManager::objUsedKey},
+    {"objMessage", &GameManager::objMessage},   {"objFood", &GameManager::objFood},
     {"objSpecial", &GameManager::objSpecial},
 };
 
@@ -148,7 +155,8 @@ constexpr TextField kTextFields[] = {
 };
 
 // The four on-screen buttons whose rest positions the button layout option swaps.
-constexpr const char* kLayoutButtons[4] = {"HPPotionButton", "ManaPotionButton", "WSkillButton", "SkillButton"};
+constexpr const char* kLayoutButtons[4] = {"HPPotionButton", "ManaPotionButton", "WSkillButton",
+                                           "SkillButton"};
 
 SceneObject* FindDescendant(SceneObject* root, std::string_view name) {
   if (!root) return nullptr;
@@ -254,7 +262,8 @@ void GameManager::OnCreate() {
 
   CreatePools();
   Resources& res = GetEngine().GetResources();
-  for (int i = 0; i < 20; ++i) artifactTexture[i] = res.LoadPicture("texture/artifact/" + std::to_string(i + 1));
+  for (int i = 0; i < 20; ++i)
+    artifactTexture[i] = res.LoadPicture("texture/artifact/" + std::to_string(i + 1));
 
   GetEngine().GetTime().SetTargetFrameRate(60);
   if (!mainCameraTransform) {
@@ -313,8 +322,9 @@ ScenePool::Func GameManager::MakeFactory(const Template* tmpl, SceneObject* pare
 
 void GameManager::CreatePools() {
   Resources& res = GetEngine().GetResources();
-  auto make = [this](ScenePool& pool, const char* name, std::int16_t batch, const Template* tmpl, SceneObject* parent,
-                     const Vec3* scale, const std::vector<PictureId>* texture = nullptr) {
+  auto make = [this](ScenePool& pool, const char* name, std::int16_t batch, const Template* tmpl,
+                     SceneObject* parent, const Vec3* scale,
+                     const std::vector<PictureId>* texture = nullptr) {
     if (!tmpl) log::Warning(std::string("the play scene has no template for ") + name);
     if (!parent) parent = objectPool;
     pool = ScenePool(batch, MakeFactory(tmpl, parent, scale, texture));
@@ -551,7 +561,8 @@ void GameManager::OnAppPause(bool paused) {
 // States and windows
 
 void GameManager::OpenShop() {
-  if (gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth))
+  if (gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) || Shown(objTipShop) ||
+      Shown(objRebirth))
     return;
   gameState = GameState::SHOP;
   SetShown(objShop, true);
@@ -593,7 +604,8 @@ void GameManager::DisablePause() {
 }
 
 void GameManager::OpenOption() {
-  if (gameState == GameState::SHOP || gameState == GameState::GAMEOVER || gameState == GameState::BREAKTIME) return;
+  if (gameState == GameState::SHOP || gameState == GameState::GAMEOVER || gameState == GameState::BREAKTIME)
+    return;
   SetShown(objMainUI, false);
   // The options window's own set-up comes with the options work; until then it is shown as it stands.
   SetShown(objOptionWindow, true);
@@ -613,7 +625,8 @@ void GameManager::CancelMainMenu() {
 void GameManager::CancelRebirth() { SetShown(objRebirth, false); }
 
 void GameManager::GotoMainMenu() {
-  if (gameState == GameState::SHOP || AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth)) return;
+  if (gameState == GameState::SHOP || AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth))
+    return;
   Autosave();
   DisablePause();
   StopAmbient();
@@ -623,7 +636,8 @@ void GameManager::GotoMainMenu() {
 }
 
 bool GameManager::DeactivePopup() {
-  SceneObject* const tips[] = {objTutorial, objTipDeco, objTipAngel, objTipAir, objTipChest, objTipShop, objTipTooltip};
+  SceneObject* const tips[] = {objTutorial, objTipDeco, objTipAngel,  objTipAir,
+                               objTipChest, objTipShop, objTipTooltip};
   for (SceneObject* tip : tips)
     if (Shown(tip)) {
       CloseTip(tip);
@@ -833,8 +847,8 @@ void GameManager::PickupDamage(int dmg, SceneObject* target, bool bCritical, boo
   if (!target || !damagePool.IsCreated()) return;
   SceneObject* number = damagePool.pop();
   if (!number) return;
-  const DamageNumber look = pellmoor::PickupDamage(dmg, target->Name() == "Character", bCritical, bReturn,
-                                                   GetEngine().GetRandom());
+  const DamageNumber look =
+      pellmoor::PickupDamage(dmg, target->Name() == "Character", bCritical, bReturn, GetEngine().GetRandom());
   if (Label* label = number->Get<Label>()) {
     label->SetText(look.text);
     label->SetColor(look.color == DamageColor::Critical ? cirticalColor

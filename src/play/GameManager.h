@@ -28,7 +28,15 @@ struct Template;
 class Label;
 class Sprite;
 
-enum class GameState : std::uint8_t { PLAY = 0, SHOP = 1, GAMEOVER = 2, BREAKTIME = 3, PAUSE = 4, GETARTIFACT = 5, CLEAR = 6 };
+enum class GameState : std::uint8_t {
+  PLAY = 0,
+  SHOP = 1,
+  GAMEOVER = 2,
+  BREAKTIME = 3,
+  PAUSE = 4,
+  GETARTIFACT = 5,
+  CLEAR = 6
+};
 // "PLAY", "SHOP", ... as the run report writes the state.
 std::string_view GameStateName(GameState state);
 
@@ -200,12 +208,12 @@ class GameManager : public Component {
   const Template* objFood = nullptr;
   const Template* objSpecial = nullptr;
   // The object last taken from each pool.
-  SceneObject *objTempDamage = nullptr, *objTempDeco = nullptr, *objTempMonster = nullptr, *objTempCoin = nullptr,
-              *objTempGem = nullptr, *objTempKey = nullptr, *objTempPotion = nullptr, *objTempManaPotion = nullptr,
-              *objTempTreasure = nullptr, *objTempBonfire = nullptr, *objTempFireball = nullptr,
-              *objTempBomb = nullptr, *objTempMeteo = nullptr, *objTempHornshot = nullptr,
-              *objTempBossFire = nullptr, *objTempUsedKey = nullptr, *objTempMessage = nullptr,
-              *objTempFood = nullptr, *objTempSpecial = nullptr;
+  SceneObject *objTempDamage = nullptr, *objTempDeco = nullptr, *objTempMonster = nullptr,
+              *objTempCoin = nullptr, *objTempGem = nullptr, *objTempKey = nullptr, *objTempPotion = nullptr,
+              *objTempManaPotion = nullptr, *objTempTreasure = nullptr, *objTempBonfire = nullptr,
+              *objTempFireball = nullptr, *objTempBomb = nullptr, *objTempMeteo = nullptr,
+              *objTempHornshot = nullptr, *objTempBossFire = nullptr, *objTempUsedKey = nullptr,
+              *objTempMessage = nullptr, *objTempFood = nullptr, *objTempSpecial = nullptr;
 
   // --- Textures ------------------------------------------------------------------------------------
   std::vector<PictureId> decoTexture;
@@ -293,14 +301,15 @@ class GameManager : public Component {
               *objEffectArtifact3 = nullptr, *objArtifactPanel = nullptr;
 
   // --- Tutorials -----------------------------------------------------------------------------------
-  SceneObject *objTutorial = nullptr, *objCharacterUp = nullptr, *objItemUp = nullptr, *objTipAbility = nullptr,
-              *objTipPotion = nullptr, *objTipAngel = nullptr, *objTipAir = nullptr, *objTipChest = nullptr,
-              *objTipTooltip = nullptr, *objTipShop = nullptr, *objTipDeco = nullptr, *objViral1 = nullptr,
-              *objViral2 = nullptr, *objViral3 = nullptr, *objViral4 = nullptr, *objViral5 = nullptr,
-              *objShare = nullptr, *objTipCharge = nullptr, *objTipSpecial = nullptr;
-  int tutorialStart = 0, tutorialCharacter = 0, tutorialItem = 0, tutorialTipAbility = 0, tutorialTipPotion = 0,
-      tutorialTipAngel = 0, tutorialTipAir = 0, tutorialTipChest = 0, tutorialTipTooltip = 0,
-      tutorialTipShop = 0, tutorialTipDeco = 0, tutorialTipCharge = 0, tutorialTipSpecial = 0;
+  SceneObject *objTutorial = nullptr, *objCharacterUp = nullptr, *objItemUp = nullptr,
+              *objTipAbility = nullptr, *objTipPotion = nullptr, *objTipAngel = nullptr, *objTipAir = nullptr,
+              *objTipChest = nullptr, *objTipTooltip = nullptr, *objTipShop = nullptr, *objTipDeco = nullptr,
+              *objViral1 = nullptr, *objViral2 = nullptr, *objViral3 = nullptr, *objViral4 = nullptr,
+              *objViral5 = nullptr, *objShare = nullptr, *objTipCharge = nullptr, *objTipSpecial = nullptr;
+  int tutorialStart = 0, tutorialCharacter = 0, tutorialItem = 0, tutorialTipAbility = 0,
+      tutorialTipPotion = 0, tutorialTipAngel = 0, tutorialTipAir = 0, tutorialTipChest = 0,
+      tutorialTipTooltip = 0, tutorialTipShop = 0, tutorialTipDeco = 0, tutorialTipCharge = 0,
+      tutorialTipSpecial = 0;
 
   // --- Companions and combat -----------------------------------------------------------------------
   SceneObject *objPrincess = nullptr, *objAngel = nullptr;
@@ -320,10 +329,10 @@ class GameManager : public Component {
   SceneObject *objShop = nullptr, *objGameover = nullptr, *objBreaktime = nullptr, *objBossButton = nullptr,
               *objBuyPotion = nullptr, *objGotoMenu = nullptr, *objWarning = nullptr, *objMainUI = nullptr,
               *objEnding = nullptr, *objCredit = nullptr, *objResult = nullptr, *objRealEnding = nullptr,
-              *objBadEnding = nullptr, *objOptionWindow = nullptr, *objGoButton = nullptr, *objPause = nullptr,
-              *objItemPanel = nullptr, *objPotionPanel = nullptr, *objCharPanel = nullptr,
-              *objChar2Panel = nullptr, *objGemPanel = nullptr, *objClearPanel = nullptr,
-              *objSpeedCheck = nullptr, *objMark = nullptr, *objRebirth = nullptr;
+              *objBadEnding = nullptr, *objOptionWindow = nullptr, *objGoButton = nullptr,
+              *objPause = nullptr, *objItemPanel = nullptr, *objPotionPanel = nullptr,
+              *objCharPanel = nullptr, *objChar2Panel = nullptr, *objGemPanel = nullptr,
+              *objClearPanel = nullptr, *objSpeedCheck = nullptr, *objMark = nullptr, *objRebirth = nullptr;
   Label* labelProgress = nullptr;
   Label* labelStage = nullptr;
   Label* labelShop = nullptr;
@@ -361,7 +370,7 @@ class GameManager : public Component {
   int countWaves = 0;
   int countMonstersSpawned = 0;
   int countDecorationsBroken = 0;  // raised by the decorations when they break
-  double distanceTravelled = 0;     // world advance of this scene, in the spawners' units
+  double distanceTravelled = 0;    // world advance of this scene, in the spawners' units
 
  private:
   // Creation steps.
