@@ -41,7 +41,7 @@ void FireballManager::OnTrigger(SceneObject& other) {
                                false, 0.65f);
     DeactiveFireball();
     monster->Hitted(ToInt(AttackType::FIREBALL));
-  } else if (other.CompareTag("Deco")) {
+  } else if (other.CompareTag("Deco") || other.CompareTag("deco")) {
     DeactiveFireball();
     if (auto* deco = other.Get<DecoManager>()) deco->DropCoin(0);
   } else if (other.CompareTag("hornshot") || other.CompareTag("bossfire")) {

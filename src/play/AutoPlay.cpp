@@ -31,16 +31,23 @@ void AutoPlayer::AfterInput(Engine& engine) {
     input.TouchUp(kFinger, tapAt_);
     fingerDown_ = false;
   }
-  if (keyDown_) {
-    input.SetKey(Key::J, false);
+  const double game = engine.GetTime().GameTime();
+  if (keyDown_ && (heldKey_ != Key::J || game >= releaseAt_)) {
+    input.SetKey(heldKey_, false);
     keyDown_ = false;
   }
   GameManager* gm = GameManager::Instance();
   CharacterManager* hero = CharacterManager::Instance();
   if (!gm || !hero) return;
   const double now = engine.GetTime().RealTime();
-  if (now < nextAction_) return;
+  if (keyDown_ || now < nextAction_) return;
   Random& rnd = engine.GetRandom();
+  auto press = [&](Key key, double holdSeconds) {
+    input.SetKey(key, true);
+    keyDown_ = true;
+    heldKey_ = key;
+    releaseAt_ = game + holdSeconds;
+  };
 
   if (gm->gameState == GameState::PLAY && hero->charState == CharState::READY && !gm->bScroll) {
     if (gm->objGoButton && gm->objGoButton->ActiveInScene()) {
@@ -52,12 +59,33 @@ void AutoPlayer::AfterInput(Engine& engine) {
     nextAction_ = now + rnd.Range(0.4f, 1.0f);
     return;
   }
-  if (gm->gameState == GameState::PLAY && hero->charState == CharState::MOVE && MonsterNear()) {
-    input.SetKey(Key::J, true);
-    keyDown_ = true;
-    ++attacks;
-    nextAction_ = now + rnd.Range(0.25f, 0.6f);
+  if (gm->gameState != GameState::PLAY || hero->charState != CharState::MOVE) return;
+  const int hpMax = hero->GetHPMax(), mpMax = hero->GetMPMax();
+  if (hpMax > 0 && hero->GetCurHP() < hpMax * kDrinkBelow && hero->GetHPPotion() > 0) {
+    press(Key::Q, 0);
+    ++potions;
+    nextAction_ = now + 0.3;
+    return;
   }
+  if (mpMax > 0 && hero->GetCurMP() < mpMax * kDrinkBelow && hero->GetManaPotion() > 0) {
+    press(Key::E, 0);
+    ++potions;
+    nextAction_ = now + 0.3;
+    return;
+  }
+  if (!MonsterNear()) return;
+  const int roll = rnd.Range(0, 100);
+  if (hero->GetCurMP() >= hero->mpCost && roll < kSkillChance) {
+    press(Key::K, 0);
+    ++skills;
+  } else if (roll >= 100 - kChargeChance) {
+    press(Key::J, kChargeHold);
+    ++charges;
+  } else {
+    press(Key::J, 0);
+  }
+  ++attacks;
+  nextAction_ = now + rnd.Range(0.25f, 0.6f);
 }
 
 }  // namespace pellmoor

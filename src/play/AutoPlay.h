@@ -1,5 +1,6 @@
 // A player for headless runs (--autoplay): it presses the go button when the hero stands waiting and
-// attacks when a monster comes near, with reaction times drawn from the game's random source, so a run
+// attacks when a monster comes near (now and then holding the key for a charged attack, casting the
+// lightning when the mana allows), drinks a potion when HP or MP runs low, with reaction times drawn from the game's random source, so a run
 // with a given seed plays the same way every time. It drives the game through its input like a player:
 // touches on the on-screen controls and the attack key.
 #pragma once
@@ -16,8 +17,17 @@ class AutoPlayer final : public FrameStage {
   // How near (stage units in front of the hero) a monster must be for an attack.
   static constexpr float kAttackReach = 260;
 
+  // Chances in percent of each attack decision, and the share of HP or MP below which it drinks.
+  static constexpr int kChargeChance = 15;
+  static constexpr int kSkillChance = 30;
+  static constexpr float kDrinkBelow = 0.35f;
+  static constexpr double kChargeHold = 1.65;  // seconds: a little past a full charge
+
   int goPresses = 0;
   int attacks = 0;
+  int charges = 0;
+  int skills = 0;
+  int potions = 0;
 
  private:
   void Tap(Engine& engine, Vec2 screen);
@@ -28,6 +38,8 @@ class AutoPlayer final : public FrameStage {
   double nextAction_ = 0;
   bool fingerDown_ = false;
   bool keyDown_ = false;
+  Key heldKey_ = Key::J;
+  double releaseAt_ = 0;  // game time at which a held attack key comes up
 };
 
 }  // namespace pellmoor

@@ -1,0 +1,339 @@
+// The hero's and the monsters' fight on the shipped play scene, headless: attack timings, the charge, the
+// mana, hits through contacts, kills, the hero's death, and calls that arrive at the wrong moment.
+#include <gtest/gtest.h>
+
+#include "combat/CharacterManager.h"
+#include "combat/FireballManager.h"
+#include "combat/MonsterManager.h"
+#include "play/FxManager.h"
+#include "play/GameManager.h"
+#include "play/GameSceneFixture.h"
+
+namespace pellmoor::testing {
+namespace {
+
+class CombatSceneTest : public GameSceneFixture {
+ protected:
+  void SetUp() override {
+    Hand(0, 0);
+    Start();
+    // The hero fights standing in the running pose; the world stays put so nothing else spawns or walks.
+    Hero().charState = CharState::MOVE;
+    Gm().bScroll = false;
+    Frames(30);
+  }
+
+  // A monster of the first row at a local x in front of the hero, on the ground.
+  MonsterManager& Spawn(float x, int hp = 0) {
+    GameManager& gm = Gm();
+    SceneObject* m = gm.monsterPool.pop();
+    m->SetLocalPosition({x, -155, -3});
+    m->SetLocalRotation(-180);
+    m->SetLocalScale(GameManager::ObjectSize);
+    auto* mm = m->Get<MonsterManager>();
+    mm->SetData(gm.monsterArray[0], 0);
+    if (hp > 0) mm->hp = mm->hpMax = hp;
+    m->SetActive(true);
+    return *mm;
+  }
+
+  std::size_t FxAvailable(const std::string& name) {
+    ScenePool* pool = FxManager::Instance()->FindPool(name);
+    return pool ? pool->Available() : 0;
+  }
+  std::size_t SwordsAvailable() {
+    return FxAvailable("effect05_01") + FxAvailable("effect05_02") + FxAvailable("effect05_03");
+  }
+};
+
+TEST_F(CombatSceneTest, TheSwordWaitsMoreThanAThirdOfASecondBetweenSwings) {
+  CharacterManager& hero = Hero();
+  const std::size_t swords = SwordsAvailable();
+  hero.SkillAttack3();
+  const float first = hero.swordTime;
+  EXPECT_EQ(SwordsAvailable(), swords - 1);
+  Frames(15);  // 0.25 s
+  hero.SkillAttack3();
+  EXPECT_EQ(hero.swordTime, first);
+  Frames(5);
+  hero.SkillAttack3();
+  EXPECT_GT(hero.swordTime, first);
+  // A standing hero, or a run in the shop, swings nothing.
+  Frames(30);
+  hero.charState = CharState::READY;
+  const float last = hero.swordTime;
+  hero.SkillAttack3();
+  hero.charState = CharState::MOVE;
+  Gm().gameState = GameState::SHOP;
+  hero.SkillAttack3();
+  EXPECT_EQ(hero.swordTime, last);
+}
+
+TEST_F(CombatSceneTest, FireballsFlyAtMostEveryTenthOfASecondAndGoBackAfterAHit) {
+  GameManager& gm = Gm();
+  gm.selectedChar = 2;
+  CharacterManager& hero = Hero();
+  MonsterManager& m = Spawn(100, 100000);
+  const std::size_t balls = gm.fireballPool.Available();
+  hero.SkillAttack2();
+  hero.SkillAttack2();  // the same moment: refused
+  EXPECT_EQ(gm.fireballPool.Available(), balls - 1);
+  Frames(30);  // it crosses 230 stage units in about 0.2 s
+  EXPECT_LT(m.hp, 100000);
+  EXPECT_EQ(gm.fireballPool.Available(), balls);
+  EXPECT_EQ(m.GetState() == MonState::DEAD, false);
+}
+
+TEST_F(CombatSceneTest, AutoAttackSwingsEveryHalfSecondAndFiresEveryThirdOfASecond) {
+  GameManager& gm = Gm();
+  CharacterManager& hero = Hero();
+  MonsterManager& m = Spawn(-50, 1000000);
+  const struct {
+    int hero;
+    int minShots, maxShots;
+  } cases[] = {{1, 5, 6}, {2, 9, 10}};
+  for (const auto& c : cases) {
+    gm.selectedChar = c.hero;
+    hero.OnAutoAttack();
+    int shots = 0;
+    float lastSword = hero.swordTime, lastBall = hero.fireballTime;
+    for (int f = 0; f < 180; ++f) {
+      m.Object().SetLocalPosition({-50, -155, -3});  // held in reach whatever the hits do
+      m.SetState(MonState::READY);
+      Frames(1);
+      if (hero.swordTime != lastSword || hero.fireballTime != lastBall) ++shots;
+      lastSword = hero.swordTime;
+      lastBall = hero.fireballTime;
+    }
+    hero.OffAutoAttack();
+    EXPECT_GE(shots, c.minShots) << "hero " << c.hero;
+    EXPECT_LE(shots, c.maxShots) << "hero " << c.hero;
+    Frames(60);
+  }
+}
+
+TEST_F(CombatSceneTest, AChargeIsReadyAfterOneAndAHalfSecondsOrAFifthWithTheSpeedBoost) {
+  GameManager& gm = Gm();
+  CharacterManager& hero = Hero();
+  const std::size_t blades = FxAvailable("effect07");
+  gm.LeftSkillButtonDown();
+  Frames(89);  // 1.48 s: released at 1.49 s at the latest
+  EXPECT_FALSE(gm.bCharge);
+  gm.LeftSkillButtonUp();
+  EXPECT_EQ(FxAvailable("effect07"), blades);
+  EXPECT_FALSE(gm.objChargeBar->ActiveSelf());
+
+  gm.LeftSkillButtonDown();
+  Frames(91);  // 1.52 s
+  EXPECT_TRUE(gm.bCharge);
+  EXPECT_TRUE(hero.objChargeEffect->ActiveSelf());
+  gm.LeftSkillButtonUp();
+  EXPECT_FALSE(gm.bCharge);
+  EXPECT_FALSE(hero.objChargeEffect->ActiveSelf());
+  EXPECT_EQ(FxAvailable("effect07"), blades - 1);
+
+  hero.OnSpeedEffect();
+  gm.LeftSkillButtonDown();
+  Frames(11);  // 0.18 s: not yet
+  EXPECT_FALSE(gm.bCharge);
+  Frames(2);
+  EXPECT_TRUE(gm.bCharge);
+  gm.LeftSkillButtonUp();
+}
+
+TEST_F(CombatSceneTest, TheAttackKeyCharges) {
+  GameManager& gm = Gm();
+  const std::size_t blades = FxAvailable("effect07");
+  engine().GetInput().SetKey(Key::J, true);
+  Frames(1);
+  EXPECT_TRUE(gm.objChargeBar->ActiveSelf());
+  Frames(100);  // held
+  engine().GetInput().SetKey(Key::J, false);
+  Frames(1);
+  EXPECT_EQ(FxAvailable("effect07"), blades - 1);
+  EXPECT_FALSE(gm.objChargeBar->ActiveSelf());
+}
+
+TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRuns) {
+  CharacterManager& hero = Hero();
+  MonsterManager& m = Spawn(100, 1000000);
+  hero.SkillAttack(0);
+  EXPECT_EQ(hero.GetCurMP(), 70);
+  EXPECT_LT(m.hp, 1000000);
+  EXPECT_TRUE(hero.isManaCharge);
+  Frames(10, 0.1);
+  EXPECT_NEAR(hero.GetCurMP(), 80, 1);
+  hero.charState = CharState::READY;
+  const int standing = hero.GetCurMP();
+  Frames(10, 0.1);
+  EXPECT_EQ(hero.GetCurMP(), standing);
+  hero.charState = CharState::MOVE;
+  Frames(40, 0.1);
+  EXPECT_EQ(hero.GetCurMP(), 100);
+  EXPECT_FALSE(hero.isManaCharge);
+
+  // 29 MP buys nothing, and the monster is untouched.
+  hero.SetCurMP(29);
+  const int hp = m.hp;
+  hero.SkillAttack(0);
+  EXPECT_EQ(hero.GetCurMP(), 29);
+  EXPECT_EQ(m.hp, hp);
+}
+
+TEST_F(CombatSceneTest, AMonsterKilledBySwordHitsScoresAndGoesBackToItsPoolOnce) {
+  GameManager& gm = Gm();
+  CharacterManager& hero = Hero();
+  MonsterManager& m = Spawn(-60);
+  const std::size_t available = gm.monsterPool.Available();
+  const int score = gm.curScore.Get();
+  for (int swing = 0; swing < 20 && m.Object().ActiveSelf(); ++swing) {
+    m.Object().SetLocalPosition({-60, m.Object().LocalPosition().y, -3});
+    hero.SkillAttack3();
+    Frames(22);
+  }
+  ASSERT_FALSE(m.Object().ActiveSelf());
+  EXPECT_EQ(gm.monsterPool.Available(), available + 1);
+  EXPECT_EQ(hero.kills, 1);
+  EXPECT_EQ(gm.resultData.killTotal, 1);
+  EXPECT_GE(gm.curScore.Get(), score + 500);
+  EXPECT_GT(hero.damageDealt, 0);
+  // A later release call changes nothing.
+  m.DeactiveMonster();
+  Frames(2);
+  EXPECT_EQ(gm.monsterPool.Available(), available + 1);
+}
+
+TEST_F(CombatSceneTest, AMonsterThatTouchesTheHeroHurtsItThroughItsDefence) {
+  CharacterManager& hero = Hero();
+  const int hp = hero.GetCurHP();
+  MonsterManager& m = Spawn(-130);
+  Frames(2);
+  // Attack 24 against defence 20 or more: 1 point, and the rest of the rule's random part.
+  EXPECT_LT(hero.GetCurHP(), hp);
+  EXPECT_GE(hero.GetCurHP(), hp - 4);
+  EXPECT_EQ(hero.damageTaken, hp - hero.GetCurHP());
+  (void)m;
+  // Behind the shield nothing gets through.
+  hero.ActiveProtect();
+  const int shielded = hero.GetCurHP();
+  hero.Hitted(500, false, 0);
+  EXPECT_EQ(hero.GetCurHP(), shielded);
+}
+
+TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
+  GameManager& gm = Gm();
+  CharacterManager& hero = Hero();
+  hero.SetCurHP(1);
+  hero.Hitted(500, false, 0);
+  EXPECT_TRUE(hero.IsDead());
+  EXPECT_TRUE(gm.bPlayerDeath);
+  EXPECT_EQ(hero.GetCurHP(), 0);
+  Frames(84);  // 1.4 s
+  EXPECT_NE(gm.gameState, GameState::GAMEOVER);
+  Frames(8);
+  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
+  EXPECT_EQ(gm.resultData.deathCount, 1);
+  EXPECT_EQ(hero.deaths, 1);
+  // A second death blow starts nothing more.
+  hero.DeathProcess();
+  Frames(120);
+  EXPECT_EQ(gm.resultData.deathCount, 1);
+  // In GAMEOVER, gem changes show but are not saved.
+  const std::string gemKey = prefkeys::SlotKey(hero.saveTempString, prefkeys::slot::kGem);
+  const int saved = SecurePrefs::GetInt(gemKey, -1);
+  hero.AddGem(5);
+  EXPECT_EQ(SecurePrefs::GetInt(gemKey, -1), saved);
+}
+
+TEST_F(CombatSceneTest, PotionsHealHalfAndRefuseAtFullHealth) {
+  CharacterManager& hero = Hero();
+  const int max = hero.GetHPMax();
+  hero.ClickHPPotion();  // full: costs nothing
+  EXPECT_EQ(hero.GetHPPotion(), 1);
+  hero.SetCurHP(5);
+  hero.ClickHPPotion();
+  EXPECT_EQ(hero.GetHPPotion(), 0);
+  EXPECT_EQ(hero.GetCurHP(), 5 + max / 2);
+  hero.ClickHPPotion();  // none left
+  EXPECT_EQ(hero.GetCurHP(), 5 + max / 2);
+  hero.SetCurMP(10);
+  hero.ClickManaPotion();
+  EXPECT_EQ(hero.GetManaPotion(), 0);
+  EXPECT_EQ(hero.GetCurMP(), 10 + hero.GetMPMax() / 2);
+}
+
+TEST_F(CombatSceneTest, HitsOnTheDeadOrByTheDeadChangeNothing) {
+  GameManager& gm = Gm();
+  CharacterManager& hero = Hero();
+  MonsterManager& m = Spawn(100, 500);
+  m.SetState(MonState::DEAD);
+  m.Hitted(0);
+  m.Hitted(9);
+  EXPECT_EQ(m.hp, 500);
+  m.SetState(MonState::READY);
+  hero.charState = CharState::DEAD;
+  m.Hitted(0);
+  hero.SkillAttack(0);
+  hero.ClickHPPotion();
+  EXPECT_EQ(m.hp, 500);
+  EXPECT_EQ(hero.GetCurMP(), 100);
+  // Attack types outside 0..9 are nobody's.
+  hero.charState = CharState::MOVE;
+  m.Hitted(-1);
+  m.Hitted(10);
+  EXPECT_EQ(m.hp, 500);
+  (void)gm;
+}
+
+TEST_F(CombatSceneTest, ALightningThatKillsEveryTargetReleasesEachOnce) {
+  GameManager& gm = Gm();
+  CharacterManager& hero = Hero();
+  MonsterManager& a = Spawn(100, 1);
+  MonsterManager& b = Spawn(150, 1);
+  const std::size_t available = gm.monsterPool.Available();
+  hero.SkillAttack(1);
+  EXPECT_EQ(a.GetState(), MonState::DEAD);
+  EXPECT_EQ(b.GetState(), MonState::DEAD);
+  // Both dead before the frame ends: a second skill finds no target and costs nothing.
+  hero.SkillAttack(0);
+  EXPECT_EQ(hero.GetCurMP(), 100);
+  Frames(2);
+  EXPECT_EQ(gm.monsterPool.Available(), available + 2);
+  EXPECT_EQ(hero.kills, 2);
+  EXPECT_EQ(gm.GetMaxKill(), 2);
+}
+
+TEST_F(CombatSceneTest, AFireballReleasedTwiceGoesBackOnce) {
+  GameManager& gm = Gm();
+  const std::size_t balls = gm.fireballPool.Available();
+  gm.PickupFireball();
+  SceneObject* ball = gm.objTempFireball;
+  ASSERT_NE(ball, nullptr);
+  auto* f = ball->Get<FireballManager>();
+  f->DeactiveFireball();
+  f->DeactiveFireball();
+  Frames(2);
+  f->DeactiveFireball();
+  Frames(2);
+  EXPECT_FALSE(ball->ActiveSelf());
+  EXPECT_EQ(gm.fireballPool.Available(), balls);
+  EXPECT_EQ(f->GetState(), FireballState::READY);
+}
+
+TEST_F(CombatSceneTest, AKnockedUpMonsterLandsOnItsGroundAndTakesAirAttacks) {
+  CharacterManager& hero = Hero();
+  MonsterManager& m = Spawn(100, 100000);
+  m.Knockback(0);
+  EXPECT_EQ(m.GetState(), MonState::AIR);
+  Frames(5);
+  EXPECT_GT(m.Object().LocalPosition().y, -155);
+  const int hp = m.hp;
+  hero.AttackMonsterAir();
+  EXPECT_LT(m.hp, hp);
+  for (int i = 0; i < 600 && m.GetState() == MonState::AIR; ++i) Frames(1);
+  EXPECT_EQ(m.GetState(), MonState::READY);
+  EXPECT_FLOAT_EQ(m.Object().LocalPosition().y, -155);
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
