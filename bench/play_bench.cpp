@@ -2,8 +2,8 @@
 // and the null back end.
 //   BM_PlayFrameAtPeak: twenty monsters on the field, the coin pool's two hundred coins in flight and
 //     effects playing, the world scrolling, the draw list built each frame.
-//   BM_SteadyPlay: the scene's own spawners feeding the world as the hero runs (waves, decorations, chests,
-//     level rises); monsters walk off and go back to their pool.
+//   BM_SteadyPlay: the scene's own spawners feeding the world as the hero runs and the headless player
+//     fights (waves, kills, decorations, chests, level rises); monsters go back to their pool.
 // Both report heap allocations per frame ("allocs_per_frame"), which must be zero once the pools have
 // reached their size.
 #include <benchmark/benchmark.h>
@@ -23,6 +23,7 @@
 #include "platform/engine/NullBackend.h"
 #include "platform/engine/Physics.h"
 #include "platform/prefs/MemoryPrefStore.h"
+#include "play/AutoPlay.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
@@ -150,6 +151,9 @@ void BM_SteadyPlay(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  // The headless player fights, so the hero keeps running through the waves.
+  AutoPlayer player;
+  play.engine->AddStage(&player);
   // A minute of running first: the spawners have placed waves, decorations and chests, and the pools, the
   // routine frames and the engine's lists have grown to what the stage needs. The measured 40 seconds
   // then see waves come and go and the level rise; the boss, whose arrival writes the saved state and
@@ -165,6 +169,8 @@ void BM_SteadyPlay(benchmark::State& state) {
       static_cast<double>(alloc::Count() - before) / static_cast<double>(frames ? frames : 1);
   state.counters["monster_level"] = play.gm->GetMonsterLevel();
   state.counters["waves"] = play.gm->countWaves;
+  state.counters["playing"] = play.gm->gameState == GameState::PLAY && play.gm->bScroll ? 1 : 0;
+  play.engine->RemoveStage(&player);
 }
 BENCHMARK(BM_SteadyPlay)->Unit(benchmark::kMicrosecond)->Iterations(60 * 40);
 
