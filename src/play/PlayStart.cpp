@@ -25,6 +25,20 @@ bool TakePlayFlags(std::vector<std::string>& args, PlayFlags& flags, std::string
       out.endless = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
+    } else if (a == "--hero" || a.starts_with("--hero=")) {
+      if (a == "--hero" && i + 1 >= args.size()) {
+        error = "--hero needs knight or sorcerer";
+        return false;
+      }
+      const std::string value = a == "--hero" ? args[++i] : a.substr(7);
+      if (value == "knight") {
+        out.hero = 1;
+      } else if (value == "sorcerer") {
+        out.hero = 2;
+      } else {
+        error = "--hero: '" + value + "' is not knight or sorcerer";
+        return false;
+      }
     } else if (a == "--stage" || a.starts_with("--stage=")) {
       std::string value;
       if (a == "--stage") {
@@ -56,6 +70,7 @@ std::string PlayFlagsUsage() {
   return "Play:\n"
          "  --stage N     start on stage N (1 to 12)\n"
          "  --endless     play the endless mode\n"
+         "  --hero H      play the knight or the sorcerer (slot 0)\n"
          "  --autoplay    let a simple player press go and attack (headless runs)\n";
 }
 
@@ -63,6 +78,8 @@ void WriteRunChoice(const PlayFlags& flags) {
   SecurePrefs::SetInt(prefkeys::kSlotPos, 0);
   if (flags.stage > 0) SecurePrefs::SetInt(prefkeys::kStagePos, flags.stage - 1);
   SecurePrefs::SetString(prefkeys::kGameMode, flags.endless ? prefkeys::kModeEndless : prefkeys::kModeStory);
+  // The hero the menu's character choice would have written for the slot.
+  if (flags.hero > 0) SecurePrefs::SetInt(prefkeys::SlotKey(0, prefkeys::slot::kSelectCharacter), flags.hero);
 }
 
 void StartPlay(Engine& engine, const PlayFlags& flags) {

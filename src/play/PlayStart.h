@@ -3,6 +3,7 @@
 //
 //   --stage N     stage 1 to 12 (the global key "StagePos" becomes N - 1)
 //   --endless     endless mode ("GameMode" becomes "Endless"; without it, "Story")
+//   --hero H      knight or sorcerer: the hero of slot 0 ("SelectCharacter" becomes 1 or 2)
 //   --autoplay    an input driver for headless runs: it presses go and attacks when a monster is near;
 //                 the run's seed decides its timing
 #pragma once
@@ -17,6 +18,7 @@ struct PlayFlags {
   int stage = 0;  // 1..12; 0 when not given
   bool endless = false;
   bool autoplay = false;
+  int hero = 0;  // 1 knight, 2 sorcerer; 0 when not given
 };
 
 // Takes the play flags out of `args` (the engine's own flags stay for its parser). False with a message in

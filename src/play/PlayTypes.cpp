@@ -4,6 +4,7 @@
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
 #include "combat/MonsterManager.h"
+#include "combat/TouchListener.h"
 #include "frontend/SoundManager.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/UiTypes.h"
@@ -31,5 +32,6 @@ void RegisterPlayTypes() {
   r.Add<FireballManager>("FireballManager");
   r.Add<AttackButton>("AttackButton");
 }
+  r.Add<TouchListener>("TouchListener");
 
 }  // namespace pellmoor

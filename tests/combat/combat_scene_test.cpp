@@ -8,6 +8,7 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/GameSceneFixture.h"
+#include "play/PlayStart.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -333,6 +334,55 @@ TEST_F(CombatSceneTest, AKnockedUpMonsterLandsOnItsGroundAndTakesAirAttacks) {
   for (int i = 0; i < 600 && m.GetState() == MonState::AIR; ++i) Frames(1);
   EXPECT_EQ(m.GetState(), MonState::READY);
   EXPECT_FLOAT_EQ(m.Object().LocalPosition().y, -155);
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
+
+namespace pellmoor::testing {
+namespace {
+
+TEST(HeroFlag, ChoosesTheHeroOfSlotZeroAsTheMenuWould) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    int hero;
+  } cases[] = {
+      {{"--hero", "knight"}, true, 1},
+      {{"--hero=sorcerer", "--headless"}, true, 2},
+      {{"--hero", "wizard"}, false, 0},
+      {{"--hero"}, false, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    PlayFlags flags;
+    std::string error;
+    EXPECT_EQ(TakePlayFlags(args, flags, error), c.ok) << c.args[0];
+    if (c.ok) {
+      EXPECT_EQ(flags.hero, c.hero);
+    } else {
+      EXPECT_NE(error.find("knight or sorcerer"), std::string::npos) << error;
+      EXPECT_EQ(args, c.args);
+    }
+  }
+}
+
+class SorcererSceneTest : public GameSceneFixture {};
+
+TEST_F(SorcererSceneTest, TheSorcerersAttackButtonThrowsAFireball) {
+  Hand(0, 0);
+  PlayFlags flags;
+  flags.hero = 2;
+  WriteRunChoice(flags);
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey(0, prefkeys::slot::kSelectCharacter), 0), 2);
+  GameManager& gm = Start();
+  ASSERT_EQ(gm.selectedChar, 2);
+  Hero().charState = CharState::MOVE;
+  Frames(30);
+  const std::size_t balls = gm.fireballPool.Available();
+  gm.LeftSkillButtonDown();
+  gm.LeftSkillButtonUp();
+  EXPECT_EQ(gm.fireballPool.Available(), balls - 1);
 }
 
 }  // namespace
