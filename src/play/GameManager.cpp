@@ -212,6 +212,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("LeftSkillButtonDown", &GameManager::LeftSkillButtonDown)
       .Op("LeftSkillButtonUp", &GameManager::LeftSkillButtonUp)
       .Op("AutoCheck", &GameManager::AutoCheck);
+  DescribeRunEnd(b);
 }
 
 GameManager::GameManager() { textScratch_.reserve(64); }
@@ -632,7 +633,7 @@ void GameManager::GotoMainMenu() {
   StopAmbient();
   CloseBannerAd();
   ShowTitleInterstitialAd();
-  GetEngine().Scenes().Load("MenuScene");
+  LoadMenuScene();
 }
 
 bool GameManager::DeactivePopup() {
@@ -800,95 +801,21 @@ float GameManager::LandScrollSpeed() const {
 // controller relies on; the economy, drops, run end, effects, artifacts, tutorials, options, menus,
 // advertising and sound fill them in.
 
-void GameManager::AddGold(std::int64_t amount) {
-  coinAmount = coinAmount.Get() + amount;
-  if (coinLabel) coinLabel->SetText(std::to_string(coinAmount.Get()));
-}
 
-bool GameManager::SpendMoney(std::int64_t price) {
-  if (price < 0 || coinAmount.Get() < price) {
-    ShowNoGoldMessage();
-    return false;
-  }
-  coinAmount = coinAmount.Get() - price;
-  AddGold(0);
-  return true;
-}
 
-void GameManager::SaveGold() {}
-void GameManager::SaveAcquiredGold() {}
-void GameManager::Autosave() {}
-void GameManager::LoadData() {}
-void GameManager::UseSpecialItem() {}
 void GameManager::ActiveAngel() {}
 void GameManager::TypeOne() {}
 void GameManager::TypeTwo() {}
 void GameManager::SetLanguage() {}
 
-int GameManager::GetDecoDropRate() {
-  const float now = static_cast<float>(GetEngine().GetTime().GameTime());
-  countDecoDrop = now - timeDrop < 0.5f ? countDecoDrop + 1 : 1;
-  timeDrop = now;
-  return countDecoDrop;
-}
 
-void GameManager::PickupMessage(std::string_view, Vec3, int, float) {}
-void GameManager::DropCoin(std::int64_t, Vec3) {}
 
-void GameManager::AddScore(int amount, Vec3) {
-  curScore = curScore.Get() + amount;
-  if (labelScore) labelScore->SetText(std::to_string(curScore.Get()));
-}
 
 void GameManager::Vibrate(float, float, bool) {}
 
-// Fight bookkeeping: the least the hero and the monsters need until the economy and run end fill it in.
-void GameManager::PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn) {
-  if (!target || !damagePool.IsCreated()) return;
-  SceneObject* number = damagePool.pop();
-  if (!number) return;
-  const DamageNumber look =
-      pellmoor::PickupDamage(dmg, target->Name() == "Character", bCritical, bReturn, GetEngine().GetRandom());
-  if (Label* label = number->Get<Label>()) {
-    label->SetText(look.text);
-    label->SetColor(look.color == DamageColor::Critical ? cirticalColor
-                    : look.color == DamageColor::Return ? returnColor
-                                                        : whiteColor);
-  }
-  number->SetPosition(target->Position());
-  const Vec3 p = number->LocalPosition();
-  number->SetLocalPosition({p.x + look.force.x * 0.5f, p.y + 70, kDamageNumberDepth});
-  number->SetActive(true);
-  ReleaseAfter(damagePool, number, kDamageNumberSeconds);
-}
 
-int GameManager::GetMonsterKillCount() {
-  const float now = static_cast<float>(GetEngine().GetTime().GameTime());
-  if (now - timeKill >= kKillWindow) killCount = 0;
-  ++killCount;
-  timeKill = now;
-  return killCount;
-}
 
-void GameManager::AddKillMonster() { pellmoor::AddKillMonster(resultData); }
-void GameManager::AddDeath() { pellmoor::AddDeath(resultData); }
-void GameManager::GameOverSetData() {
-  gameState = GameState::GAMEOVER;
-  SetShown(objGameover, true);
-}
 
-void GameManager::ActiveBreakTime() {
-  CharacterManager* hero = CharacterManager::Instance();
-  if (hero) hero->Stop();
-  bScroll = false;
-  gameState = GameState::BREAKTIME;
-  SetShown(objBreaktime, true);
-  if (hero) {
-    hero->HealHP(100, true);
-    hero->HealMana(100, true);
-  }
-  PlayBGM("sfx_bgm_breaktime", 0.35f);
-}
 
 void GameManager::OnWeather() {
   SceneObject* panel = Object().OwnerScene().Find("WeatherPanel");
@@ -960,9 +887,6 @@ void GameManager::SetButtonsReanchor(bool) {}
 void GameManager::EnableMonster(int) {}
 void GameManager::DisableUpButton(int) {}
 void GameManager::UnlockMonster(int) {}
-void GameManager::ShowNoGoldMessage() {}
-bool GameManager::SpendGem(int) { return false; }
-void GameManager::PickupPotion(Vec3) {}
 
 void GameManager::PlayEffectSound(std::string_view name, float volume) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);

@@ -44,6 +44,8 @@ class GameManager : public Component {
  public:
   static GameManager* Instance() { return instance_; }
   static void Describe(TypeBuilder<GameManager>& b);
+  // The operations of the economy, drops and run end that scene buttons and delayed calls name.
+  static void DescribeRunEnd(TypeBuilder<GameManager>& b);
 
   GameManager();
   ~GameManager() override;
@@ -162,11 +164,100 @@ class GameManager : public Component {
   // The kill chain: one more when this kill is within 1 s of the previous one, else 1.
   int GetMonsterKillCount();
   int GetMaxKill() const { return resultData.maxKill; }
-  void SetMaxKill(int n) { resultData.maxKill = n; }
+  void SetMaxKill(int n);
   void AddKillMonster();
   void AddDeath();
   // The hero died 1.5 s ago: the game-over screen and what is saved with it.
   void GameOverSetData();
+
+  // --- Gold, score, combos and floating texts (GameManagerEconomy.cpp) ----------------------------
+  std::int64_t GetHaveGold() const { return coinAmount.Get(); }
+  void SetHaveGold(std::int64_t amount);
+  bool CheckMoney(std::int64_t money) const;
+  bool SpendGem(int amount);
+  bool SpendKey(int amount);
+  void AddAcquiredGold(std::int64_t gold);
+  int GetCurScore() const { return curScore.Get(); }
+  void SetCurScore(int score) { curScore = score; }
+  int GetHighscore() const { return highScore.Get(); }
+  void SetHighscore(int score) { highScore = score; }
+  void SaveHighscore();
+  void LoadHighscore();
+  void UpdateScore();
+  int GetMonsterHitCount();
+  // A monster was hit: the hit combo label over it; the combo scores 1 s after the last hit.
+  void DisplayHitCombo(SceneObject* objTrans);
+  void DisappearHitCount();
+  void DisplayError(std::string_view data, float time, int type);
+  std::string GetGrade() const;
+  void LoadGradeCount();
+  int GetGradeCount() const { return GradeCount; }
+  void AddGradeCount() {}
+
+  // --- Drops and pick-ups (GameManagerDrops.cpp) -----------------------------------------------------
+  void PickupCoin(int e, Vec3 position);
+  void DropGem(int amount, Vec3 position);
+  void PickupGem(Vec3 position);
+  void PickupKey(Vec3 position);
+  void PickupPotion(Vec3 position);
+  void PickupManaPotion(Vec3 position);
+  void PickupUsedKey(Vec3 position);
+  void DropTreasure(Vec3 position);
+  PictureId GetTreasureTexure(int t) const;
+  void DropSpecialItem(int chance, Vec3 position);
+  void PickupSpecailItem(int type, Vec3 position);
+  void SetSpecialItem(std::string_view name);
+  void DisplaySpecialItem(int type);
+  void PickupFood(Vec3, int, int) {}  // no food is placed in the world
+  std::string PickupDialogue();
+  // The meteor and bomb launches belong to the bosses' projectiles; until then a use of them is inert.
+  void PickupMeteo() {}
+  void PickupBomb() {}
+
+  // --- Run end, results and rebirth (GameManagerRunEnd.cpp) ----------------------------------------
+  void LoadResultData();
+  void SaveResultData();
+  void InitResultData();
+  void GameContinueGetData();
+  void SaveData();
+  std::int64_t GetRewardGold() const;
+  // Whether a rewarded video can be shown; no video service ships yet, so never.
+  bool IsRewardedVideoReady() const { return false; }
+  void WatchVideo() {}
+  void Retry(int type);
+  void RetryButton() { Retry(0); }
+  void InitRetryCount();
+  void DisplayRetryCount();
+  void Keepon();
+  void EndGame(float waitSecond);
+  void ClearStage();
+  void NextStage();
+  void UnlockStage(int num);
+  int GetStage() const { return posStage + 1; }
+  bool IsClearedStage() const;
+  int GetClearStageCount() const;
+  void EnableEndingTouch() { isCanEndingTouch = true; }
+  void OnClick();
+  void UpdateResult();
+  void AddSaveKingdom();
+  void EndingSetData();
+  void ClickRebirth();
+  void Rebirth();
+  void RebirthSetData();
+  void RebirthRetry();
+  void ReviveCharacter();
+  float GetRateRebirthAbility() const;
+  // The menu scene when the game has one, otherwise the play scene again (the boot flow).
+  void LoadMenuScene();
+
+  // Counted over the whole process (scenes reload on retries and new stages), for the run report.
+  struct RunTally {
+    int retries = 0;
+    int stagesCleared = 0;
+    int chestsOpened = 0;
+    int rebirths = 0;
+  };
+  static RunTally& Tally();
 
   // --- Fields: run identity and mode ---------------------------------------------------------------
   GameState gameState = GameState::PLAY;
@@ -260,17 +351,19 @@ class GameManager : public Component {
   Label* labelScore = nullptr;
   Label* killLabel = nullptr;
   Label* hitLabel = nullptr;
-  float timeDrop = 0, timeKill = -1000, timeHit = 0;  // no kill yet: the first one starts a chain
+  float timeDrop = 0, timeKill = -1000, timeHit = -1000;  // no kill or hit yet: the first one starts a chain
   int countDecoDrop = 1, killCount = 1, hitCount = 1;
   int tempHitCount = 0;
   Vec3 tempPos;
   std::array<int, 9> coin_count{};
   int typeSpecial = 0;
+  Sprite* textureSpecailItem = nullptr;  // the held special item on the special button
+  bool hitLabelShown_ = false;
 
   // --- Run end -------------------------------------------------------------------------------------
   ResultData resultData;
   std::int64_t startGold = 0, tempLastGold = 0;
-  float clearTime = 0;
+  int clearTime = 0;
   int prevScore = 0;
   std::int64_t prevGold = 0;
   bool isBadEnding = true;
@@ -426,8 +519,6 @@ class GameManager : public Component {
   void DisableUpButton(int id);
   void UnlockMonster(int id);
   void ShowNoGoldMessage();
-  bool SpendGem(int gems);
-  void PickupPotion(Vec3 position);
   void PlayEffectSound(std::string_view name, float volume);
   void PlayBGM(std::string_view name, float volume);
   void StopBGM();

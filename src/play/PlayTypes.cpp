@@ -12,6 +12,7 @@
 #include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
+#include "play/PickupManagers.h"
 #include "play/TreasureManager.h"
 #include "play/WorldTypes.h"
 
@@ -31,7 +32,13 @@ void RegisterPlayTypes() {
   r.Add<MonsterManager>("MonsterManager");
   r.Add<FireballManager>("FireballManager");
   r.Add<AttackButton>("AttackButton");
-}
+  r.Add<CoinManager>("CoinManager");
+  r.Add<GemManager>("GemManager");
+  r.Add<KeyManager>("KeyManager");
+  r.Add<PotionManager>("PotionManager");
+  r.Add<ManaPotionManager>("ManaPotionManager");
+  r.Add<SpecialItemManager>("SpecialItemManager");
   r.Add<TouchListener>("TouchListener");
+}
 
 }  // namespace pellmoor

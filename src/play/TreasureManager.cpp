@@ -20,6 +20,8 @@ void TreasureManager::OnStart() { UpdateSpeed(); }
 void TreasureManager::OnActivate() {
   releasing_ = false;
   treasureState = TreasureState::MOVE;
+  // A chest from the pool may have been opened before; the spawner gives it the closed picture again.
+  bOpened = false;
 }
 
 void TreasureManager::UpdateSpeed() {
@@ -53,10 +55,6 @@ void TreasureManager::OnTouchEnter() {
   const GameManager* gm = GameManager::Instance();
   if (gm && (gm->gameState == GameState::SHOP || gm->gameState == GameState::PAUSE)) return;
   OpenChest();
-}
-
-void TreasureManager::OpenChest() {
-  // Keys, the open picture and the drops come with the drops work.
 }
 
 }  // namespace pellmoor

@@ -1,7 +1,7 @@
 // A treasure chest: every "Treasure(Clone)" of the treasure pool carries one. It moves left with the
 // ground while the world scrolls and goes back to its pool when it has left the screen; a tap opens it.
 //
-// Opening (keys, drops, the open picture) comes with the drops work.
+// Opening it (GameManagerDrops.cpp) uses a key, shows the open picture and drops the contents.
 #pragma once
 #include <cstdint>
 

@@ -50,6 +50,8 @@ TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum)
   for (const Case c : {Case{0, 10}, Case{4, 50}, Case{11, 120}}) {
     SCOPED_TRACE(c.stageIndex);
     Hand(0, c.stageIndex, true);
+    // A continued endless game: a new one starts from no distance.
+    SecurePrefs::SetString("Slot0_GameState", prefkeys::kGameStateContinue);
     SecurePrefs::SetFloat(prefkeys::kGlobalDistance, 1234.5f);
     GameManager& gm = Start();
     EXPECT_TRUE(gm.isEndlessMode);
@@ -154,12 +156,14 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
   EXPECT_TRUE(gm.objGameover->ActiveSelf());
   EXPECT_FALSE(engine().Scenes().LoadPending());
 
-  // With only the game-over panel left, Escape leaves for the menu.
+  // With only the game-over panel left, Escape leaves for the menu; while the game has no menu scene, the
+  // boot flow: the play scene loads afresh.
   std::string loaded;
   engine().Scenes().onLoadError = [&](const std::string& e) { loaded = e; };
   engine().GetInput().SetKey(Key::Escape, true);
   Frames(1);
-  EXPECT_NE(loaded.find("MenuScene"), std::string::npos) << "the menu scene was asked for: " << loaded;
+  EXPECT_EQ(loaded, "") << "no load failed";
+  EXPECT_NE(GameManager::Instance(), &gm) << "a new scene was loaded";
 }
 
 TEST_F(GameSceneTest, PauseIsRefusedDuringTheTitleTheArtifactAndTheRunsOtherStates) {
