@@ -186,6 +186,10 @@ void CharacterManager::LoadCharacterResource() {
   aniTexture[0] = res.LoadPicture("texture/character/" + base + "1");
   aniTexture[1] = res.LoadPicture("texture/character/" + base + "2");
   if (body_ && aniTexture[0]) body_->SetPictureId(aniTexture[0]);
+  // The portrait beside the bars shows the same hero.
+  const GameManager* gm = GameManager::Instance();
+  if (SceneObject* face = gm && gm->objMainUI ? gm->objMainUI->FindChild("Status/Portrait/Face") : nullptr)
+    if (auto* picture = face->Get<PictureWidget>(); picture && aniTexture[0]) picture->SetPictureId(aniTexture[0]);
 }
 
 // --- State and movement ------------------------------------------------------------------------------
