@@ -81,6 +81,7 @@ void CharacterManager::Describe(TypeBuilder<CharacterManager>& b) {
       .Op("ActiveDialogue", &CharacterManager::ActiveDialogue)
       .Op("DeactiveDialogue", &CharacterManager::DeactiveDialogue)
       .Op("ExtraSkill", &CharacterManager::ExtraSkill)
+      .Op("HideKillLabel", &CharacterManager::HideKillLabel)
       .Op("UpdateHpBar", &CharacterManager::UpdateHpBar)
       .Op("UpdateMpBar", &CharacterManager::UpdateMpBar);
 }
@@ -546,8 +547,7 @@ void CharacterManager::SkillAttack(int type) {
   if (type == 0 && !UsedMana()) return;
   if (gm) {
     gm->Vibrate(1, 0.1f, true);
-    gm->shake_intensity = 0.2f;
-    gm->shake_decay = 0.02f;
+    gm->Shake(0.2f, 0.02f);
   }
   PlayFx("FX_Lightning", found.front()->Position(), 1.1f);
   for (SceneObject* o : found) {
@@ -752,6 +752,11 @@ void CharacterManager::UseSpecialItem5() {
   HealMana(100, false);
   PlayFx("effect02", Object().Position(), 2.1f);
   PlaySound("sfx_se_recover_all");
+}
+
+void CharacterManager::HideKillLabel() {
+  const GameManager* gm = GameManager::Instance();
+  if (gm && gm->killLabel) gm->killLabel->Object().SetActive(false);
 }
 
 void CharacterManager::PlaySfxOffProtect() { PlaySound("sfx_se_offprotect_01"); }

@@ -276,6 +276,7 @@ void MonsterManager::Hitted(int type, bool isBoss, int iOption) {
         e->SetLocalRotation(rnd.Range(0.0f, 360.0f));
       }
   }
+  if (hit.airHitEffect) gm->DisplayHitCombo(&Object());
   if (hit.vibrate) gm->Vibrate(1, 0.5f, true);
   if (hit.reverseSound)
     if (SoundManager* sound = SoundManager::Instance())
@@ -340,12 +341,34 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (SoundManager* sound = SoundManager::Instance())
     sound->Play_Effect_Sound(last ? "sfx_se_boss_dead_effect_01" : "sfx_se_monster_dead_effect_01", false, 0.65f);
 
+  Random& rnd = GetEngine().GetRandom();
+  if (type == AttackType::SWORD && hero->ability.chanceExplosion > 0 && IsChance(rnd, hero->ability.chanceExplosion)) {
+    hero->ExplosionAttack(&Object());
+    gm->Shake(0.3f, 0.02f);
+    gm->Vibrate(1, 0.1f, true);
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound("sfx_se_explosion_01", false, 0.65f);
+    if (FxManager* fx = FxManager::Instance())
+      if (SceneObject* e = fx->PlayFor("FX_Explosion", at, 0.6f)) {
+        const Vec3 p = e->LocalPosition();
+        e->SetLocalPosition({p.x, p.y, -5});
+      }
+  }
+
   gm->DropCoin(KillGold(drop_money, lv), local);
+  // Each drop is its own roll.
+  if (IsChance(rnd, hero->ability.chanceDropGem + 5)) gm->DropGem(KillGemValue(lv), local);
+  if (rnd.Range(1, 101) >= 96) gm->PickupKey(local);
+  if (rnd.Range(1, 101) >= 96) gm->PickupPotion(local);
+  if (rnd.Range(1, 101) >= 96) gm->PickupManaPotion(local);
+  gm->DropSpecialItem(10, local);
 
   const int c = gm->GetMonsterKillCount();
   if (c > 1 && gm->killLabel) {
+    hero->CancelCall("HideKillLabel");
     gm->killLabel->SetText(std::to_string(c) + "KILL");
     gm->killLabel->Object().SetActive(true);
+    hero->CallLater("HideKillLabel", 1);
+    if (c > 9 && !gm->bHaveDeathArtifact) gm->bHaveDeathArtifact = true;
   }
   const long long points = KillPoints(c, type, isElite, lv);
   gm->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
@@ -361,7 +384,12 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (last) {
     gm->Vibrate(1, 1, true);
     hero->Stop();
+    gm->EndGame(2);
   }
+  if (!hero->IsRunBoost() && hero->ability.chanceProtect > 0 && IsChance(rnd, hero->ability.chanceProtect))
+    hero->ActiveProtect();
+  if (hero->ability.chanceHPRecover > 0 && IsChance(rnd, hero->ability.chanceHPRecover))
+    hero->HealHP(hero->ability.rateHPRecover, true);
   DeactiveMonster();
 }
 

@@ -276,6 +276,11 @@ void GameManager::OnCreate() {
         break;
       }
   }
+  feedback = std::make_unique<Feedback>(GetEngine());
+  feedback->SetCamera(mainCameraTransform);
+  feedback->canVibrate = [this] {
+    return gameState != GameState::PAUSE && SecurePrefs::GetInt(keys::kOptionVibrate, 1) != 0;
+  };
 
   posStage = SecurePrefs::GetInt(keys::kStagePos, 0);
   if (posStage < 0 || posStage >= keys::kStageCount) {
@@ -425,7 +430,7 @@ void GameManager::OnStart() {
   PickupMonster();
   AddGold(0);
   timeDrop = static_cast<float>(GetEngine().GetTime().GameTime());
-  if (mainCameraTransform) originPosition = mainCameraTransform->LocalPosition();
+  feedback->SetCamera(mainCameraTransform);  // the camera's rest position, now the layout is applied
   LoadArtifactState();
   SetLanguage();
   SaveGold();
@@ -460,31 +465,11 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnFrame(float step) {
   Engine& engine = GetEngine();
-  Time& time = engine.GetTime();
   if (gameState != GameState::PAUSE) resultData.playTime += step;
   CheckTutorialViral();
   UpdateChargeBar();
 
-  if (isTimeSlow && time.RealTime() - timeCheck > timeTerm) {
-    timeTerm = 0;
-    isTimeSlow = false;
-    time.SetTimeScale(1);
-  }
-
-  if (mainCameraTransform) {
-    if (shake_intensity > 0) {
-      // A uniform point inside the unit sphere, by rejection.
-      Random& rnd = engine.GetRandom();
-      Vec3 p;
-      do {
-        p = {rnd.Range(-1.0f, 1.0f), rnd.Range(-1.0f, 1.0f), rnd.Range(-1.0f, 1.0f)};
-      } while (p.x * p.x + p.y * p.y + p.z * p.z > 1);
-      mainCameraTransform->SetLocalPosition(originPosition + p * shake_intensity);
-      shake_intensity -= shake_decay;
-    } else {
-      mainCameraTransform->SetLocalPosition(originPosition);
-    }
-  }
+  feedback->Update();
 
   const Input& input = engine.GetInput();
   if (Shown(objTipTooltip)) {
@@ -811,7 +796,13 @@ void GameManager::SetLanguage() {}
 
 
 
-void GameManager::Vibrate(float, float, bool) {}
+void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
+void GameManager::CancelVibration() { feedback->CancelVibration(); }
+void GameManager::Shake(float t, float d) { feedback->Shake(t, d); }
+void GameManager::TimeSlow(float time) { feedback->TimeSlow(time); }
+Routine GameManager::BlinkEffect(SceneObject* obj, float waitTime, float term) {
+  return feedback->BlinkEffect(obj, waitTime, term);
+}
 
 
 

@@ -19,6 +19,7 @@
 #include "platform/engine/Routine.h"
 #include "play/DataTables.h"
 #include "play/Guarded.h"
+#include "play/Feedback.h"
 #include "play/ObjectPool.h"
 #include "play/RunEnd.h"
 
@@ -374,13 +375,13 @@ class GameManager : public Component {
   int bCallBoss = 0;
 
   // --- Feedback ------------------------------------------------------------------------------------
-  float shake_decay = 0;
-  float shake_intensity = 0;
-  Vec3 originPosition;
+  // Shake, slow motion, blink and vibration live in the feedback helper; these forward to it.
   SceneObject* mainCameraTransform = nullptr;
-  bool isTimeSlow = false;
-  double timeCheck = 0;
-  float timeTerm = 0;
+  std::unique_ptr<Feedback> feedback;
+  void Shake(float t, float d);
+  void TimeSlow(float time);
+  Routine BlinkEffect(SceneObject* obj, float waitTime, float term);
+  void CancelVibration();
 
   // --- Artifacts -----------------------------------------------------------------------------------
   std::string artifact = "00000000000000000000";
