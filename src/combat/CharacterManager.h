@@ -158,6 +158,8 @@ class CharacterManager : public Component {
   // One of the extra lightning skills the spell book casts, `seconds` from now.
   void QueueExtraSkill(float seconds) { CallLater("ExtraSkill", seconds); }
   void ExtraSkill() { SkillAttack(1); }
+  // The kill chain label goes 1 s after the last kill that showed it.
+  void HideKillLabel();
   // The skill button, and the potion buttons.
   void ClickSkill() { SkillAttack(0); }
   void ClickHPPotion();
