@@ -1,0 +1,316 @@
+// Gold, score, drops and the run's end on the real play scene: coins flying to
+// the gold label, the high score per stage, chests and keys, potions on a
+// cleared stage, floating numbers, the game over and its retry, the stage clear
+// and the next stage, and rebirth.
+#include <gtest/gtest.h>
+
+#include "GameSceneFixture.h"
+#include "platform/engine/Physics.h"
+#include "platform/ui/Label.h"
+#include "play/PickupManagers.h"
+#include "play/TreasureManager.h"
+
+namespace pellmoor::testing {
+namespace {
+
+class RunEconomySceneTest : public GameSceneFixture {
+protected:
+  int Out(const std::string &name) {
+    return ActiveUnder("/Stage/ObjectPool", name);
+  }
+  // Lets every drop fall and fly home.
+  void Settle() { Frames(240); }
+  std::string GoldText() { return Gm().coinLabel->Text(); }
+  // The world waits for the go button, so nothing else spawns or walks while
+  // the drops fly.
+  void Continued(int slot) {
+    SecurePrefs::SetString(prefkeys::SlotKey(slot, "GameState"), "continue");
+  }
+};
+
+TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
+  Hand(0, 0);
+  GameManager &gm = Start();
+  EXPECT_EQ(GoldText(), "0 G");
+  gm.DropCoin(345, {300, -155, 0});
+  EXPECT_EQ(Out("Coin(Clone)"), 12) << "3 of 100, 4 of 10 and 5 of 1";
+  EXPECT_EQ(gm.coin_count[2], 3);
+  EXPECT_EQ(gm.coin_count[1], 4);
+  EXPECT_EQ(gm.coin_count[0], 5);
+  EXPECT_EQ(gm.GetHaveGold(), 0) << "nothing is added before a coin arrives";
+  Settle();
+  EXPECT_EQ(Out("Coin(Clone)"), 0)
+      << "every coin went back to its pool on arrival";
+  EXPECT_EQ(gm.GetHaveGold(), 345);
+  EXPECT_EQ(GoldText(), "345 G");
+  EXPECT_EQ(gm.resultData.goldAmount, 345);
+
+  gm.DropCoin(0, {300, -155, 0});
+  EXPECT_EQ(Out("Coin(Clone)"), 0);
+  Hero().ability.getGoldRate = 50;
+  gm.DropCoin(100, {300, -155, 0});
+  EXPECT_EQ(Out("Coin(Clone)"), 6)
+      << "150 gold: one coin of 100 and five of 10";
+  Settle();
+  EXPECT_EQ(GoldText(), "495 G");
+
+  gm.AddGold(1'000'000);
+  EXPECT_EQ(GoldText(), "1,000,495 G");
+  EXPECT_TRUE(gm.SpendMoney(1'000'000));
+  EXPECT_EQ(GoldText(), "495 G");
+  EXPECT_EQ(gm.resultData.goldAmount, 1'000'495) << "spending is not acquiring";
+  EXPECT_FALSE(gm.SpendMoney(0));
+  EXPECT_FALSE(gm.SpendMoney(496));
+  EXPECT_EQ(gm.GetHaveGold(), 495);
+}
+
+TEST_F(RunEconomySceneTest,
+       TheHighScoreIsStoredPerStageAndLoadedAtTheNextStart) {
+  Hand(0, 2);
+  GameManager &gm = Start();
+  gm.AddScore(700, {0, 0, 0});
+  EXPECT_EQ(gm.labelScore->Text(), "700");
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700) << "stage 3's key";
+  EXPECT_FALSE(SecurePrefs::HasKey("Slot0_1highscore"));
+  gm.Autosave();
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_highscore"), 700) << "the menu's copy";
+
+  GameManager &again = Start();
+  EXPECT_EQ(again.GetCurScore(), 0);
+  EXPECT_EQ(again.GetHighscore(), 700);
+  again.AddScore(300, {0, 0, 0});
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700)
+      << "300 is below the stage's best";
+}
+
+TEST_F(RunEconomySceneTest, TenHitsInASecondScoreTenThousandWhenTheComboEnds) {
+  Hand(0, 0);
+  GameManager &gm = Start();
+  SceneObject &target = Find("/Stage/Character");
+  for (int i = 0; i < 10; ++i) {
+    gm.DisplayHitCombo(&target);
+    Frames(3);
+  }
+  EXPECT_EQ(gm.hitLabel->Text(), "10HIT");
+  EXPECT_TRUE(gm.hitLabel->Object().ActiveSelf());
+  const int before = gm.GetCurScore();
+  Frames(70);
+  EXPECT_EQ(gm.GetCurScore() - before, 10000);
+  EXPECT_FALSE(gm.hitLabel->Object().ActiveSelf());
+}
+
+TEST_F(
+    RunEconomySceneTest,
+    DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGoBackAfterAShortWhile) {
+  Hand(0, 0);
+  GameManager &gm = Start();
+  SceneObject &hero = Find("/Stage/Character");
+  gm.PickupDamage(42, &hero, true, false);
+  SceneObject *number = gm.objTempDamage;
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->Get<Label>()->Text(), "CRITICAL\n42");
+  Frames(2);
+  EXPECT_LT(number->Get<RigidBody>()->velocity.x, 0)
+      << "the hero's numbers fly left";
+  EXPECT_GT(number->Get<RigidBody>()->velocity.y, 0);
+
+  SceneObject *monster = gm.monsterPool.pop();
+  ASSERT_NE(monster, nullptr);
+  monster->SetLocalPosition({200, -150, 0});
+  gm.PickupDamage(7, monster, false, false);
+  SceneObject *other = gm.objTempDamage;
+  Frames(2);
+  EXPECT_GT(other->Get<RigidBody>()->velocity.x, 0) << "a monster's fly right";
+  Frames(40);
+  EXPECT_FALSE(number->ActiveSelf()) << "released after 0.6 s";
+}
+
+TEST_F(RunEconomySceneTest, AChestOpenedWithAKeyUsesTheKeyAndDropsGold) {
+  Hand(0, 0);
+  GameManager &gm = Start();
+  SceneObject *chest = gm.treasurePool.pop();
+  ASSERT_NE(chest, nullptr);
+  chest->SetLocalPosition({200, -155, 0});
+  chest->SetActive(true);
+  auto *t = chest->Get<TreasureManager>();
+  Frames(1);
+
+  t->OpenChest();
+  EXPECT_FALSE(t->bOpened) << "no key, no opening";
+  EXPECT_EQ(Out("Coin(Clone)"), 0);
+
+  Hero().SetKey(1);
+  t->OpenChest();
+  EXPECT_TRUE(t->bOpened);
+  EXPECT_EQ(Hero().GetKey(), 0);
+  EXPECT_EQ(Out("UsedKey(Clone)"), 1);
+  EXPECT_GT(Out("Coin(Clone)"), 0);
+  EXPECT_FALSE(gm.bFirstOpenChest);
+  t->OpenChest(); // already open: nothing more
+  Settle();
+  EXPECT_GE(gm.GetHaveGold(), 2)
+      << "level 1's chest drops at least its base gold";
+  EXPECT_EQ(Out("UsedKey(Clone)"), 0);
+}
+
+TEST_F(RunEconomySceneTest,
+       PotionsDropOnlyOnAStageNotClearedBeforeAndFlyToTheirButtons) {
+  SecurePrefs::SetString("Slot0_StateStage", "110000000000");
+  Hand(0, 0);
+  GameManager &gm = Start();
+  EXPECT_TRUE(gm.IsClearedStage());
+  gm.PickupPotion({200, 0, 0});
+  gm.PickupManaPotion({200, 0, 0});
+  EXPECT_EQ(Out("Potion(Clone)") + Out("ManaPotion(Clone)"), 0);
+  gm.PickupGem({200, 0, 0});
+  EXPECT_EQ(Out("Gem(Clone)"), 1) << "gems still drop";
+
+  Hand(0, 1);
+  GameManager &next = Start();
+  EXPECT_FALSE(next.IsClearedStage());
+  const int hp = Hero().GetHPPotion();
+  next.PickupPotion({200, 0, 0});
+  EXPECT_EQ(Out("Potion(Clone)"), 1);
+  Settle();
+  EXPECT_EQ(Hero().GetHPPotion(), hp + 1);
+}
+
+TEST_F(
+    RunEconomySceneTest,
+    AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotionsAndScoreForTheRetry) {
+  Hand(0, 2);
+  Continued(0);
+  SecurePrefs::SetLong("Slot0_gold", 5000);
+  SecurePrefs::SetInt("Slot0_key", 2);
+  SecurePrefs::SetInt("Slot0_hpPotion", 3);
+  SecurePrefs::SetInt("Slot0_manaPotion", 3);
+  SecurePrefs::SetInt("Slot0_2retryCount", 4);
+  GameManager &gm = Start();
+  ASSERT_EQ(gm.GetHaveGold(), 5000);
+  ASSERT_EQ(Hero().GetKey(), 2);
+  gm.AddScore(900, {0, 0, 0});
+  gm.SetMonsterLevel(24);
+
+  gm.AddDeath();
+  gm.GameOverSetData();
+  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
+  EXPECT_TRUE(gm.objGameover->ActiveSelf());
+  EXPECT_FALSE(gm.objGameover->FindChild("WatchButton")->ActiveSelf())
+      << "no video is ready";
+  EXPECT_EQ(SecurePrefs::GetLong("Slot0_gold"), 5000);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_key"), 0);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_hpPotion"), 1);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_manaPotion"), 1);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_curscore"), 0);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_monLv"), 22);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_deathCount"), 1);
+
+  gm.Retry(0);
+  Frames(2);
+  GameManager &retry = Gm();
+  EXPECT_EQ(retry.GetHaveGold(), 5000);
+  EXPECT_EQ(Hero().GetKey(), 0);
+  EXPECT_EQ(Hero().GetHPPotion(), 1);
+  EXPECT_EQ(Hero().GetManaPotion(), 1);
+  EXPECT_EQ(retry.GetCurScore(), 0);
+  EXPECT_EQ(retry.retryCount, 6)
+      << "the game-over scene's start and the retry's each count";
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_2retryCount"), 6);
+  EXPECT_EQ(GameManager::Tally().retries >= 1, true);
+}
+
+TEST_F(RunEconomySceneTest,
+       ClearingStageElevenOpensStageTwelveAndNextStageLoadsIt) {
+  Hand(0, 10);
+  GameManager &gm = Start();
+  gm.ClearStage();
+  EXPECT_TRUE(gm.objClearPanel->ActiveSelf());
+  EXPECT_EQ(gm.gameState, GameState::CLEAR);
+  gm.NextStage();
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 11);
+  EXPECT_EQ(SecurePrefs::GetString("Slot0_StateStage"), "100000000001");
+  Frames(2);
+  EXPECT_EQ(Gm().posStage, 11);
+  EXPECT_EQ(Gm().labelStage->Text(), "STAGE 12");
+}
+
+TEST_F(RunEconomySceneTest, TheEndOfAStageWaitsThenShowsTheClearPanel) {
+  Hand(0, 0);
+  GameManager &gm = Start();
+  gm.EndGame(2);
+  Frames(60);
+  EXPECT_FALSE(gm.objClearPanel->ActiveSelf()) << "still waiting";
+  // A first clear awards an artifact and waits 8 s more for it.
+  Frames(60 * 11);
+  EXPECT_TRUE(gm.objClearPanel->ActiveSelf());
+  EXPECT_EQ(gm.gameState, GameState::CLEAR);
+}
+
+TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
+  SecurePrefs::SetString("Slot0_StateStage", "111100000000");
+  Hand(0, 3);
+  Continued(0);
+  SecurePrefs::SetInt("Slot0_gem", 25);
+  SecurePrefs::SetLong("Slot0_gold", 999);
+  SecurePrefs::SetInt("Slot0_str", 7);
+  GameManager &gm = Start();
+  gm.AddDeath();
+  gm.GameOverSetData();
+  gm.ClickRebirth();
+  ASSERT_TRUE(gm.objRebirth->ActiveSelf());
+  EXPECT_EQ(gm.objRebirth->FindChild("Gem/Label")->Get<Label>()->Text(), "20");
+  gm.Rebirth();
+  EXPECT_EQ(Hero().GetGem(), 5);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_gem"), 5);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_RebirthCount"), 1);
+  EXPECT_EQ(SecurePrefs::GetString("Slot0_StateStage"), "100000000000");
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 0);
+  EXPECT_EQ(SecurePrefs::GetLong("Slot0_gold"), 0);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_str"), 0);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_3retryCount"), 0);
+  EXPECT_FALSE(gm.objGameover->ActiveSelf());
+  Frames(60 * 8 + 5);
+  EXPECT_EQ(Gm().posStage, 0);
+  EXPECT_EQ(Gm().noRebirth, 1);
+  EXPECT_FLOAT_EQ(Gm().GetRateRebirthAbility(), 1.2f);
+
+  // Not enough gems: the window closes and nothing changes.
+  Gm().ClickRebirth();
+  EXPECT_EQ(Gm().objRebirth->FindChild("Gem/Label")->Get<Label>()->Text(),
+            "40");
+  Gm().Rebirth();
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_RebirthCount"), 1);
+
+  // The 101st is refused before the window opens.
+  Gm().noRebirth = 100;
+  Gm().ClickRebirth();
+  EXPECT_FALSE(Gm().objRebirth->ActiveSelf());
+}
+
+TEST_F(RunEconomySceneTest, BreakTimeRestsTheHeroAndKeeponGoesOn) {
+  Hand(0, 0, true);
+  GameManager &gm = Start();
+  gm.ActiveBreakTime();
+  EXPECT_EQ(gm.gameState, GameState::BREAKTIME);
+  EXPECT_TRUE(gm.objBreaktime->ActiveSelf());
+  gm.Keepon();
+  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  EXPECT_FALSE(gm.objBreaktime->ActiveSelf());
+  EXPECT_EQ(Hero().charState, CharState::MOVE);
+}
+
+TEST_F(RunEconomySceneTest, TheSpecialItemIsUsedOnlyWhilePlayingAndAlive) {
+  Hand(0, 0);
+  GameManager &gm = Start();
+  gm.SetSpecialItem("item5_potion");
+  EXPECT_EQ(gm.typeSpecial, 5);
+  gm.gameState = GameState::PAUSE;
+  gm.UseSpecialItem();
+  EXPECT_EQ(gm.typeSpecial, 5) << "kept while paused";
+  gm.gameState = GameState::PLAY;
+  gm.UseSpecialItem();
+  EXPECT_EQ(gm.typeSpecial, 0);
+}
+
+} // namespace
+} // namespace pellmoor::testing
