@@ -108,12 +108,16 @@ void Feedback::Vibrate(float power, float time, bool bStroke) {
   vibrating_ = true;
   vibratePower_ = power;
   vibrateUntil_ = engine_.GetTime().RealTime() + time;
-  padRumble_ = Hook() && Hook()(power, time);
+  // Tests install a hook; the game asks the platform's controller.
+  padRumble_ = Hook() ? Hook()(power, time) : engine_.App().Rumble(power, time);
   screenRumble_ = !padRumble_;
 }
 
 void Feedback::CancelVibration() {
-  if (padRumble_ && Hook()) Hook()(0, 0);
+  if (padRumble_) {
+    if (Hook()) Hook()(0, 0);
+    else engine_.App().Rumble(0, 0);
+  }
   vibrating_ = false;
   screenRumble_ = false;
   padRumble_ = false;

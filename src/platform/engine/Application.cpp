@@ -54,6 +54,8 @@ bool Application::OpenAddress(const std::string& url) {
   return events_ && events_->OpenAddress(url);
 }
 
+bool Application::Rumble(float power, float seconds) { return events_ && events_->Rumble(power, seconds); }
+
 bool Application::CaptureScreen(const std::string& pngPath) {
   if (!renderer_) {
     log::Warning("screen capture unavailable without a renderer: " + pngPath);

@@ -37,6 +37,8 @@ class Application {
   bool QuitRequested() const { return quitRequested_; }
 
   bool OpenAddress(const std::string& url);
+  // A game controller rumble; false when no controller takes it (the caller then shows it another way).
+  bool Rumble(float power, float seconds);
   // Saves the last rendered frame as PNG; false when no renderer can.
   bool CaptureScreen(const std::string& pngPath);
 

@@ -57,6 +57,8 @@ class EventSource {
   virtual Events Poll(Input& input) = 0;
   virtual bool OpenAddress(const std::string& url) = 0;
   virtual void SetFullscreen(bool /*fullscreen*/) {}
+  // Rumbles the game controller at `power` (0..1) for `seconds`; false when there is none to take it.
+  virtual bool Rumble(float /*power*/, float /*seconds*/) { return false; }
 };
 
 }  // namespace pellmoor

@@ -295,4 +295,11 @@ void SdlEvents::SetFullscreen(bool fullscreen) {
   fullscreen_ = fullscreen;
 }
 
+bool SdlEvents::Rumble(float power, float seconds) {
+  if (!pad_) return false;
+  const auto strength = static_cast<Uint16>(std::clamp(power, 0.0f, 1.0f) * 0xFFFF);
+  const auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 10.0f) * 1000);
+  return SDL_GameControllerRumble(pad_, strength, strength, ms) == 0;
+}
+
 }  // namespace pellmoor

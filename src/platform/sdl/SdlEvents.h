@@ -26,6 +26,7 @@ class SdlEvents final : public EventSource {
   Events Poll(Input& input) override;
   bool OpenAddress(const std::string& url) override;
   void SetFullscreen(bool fullscreen) override;
+  bool Rumble(float power, float seconds) override;
   bool Fullscreen() const { return fullscreen_; }
 
   // Where the screen sits in the window, for pointer positions (the renderer knows).
