@@ -66,15 +66,16 @@ TEST_F(HeroTest, SpeedButtonsSetTheWorldSpeedsWriteTheSpeedKeyAndTintTheChosenBu
     return Find(std::string("/Stage/MainUI/SpeedPanel/") + name).Get<Sprite>()->GetColor();
   };
   struct Case {
-    void (CharacterManager::*click)();
+    const char* op;
     int saved;
     float ground, background;
     const char* chosen;
-  } cases[] = {{&CharacterManager::ClickSpeed1x, 7, 0.7f, 0.1f, "1xButton"},
-               {&CharacterManager::ClickSpeed2x, 10, 1.0f, 0.14285715f, "2xButton"},
-               {&CharacterManager::ClickSpeed3x, 15, 1.5f, 0.2142857f, "3xButton"}};
+  } cases[] = {{"ClickSpeed1x", 7, 0.7f, 0.1f, "1xButton"},
+               {"ClickSpeed2x", 10, 1.0f, 0.14285715f, "2xButton"},
+               {"ClickSpeed3x", 15, 1.5f, 0.2142857f, "3xButton"}};
   for (const Case& c : cases) {
-    (hero->*c.click)();
+    // Through the operation names the scene's buttons are bound to.
+    ASSERT_TRUE(hero->CallOperation(c.op)) << c.op;
     EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), c.saved);
     EXPECT_NEAR(land->scrollSpeed, c.ground, 1e-5);
     EXPECT_NEAR(maps->scrollSpeed, c.background, 1e-5);
