@@ -10,6 +10,9 @@
 
 namespace pellmoor {
 
+class CharacterManager;
+class GameManager;
+
 class AutoPlayer final : public FrameStage {
  public:
   void AfterInput(Engine& engine) override;
@@ -28,10 +31,13 @@ class AutoPlayer final : public FrameStage {
   int charges = 0;
   int skills = 0;
   int potions = 0;
+  int panelPresses = 0;  // retry, keep on, next and the endings
 
  private:
   void Tap(Engine& engine, Vec2 screen);
   bool MonsterNear() const;
+  // The panels of a run's end and the chests (AutoPlayRunEnd.cpp); true when it acted.
+  bool HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
 
   static constexpr int kFinger = 7;  // a finger of its own, so it never ends a real touch
   Vec2 tapAt_;

@@ -122,6 +122,8 @@ void GameManager::LoadData() {
       hero->SaveCharacterAll();
       hero->LoadData();
     }
+    // The slot's game goes on from here; an absent state reads as new, so it is written in any case.
+    SecurePrefs::SetString(SlotKeyOf(*this, keys::slot::kGameState), keys::kGameStateContinue);
   } else {
     if (isEndlessMode)
       bonfireUpdateCount = bonfireMaxCount =
