@@ -82,6 +82,11 @@ void CharacterManager::Describe(TypeBuilder<CharacterManager>& b) {
       .Op("DeactiveDialogue", &CharacterManager::DeactiveDialogue)
       .Op("ExtraSkill", &CharacterManager::ExtraSkill)
       .Op("HideKillLabel", &CharacterManager::HideKillLabel)
+      .Op("UpStr", &CharacterManager::UpStr)
+      .Op("UpDex", &CharacterManager::UpDex)
+      .Op("UpInt", &CharacterManager::UpInt)
+      .Op("UpEnd", &CharacterManager::UpEnd)
+      .Op("Init", &CharacterManager::Init)
       .Op("UpdateHpBar", &CharacterManager::UpdateHpBar)
       .Op("UpdateMpBar", &CharacterManager::UpdateMpBar);
 }
@@ -443,6 +448,62 @@ void CharacterManager::ApplyData(int temp) {
 namespace {
 ITEM Item(const GameManager* gm, int id) { return gm ? FindItem(gm->itemArray, id) : ITEM{}; }
 }  // namespace
+
+void CharacterManager::Up(Attribute a) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->charArray.empty()) return;
+  HeroAttributes attrs = Attributes();
+  const UpResult r = attrs.Up(a, gm->charArray, gemCount.Get(), options, ability, gm->isEndlessMode);
+  if (r.outcome == UpOutcome::MAX_LEVEL) return;
+  // The gems go through the controller, which shows the refusal when they are too few.
+  if (!gm->SpendGem(r.price) || !r.Bought()) return;
+  str.Set(attrs.str);
+  dex.Set(attrs.dex);
+  intel.Set(attrs.intel);
+  end.Set(attrs.end);
+  normalAtk = attrs.normalAtk;
+  skillAtk = attrs.skillAtk;
+  rateCritical = attrs.rateCritical;
+  hpMax.Set(attrs.hpMax);
+  curHp.Set(attrs.curHp);
+  SaveCharacter(r.saveKey, r.level);
+  UpdateHpBar();
+  gm->AddGradeCount();
+  PlaySound(kUpSound);
+}
+
+void CharacterManager::Init() {
+  str.Set(0);
+  dex.Set(0);
+  intel.Set(0);
+  end.Set(0);
+}
+
+int CharacterManager::GetNormalAtk() { return Attributes().GetNormalAtk(GetEngine().GetRandom()); }
+
+void CharacterManager::SetHPPotion(int n) {
+  hpPotionCount.Set(n);
+  UpdateCounterLabels();
+}
+
+void CharacterManager::SetManaPotion(int n) {
+  manaPotionCount.Set(n);
+  UpdateCounterLabels();
+}
+
+void CharacterManager::BuyHPPotion(std::int64_t price) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->SpendMoney(price)) return;
+  PlaySound("sfx_se_ui_spend_money_01");
+  AddHPPotion(1);
+}
+
+void CharacterManager::BuyManaPotion(std::int64_t price) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->SpendMoney(price)) return;
+  PlaySound("sfx_se_ui_spend_money_01");
+  AddManaPotion(1);
+}
 
 int CharacterManager::GetMinNoramlAtk() const {
   return Attributes().GetMinNoramlAtk(Item(GameManager::Instance(), weaponID), ability, IsPowerBoost());

@@ -110,6 +110,36 @@ class CharacterManager : public Component {
   // Recomputes the derived values from the attributes, the table, the equipment's options, the artifacts
   // and the rebirths; temp 0 also fills HP and MP.
   void ApplyData(int temp);
+  // Buys one level of an attribute with gems (nothing at level 20 or without the gems).
+  void UpStr() { Up(Attribute::STR); }
+  void UpDex() { Up(Attribute::DEX); }
+  void UpInt() { Up(Attribute::INT); }
+  void UpEnd() { Up(Attribute::END); }
+  int GetStr() const { return str.Get(); }
+  int GetDex() const { return dex.Get(); }
+  int GetInt() const { return intel.Get(); }
+  int GetEnd() const { return end.Get(); }
+  void SetStr(int n) { str.Set(n); }
+  void SetDex(int n) { dex.Set(n); }
+  void SetInt(int n) { intel.Set(n); }
+  void SetEnd(int n) { end.Set(n); }
+  void SetHPMax(int n) { hpMax.Set(n); }
+  void SetMPMax(int n) { mpMax.Set(n); }
+  int GetRateCritical() const { return rateCritical; }
+  void SetRateCritical(int n) { rateCritical = n; }
+  int GetNormalAtk();
+  int GetSkillAtk() const { return skillAtk; }
+  // All four attributes back to 0.
+  void Init();
+  int GetMaxLevel() {
+    maxLevel = kMaxAttributeLevel;
+    return maxLevel;
+  }
+  void SetHPPotion(int n);
+  void SetManaPotion(int n);
+  // Buys a potion with gold at the price the shop shows.
+  void BuyHPPotion(std::int64_t price);
+  void BuyManaPotion(std::int64_t price);
   // The plain numbers of the hero now, for the rules.
   HeroAttributes Attributes() const;
   void UpdateHpBar();
@@ -255,6 +285,7 @@ class CharacterManager : public Component {
   bool CanAttack() const;
   void SetSkillButton(bool enabled);
   Routine ManaCharge();
+  void Up(Attribute a);
   void ScheduleBoostEnd(const char* endOp);
 
   static CharacterManager* instance_;

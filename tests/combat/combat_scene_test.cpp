@@ -387,3 +387,73 @@ TEST_F(SorcererSceneTest, TheSorcerersAttackButtonThrowsAFireball) {
 
 }  // namespace
 }  // namespace pellmoor::testing
+
+namespace pellmoor::testing {
+namespace {
+
+class HeroGrowthTest : public GameSceneFixture {
+ protected:
+  void SetUp() override {
+    Hand(0, 0);
+    Start();
+    Frames(2);
+  }
+};
+
+TEST_F(HeroGrowthTest, BuyingLevelsSpendsGemsAndRaisesTheAttackUntilTwenty) {
+  CharacterManager& hero = Hero();
+  const GameManager& gm = Gm();
+  // Without gems nothing changes.
+  hero.SetGem(0);
+  hero.UpStr();
+  EXPECT_EQ(hero.GetStr(), 0);
+  const int price = gm.charArray[1].strMoney;
+  hero.SetGem(price + 3);
+  hero.UpStr();
+  EXPECT_EQ(hero.GetStr(), 1);
+  EXPECT_EQ(hero.GetGem(), 3);
+  EXPECT_EQ(hero.normalAtk, gm.charArray[1].p_atk);
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey(hero.saveTempString, prefkeys::slot::kStr), -1), 1);
+  // At the top level nothing is spent.
+  hero.SetStr(20);
+  hero.SetGem(100000);
+  hero.UpStr();
+  EXPECT_EQ(hero.GetStr(), 20);
+  EXPECT_EQ(hero.GetGem(), 100000);
+  // END in story mode fills HP to the new maximum.
+  hero.SetCurHP(10);
+  hero.UpEnd();
+  EXPECT_EQ(hero.GetEnd(), 1);
+  EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+}
+
+TEST_F(HeroGrowthTest, BoostsLastFiveSecondsAndShareOneWarning) {
+  CharacterManager& hero = Hero();
+  hero.OnPowerEffect();
+  EXPECT_TRUE(hero.IsPowerBoost());
+  const int doubled = hero.GetDef();
+  hero.OffPowerEffect();
+  EXPECT_EQ(hero.GetDef() * 2, doubled);
+  hero.OnPowerEffect();
+  Frames(60 * 3);
+  // A speed boost 3 s into the power boost cancels the power boost's warning but not its end.
+  hero.OnSpeedEffect();
+  EXPECT_TRUE(hero.IsCallPending("PlaySfxOffProtect"));
+  Frames(60 * 2 + 6);
+  EXPECT_FALSE(hero.IsPowerBoost());
+  EXPECT_TRUE(hero.objSpeedEffect->ActiveSelf());
+  Frames(60 * 3 + 6);
+  EXPECT_FALSE(hero.objSpeedEffect->ActiveSelf());
+  EXPECT_FALSE(hero.IsCallPending("PlaySfxOffProtect"));
+  // The run boost sets the run speed and puts the chosen one back when it ends.
+  hero.OnRunEffect();
+  EXPECT_TRUE(hero.IsRunBoost());
+  const int hp = hero.GetCurHP();
+  hero.Hitted(5000, false, 0);
+  EXPECT_EQ(hero.GetCurHP(), hp);
+  Frames(60 * 5 + 6);
+  EXPECT_FALSE(hero.IsRunBoost());
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
