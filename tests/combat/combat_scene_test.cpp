@@ -173,6 +173,17 @@ TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRun
   EXPECT_EQ(hero.GetCurMP(), 100);
   EXPECT_FALSE(hero.isManaCharge);
 
+  // With the artifacts' recovery rate at 50 a point comes back every 0.05 s: about 20 in a second of
+  // frames (a wait ends on the first frame at or past it).
+  hero.ability.manaRecoverRate = 50;
+  hero.SkillAttack(0);
+  EXPECT_EQ(hero.GetCurMP(), 70);
+  Frames(60);
+  EXPECT_GE(hero.GetCurMP(), 85);
+  EXPECT_LE(hero.GetCurMP(), 90);
+  Frames(40, 0.1);
+  hero.ability.manaRecoverRate = 0;
+
   // 29 MP buys nothing, and the monster is untouched.
   hero.SetCurMP(29);
   const int hp = m.hp;
@@ -235,6 +246,10 @@ TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
   EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
   EXPECT_EQ(gm.resultData.deathCount, 1);
   EXPECT_EQ(hero.deaths, 1);
+  // The game-over music follows at 3 s.
+  EXPECT_TRUE(hero.IsCallPending("GameOverBgm"));
+  Frames(90);
+  EXPECT_FALSE(hero.IsCallPending("GameOverBgm"));
   // A second death blow starts nothing more.
   hero.DeathProcess();
   Frames(120);
