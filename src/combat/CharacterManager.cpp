@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/MonsterManager.h"
 #include "frontend/PrefKeys.h"
 #include "frontend/SecurePrefs.h"
+#include "frontend/SoundManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Props.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
-#include "combat/MonsterManager.h"
-#include "frontend/SoundManager.h"
-#include "platform/engine/Physics.h"
-#include "platform/engine/Random.h"
-#include "platform/ui/Button.h"
 #include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
@@ -96,11 +96,18 @@ CharacterManager::~CharacterManager() {
 }
 
 void CharacterManager::Configure(const Props& props) {
-  CheckPropertyKeys(
-      props, {"charState", "objMiniHpBar", "objWeapon", "objShield", "objShieldEffect", "objReviveEffect",
-              "objRunEffect", "hpBar", "miniHpBar", "mpBar", "valueHP", "valueMP", "gemLabel", "keyLabel",
-              "hpPotionLabel", "manaPotionLabel", "aniSpeed", "objCoolTime", "objChargeEffect",
-              "objPowerEffect", "objSpeedEffect", "objCharacterDialogue", "mpCost"});
+  CheckPropertyKeys(props, {"charState",       "objMiniHpBar",
+                            "objWeapon",       "objShield",
+                            "objShieldEffect", "objReviveEffect",
+                            "objRunEffect",    "hpBar",
+                            "miniHpBar",       "mpBar",
+                            "valueHP",         "valueMP",
+                            "gemLabel",        "keyLabel",
+                            "hpPotionLabel",   "manaPotionLabel",
+                            "aniSpeed",        "objCoolTime",
+                            "objChargeEffect", "objPowerEffect",
+                            "objSpeedEffect",  "objCharacterDialogue",
+                            "mpCost"});
   if (props.Has("charState")) charState = static_cast<CharState>(std::clamp(props.Int("charState"), 0, 4));
   if (props.Has("objMiniHpBar")) objMiniHpBar = props.Object("objMiniHpBar");
   if (props.Has("objWeapon")) objWeapon = props.Object("objWeapon");
@@ -195,7 +202,8 @@ void CharacterManager::LoadCharacterResource() {
   // The portrait beside the bars shows the same hero.
   const GameManager* gm = GameManager::Instance();
   if (SceneObject* face = gm && gm->objMainUI ? gm->objMainUI->FindChild("Status/Portrait/Face") : nullptr)
-    if (auto* picture = face->Get<PictureWidget>(); picture && aniTexture[0]) picture->SetPictureId(aniTexture[0]);
+    if (auto* picture = face->Get<PictureWidget>(); picture && aniTexture[0])
+      picture->SetPictureId(aniTexture[0]);
 }
 
 // --- State and movement ------------------------------------------------------------------------------
@@ -585,7 +593,8 @@ void CharacterManager::PowerAttack(int type) {
 void CharacterManager::OnChargeEffect() {
   if (IsDead()) return;
   if (objChargeEffect) objChargeEffect->SetActive(true);
-  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound("sfx_se_charge_ready", true, 0.65f);
+  if (SoundManager* sound = SoundManager::Instance())
+    sound->Play_Effect_Sound("sfx_se_charge_ready", true, 0.65f);
   if (GameManager* gm = GameManager::Instance()) gm->Vibrate(0.2f, 0.1f, false);
 }
 

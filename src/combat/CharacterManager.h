@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/CombatTypes.h"
+#include "combat/DamageRules.h"
+#include "combat/HeroStats.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Routine.h"
-#include "combat/CombatTypes.h"
-#include "combat/DamageRules.h"
-#include "combat/HeroStats.h"
 #include "play/Guarded.h"
 
 namespace pellmoor {

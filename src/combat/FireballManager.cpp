@@ -14,7 +14,8 @@
 namespace pellmoor {
 
 void FireballManager::Describe(TypeBuilder<FireballManager>& b) {
-  b.Op("DeactiveFireball", &FireballManager::DeactiveFireball).Op("UpdateSpeed", &FireballManager::UpdateSpeed);
+  b.Op("DeactiveFireball", &FireballManager::DeactiveFireball)
+      .Op("UpdateSpeed", &FireballManager::UpdateSpeed);
 }
 
 void FireballManager::OnActivate() { releasing_ = false; }
@@ -37,8 +38,8 @@ void FireballManager::OnTrigger(SceneObject& other) {
         e->SetLocalPosition({other.LocalPosition().x, p.y, -5});
       }
     if (SoundManager* sound = SoundManager::Instance())
-      sound->Play_Effect_Sound(std::string(kHitSoundPrefix) + std::to_string(GetEngine().GetRandom().Range(1, 4)),
-                               false, 0.65f);
+      sound->Play_Effect_Sound(
+          std::string(kHitSoundPrefix) + std::to_string(GetEngine().GetRandom().Range(1, 4)), false, 0.65f);
     DeactiveFireball();
     monster->Hitted(ToInt(AttackType::FIREBALL));
   } else if (other.CompareTag("Deco") || other.CompareTag("deco")) {

@@ -79,7 +79,7 @@ class MonsterManager : public Component {
   float delayTime = 0;
   int aniKey = 0;
   float speed = 0;
-  float delayMove = -1000;  // time of the last hit that stops walking; long ago at first
+  float delayMove = -1000;              // time of the last hit that stops walking; long ago at first
   SceneObject* objMiniHpBar = nullptr;  // the child "miniHpUI"
   Sprite* miniHpBar = nullptr;          // its child "miniHpBar"
   float displayTime = 0;

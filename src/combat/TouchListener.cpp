@@ -17,7 +17,8 @@ Touch TouchListener::current_;
 
 void TouchListener::Configure(const Props& props) {
   CheckPropertyKeys(props, {"colliderMode", "nearClip", "farClip"});
-  if (props.Has("colliderMode")) colliderMode = props.Int("colliderMode") == 0 ? ColliderMode::Collider : ColliderMode::Collider2D;
+  if (props.Has("colliderMode"))
+    colliderMode = props.Int("colliderMode") == 0 ? ColliderMode::Collider : ColliderMode::Collider2D;
   nearClip = props.Float("nearClip", nearClip);
   farClip = props.Float("farClip", farClip);
 }
