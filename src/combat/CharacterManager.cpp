@@ -5,6 +5,7 @@
 
 #include "combat/MonsterManager.h"
 #include "frontend/PrefKeys.h"
+#include "pellmoor/Settings.h"
 #include "frontend/SecurePrefs.h"
 #include "frontend/SoundManager.h"
 #include "platform/engine/Animation.h"
@@ -902,12 +903,12 @@ void CharacterManager::GameOverBgm() {
 }
 
 void CharacterManager::ActiveDialogue() {
-  const GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Instance();
   if (!gm || gm->tutorialStart == 0 || !objCharacterDialogue) return;
+  gm->DisplayRetryCount();
   objCharacterDialogue->SetActive(true);
   if (SceneObject* text = objCharacterDialogue->FindChild("text"))
-    if (Label* label = text->Get<Label>())
-      label->SetKey("Dialogue" + std::to_string(GetEngine().GetRandom().Range(1, 115)));
+    if (Label* label = text->Get<Label>()) label->SetText(gm->PickupDialogue());
   CallLater("DeactiveDialogue", 4);
 }
 
@@ -1076,7 +1077,7 @@ void CharacterManager::ItemInit() {
   intel.Set(0);
   end.Set(0);
   SetKey(0);
-  SetGem(0);
+  SetGem(settings::kPaidEdition ? 5 : 0);
   hpPotionCount.Set(1);
   manaPotionCount.Set(1);
   ApplyData(0);
