@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/DamageRules.h"
 #include "frontend/SoundManager.h"
@@ -75,7 +76,6 @@ void MonsterManager::SetData(const MonsterProperty& data, int type) {
     hp = hpMax = tempHpMax = data.hp;
     drop_money = data.drop_money;
     if (type == 2) {
-      // The boss patterns and their effects come with the bosses.
       patternCounter = 0;
       if (GameManager* gm = GameManager::Instance()) gm->isBossMode = true;
     }
@@ -87,6 +87,8 @@ void MonsterManager::SetData(const MonsterProperty& data, int type) {
     hp = hpMax = tempHpMax = 3 * data.hp;
     drop_money = 2 * data.drop_money;
   }
+  // Kind 2 starts the boss pattern (its type, effects and steps); other kinds end a pooled boss's.
+  BossManager::OnSetData(*this, data, type);
   // A row of the scene's table has its pictures loaded already; any other row is looked up.
   const GameManager* gm = GameManager::Instance();
   const std::size_t row = gm && !gm->monsterArray.empty() ? static_cast<std::size_t>(&data - gm->monsterArray.data()) : 0;
@@ -245,8 +247,8 @@ void MonsterManager::Hitted(int type, bool isBoss, int iOption) {
   if (!hero || !gm || releasing_ || !Object().ActiveInScene()) return;
   if (monState == MonState::DEAD || hero->IsDead()) return;
   if (type < 0 || type > 9) return;
-  // A boss's stance decides the hit option; until its hit rules exist every hit on it is plain.
-  (void)isBoss;
+  // A boss's stance decides the hit option: its hit rules call back with isBoss true.
+  if (BossType != 0 && !isBoss && BossManager::RouteHit(*this, type)) return;
   MonsterTarget target;
   target.monState = monState;
   target.isBoss = BossType != 0;
@@ -376,6 +378,7 @@ void MonsterManager::DeathProcess(AttackType type) {
   gm->AddKillMonster();
   ++hero->kills;
   if (BossType != 0) {
+    BossManager::OnDeath(*this);
     bBossDeath = true;
     patternCounter = 99;
     gm->isBossMode = false;

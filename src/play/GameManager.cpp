@@ -213,6 +213,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("LeftSkillButtonUp", &GameManager::LeftSkillButtonUp)
       .Op("AutoCheck", &GameManager::AutoCheck);
   DescribeRunEnd(b);
+  DescribeBoss(b);
 }
 
 GameManager::GameManager() { textScratch_.reserve(64); }

@@ -211,9 +211,19 @@ class GameManager : public Component {
   void DisplaySpecialItem(int type);
   void PickupFood(Vec3, int, int) {}  // no food is placed in the world
   std::string PickupDialogue();
-  // The meteor and bomb launches belong to the bosses' projectiles; until then a use of them is inert.
-  void PickupMeteo() {}
-  void PickupBomb() {}
+  // --- Boss projectiles, hazards and the boss call (combat/BossLaunches.cpp) ------------------------
+  // Five meteors, each after its own random delay of up to 0.4 s (ShootMeteo launches one).
+  void PickupMeteo();
+  void ShootMeteo();
+  // One bomb thrown from the hero.
+  void PickupBomb();
+  // A horn shot or a boss fire from a boss's world position, flying at the hero.
+  void PickupHornshot(Vec3 position);
+  void PickupBossFire(Vec3 position);
+  // The boss call button: num 0 calls the current stage's boss.
+  void ClickCallBoss(int num);
+  void ClickCallBossButton() { ClickCallBoss(0); }
+  static void DescribeBoss(TypeBuilder<GameManager>& b);
 
   // --- Run end, results and rebirth (GameManagerRunEnd.cpp) ----------------------------------------
   void LoadResultData();

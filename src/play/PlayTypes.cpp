@@ -1,6 +1,10 @@
 #include "play/PlayTypes.h"
 
 #include "combat/AttackButton.h"
+#include "combat/BossManager.h"
+#include "combat/HornShotManager.h"
+#include "combat/BossFireManager.h"
+#include "combat/MeteoManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
 #include "combat/MonsterManager.h"
@@ -31,6 +35,11 @@ void RegisterPlayTypes() {
   r.Add<CharacterManager>("CharacterManager");
   r.Add<MonsterManager>("MonsterManager");
   r.Add<FireballManager>("FireballManager");
+  r.Add<BossManager>("BossManager");
+  r.Add<HornshotManager>("HornshotManager");
+  r.Add<BossFireManager>("BossFireManager");
+  r.Add<MeteoManager>("MeteoManager");
+  r.Add<BombManager>("BombManager");
   r.Add<AttackButton>("AttackButton");
   r.Add<CoinManager>("CoinManager");
   r.Add<GemManager>("GemManager");

@@ -1,0 +1,81 @@
+#include "combat/HornShotManager.h"
+
+#include "combat/BossFireManager.h"
+#include "combat/CharacterManager.h"
+#include "combat/Projectiles.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "play/GameManager.h"
+
+namespace pellmoor {
+
+void BossProjectile::OnActivate() { releasing_ = false; }
+
+void BossProjectile::Release() {
+  ScenePool *pool = Pool();
+  if (releasing_ || !pool || !Object().ActiveInScene())
+    return;
+  releasing_ = true;
+  StartRoutine(projectile::ReleaseWithTrail(&Object(), pool));
+}
+
+void BossProjectile::OnTrigger(SceneObject &other) {
+  if (releasing_)
+    return;
+  if (other.CompareTag("Character")) {
+    if (CharacterManager *hero = CharacterManager::Instance())
+      hero->Hitted(HeroDamage(), false, 0);
+    Release();
+  } else if (other.CompareTag("sword") || other.CompareTag("laser")) {
+    // The horn shot leaves no spark for the laser; the boss fire does for both.
+    if (other.CompareTag("sword") || SparkOnThirdFireball())
+      projectile::HitSpark(Object().Position());
+    Release();
+  } else if (other.CompareTag("Fireball")) {
+    if (iCounter > 1) {
+      iCounter = 0;
+      if (SparkOnThirdFireball())
+        projectile::HitSpark(Object().Position());
+      Release();
+    } else {
+      ++iCounter;
+    }
+  }
+}
+
+void HornshotManager::Describe(TypeBuilder<HornshotManager> &b) {
+  b.Op("DeactiveHornshot", &HornshotManager::DeactiveHornshot);
+}
+
+int HornshotManager::HeroDamage() {
+  return GetEngine().GetRandom().Range(2000, 3000);
+}
+
+ScenePool *HornshotManager::Pool() {
+  GameManager *gm = GameManager::Instance();
+  return gm ? &gm->hornPool : nullptr;
+}
+
+void BossFireManager::Describe(TypeBuilder<BossFireManager> &b) {
+  b.Op("DeactiveBossFire", &BossFireManager::DeactiveBossFire);
+}
+
+int BossFireManager::DamageFor(int bossType) {
+  if (bossType == 12)
+    return 5500;
+  if (bossType == 11)
+    return 3000;
+  return 2800;
+}
+
+int BossFireManager::HeroDamage() {
+  const GameManager *gm = GameManager::Instance();
+  return DamageFor(gm ? gm->iBossType : 0);
+}
+
+ScenePool *BossFireManager::Pool() {
+  GameManager *gm = GameManager::Instance();
+  return gm ? &gm->BossfirePool : nullptr;
+}
+
+} // namespace pellmoor
