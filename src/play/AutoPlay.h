@@ -32,6 +32,7 @@ class AutoPlayer final : public FrameStage {
   int skills = 0;
   int potions = 0;
   int panelPresses = 0;  // retry, keep on, next and the endings
+  static constexpr double kReadPanelSeconds = 2.5;  // a look at a panel before pressing on
 
  private:
   void Tap(Engine& engine, Vec2 screen);
@@ -46,6 +47,7 @@ class AutoPlayer final : public FrameStage {
   bool keyDown_ = false;
   Key heldKey_ = Key::J;
   double releaseAt_ = 0;  // game time at which a held attack key comes up
+  double panelSeenAt_ = -1;  // real time a run-end panel came up; -1 while none is up
 };
 
 }  // namespace pellmoor

@@ -12,60 +12,55 @@ namespace pellmoor {
 
 namespace {
 
-SceneObject *ShownChild(SceneObject *panel, std::string_view path) {
-  if (!panel || !panel->ActiveInScene())
-    return nullptr;
-  SceneObject *child = path.empty() ? panel : panel->FindChild(path);
+SceneObject* ShownChild(SceneObject* panel, std::string_view path) {
+  if (!panel || !panel->ActiveInScene()) return nullptr;
+  SceneObject* child = path.empty() ? panel : panel->FindChild(path);
   return child && child->ActiveInScene() ? child : nullptr;
 }
 
-} // namespace
+}  // namespace
 
-bool AutoPlayer::HandleRunEnd(Engine &engine, GameManager &gm,
-                              CharacterManager &hero, double now) {
-  Random &rnd = engine.GetRandom();
-  auto press = [&](SceneObject *button) {
+bool AutoPlayer::HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager& hero, double now) {
+  Random& rnd = engine.GetRandom();
+  auto press = [&](SceneObject* button) {
+    if (panelSeenAt_ < 0) panelSeenAt_ = now;
+    if (now - panelSeenAt_ < kReadPanelSeconds) return true;
+    panelSeenAt_ = -1;
     Tap(engine, WorldToPixels(button->Position()));
     ++panelPresses;
     nextAction_ = now + rnd.Range(0.8f, 1.6f);
     return true;
   };
   switch (gm.gameState) {
-  case GameState::GAMEOVER:
-    if (SceneObject *b = ShownChild(gm.objGameover, "RetryButton"))
-      return press(b);
-    return false;
-  case GameState::BREAKTIME:
-    if (SceneObject *b = ShownChild(gm.objBreaktime, "KeeponButton"))
-      return press(b);
-    return false;
-  case GameState::CLEAR:
-    if (SceneObject *b = ShownChild(gm.objClearPanel, "NextButton"))
-      return press(b);
-    for (SceneObject *screen : {gm.objEnding, gm.objResult, gm.objCredit})
-      if (SceneObject *dim = ShownChild(screen, "Dim"))
-        return press(dim);
-    return false;
-  case GameState::PLAY:
-    break;
-  default:
-    return false;
+    case GameState::GAMEOVER:
+      if (SceneObject* b = ShownChild(gm.objGameover, "RetryButton")) return press(b);
+      return false;
+    case GameState::BREAKTIME:
+      if (SceneObject* b = ShownChild(gm.objBreaktime, "KeeponButton")) return press(b);
+      return false;
+    case GameState::CLEAR:
+      if (SceneObject* b = ShownChild(gm.objClearPanel, "NextButton")) return press(b);
+      for (SceneObject* screen : {gm.objEnding, gm.objResult, gm.objCredit})
+        if (SceneObject* dim = ShownChild(screen, "Dim")) return press(dim);
+      return false;
+    case GameState::PLAY:
+      panelSeenAt_ = -1;
+      break;
+    default:
+      return false;
   }
-  if (hero.IsDead() || hero.GetKey() < 1 || !gm.stagePool)
-    return false;
+  if (hero.IsDead() || hero.GetKey() < 1 || !gm.stagePool) return false;
   const float heroX = hero.Object().LocalPosition().x;
-  for (SceneObject *c : gm.stagePool->Children()) {
-    if (!c->ActiveSelf() || c->Name() != "Treasure(Clone)")
-      continue;
-    auto *chest = c->Get<TreasureManager>();
+  for (SceneObject* c : gm.stagePool->Children()) {
+    if (!c->ActiveSelf() || c->Name() != "Treasure(Clone)") continue;
+    auto* chest = c->Get<TreasureManager>();
     const float dx = c->LocalPosition().x - heroX;
-    if (!chest || chest->bOpened || dx < -60 || dx > 420)
-      continue;
-    chest->OnTouchEnter(); // what a tap on it does
+    if (!chest || chest->bOpened || dx < -60 || dx > 420) continue;
+    chest->OnTouchEnter();  // what a tap on it does
     nextAction_ = now + rnd.Range(0.3f, 0.7f);
     return true;
   }
   return false;
 }
 
-} // namespace pellmoor
+}  // namespace pellmoor

@@ -27,116 +27,93 @@ namespace {
 // Takes a drop from `pool`, places it at (x, y, -3) with no speed and gravity
 // on, activates it and pushes it by `force`. Null when the pool has nothing to
 // give.
-SceneObject *Launch(ScenePool &pool, Vec3 position, Vec3 force) {
-  if (!pool.IsCreated())
-    return nullptr;
-  SceneObject *obj = pool.pop();
-  if (!obj)
-    return nullptr;
+SceneObject* Launch(ScenePool& pool, Vec3 position, Vec3 force) {
+  if (!pool.IsCreated()) return nullptr;
+  SceneObject* obj = pool.pop();
+  if (!obj) return nullptr;
   obj->SetLocalPosition({position.x, position.y, kDropZ});
-  RigidBody *body = obj->Get<RigidBody>();
+  RigidBody* body = obj->Get<RigidBody>();
   if (body) {
     body->velocity = {0, 0};
     body->useGravity = true;
   }
   obj->SetActive(true);
-  if (body)
-    body->AddForce({force.x, force.y});
+  if (body) body->AddForce({force.x, force.y});
   return obj;
 }
 
 int GoldRate() {
-  const CharacterManager *hero = CharacterManager::Instance();
+  const CharacterManager* hero = CharacterManager::Instance();
   return hero ? hero->ability.getGoldRate : 0;
 }
 
-} // namespace
+}  // namespace
 
 void GameManager::DropCoin(std::int64_t amount, Vec3 position) {
   const CoinSplit split = DropCoinSplit(amount, GoldRate());
   for (int e = kCoinPlaces - 1; e >= 0; --e) {
-    coin_count[static_cast<std::size_t>(e)] =
-        split.coin_count[static_cast<std::size_t>(e)];
-    for (int i = 0; i < split.coin_count[static_cast<std::size_t>(e)]; ++i)
-      PickupCoin(e, position);
+    coin_count[static_cast<std::size_t>(e)] = split.coin_count[static_cast<std::size_t>(e)];
+    for (int i = 0; i < split.coin_count[static_cast<std::size_t>(e)]; ++i) PickupCoin(e, position);
   }
 }
 
 void GameManager::PickupCoin(int e, Vec3 position) {
-  SceneObject *coin =
-      Launch(coinPool, position, CoinForce(GetEngine().GetRandom()));
-  if (!coin)
-    return;
+  SceneObject* coin = Launch(coinPool, position, CoinForce(GetEngine().GetRandom()));
+  if (!coin) return;
   objTempCoin = coin;
-  if (Sprite *sprite = coin->Get<Sprite>())
-    sprite->SetSpriteName(CoinSpriteName(e));
-  if (CoinManager *c = coin->Get<CoinManager>()) {
+  if (Sprite* sprite = coin->Get<Sprite>()) sprite->SetSpriteName(CoinSpriteName(e));
+  if (CoinManager* c = coin->Get<CoinManager>()) {
     c->Init();
     c->coinAmount = static_cast<int>(CoinValue(e));
   }
 }
 
 void GameManager::DropGem(int amount, Vec3 position) {
-  for (int i = 0; i < amount; ++i)
-    PickupGem(position);
+  for (int i = 0; i < amount; ++i) PickupGem(position);
 }
 
 void GameManager::PickupGem(Vec3 position) {
-  if (SceneObject *gem =
-          Launch(gemPool, position, GemForce(GetEngine().GetRandom()))) {
+  if (SceneObject* gem = Launch(gemPool, position, GemForce(GetEngine().GetRandom()))) {
     objTempGem = gem;
-    if (auto *g = gem->Get<GemManager>())
-      g->Init();
+    if (auto* g = gem->Get<GemManager>()) g->Init();
   }
 }
 
 void GameManager::PickupKey(Vec3 position) {
-  if (SceneObject *key =
-          Launch(keyPool, position, GemForce(GetEngine().GetRandom()))) {
+  if (SceneObject* key = Launch(keyPool, position, GemForce(GetEngine().GetRandom()))) {
     objTempKey = key;
-    if (auto *k = key->Get<KeyManager>())
-      k->Init();
+    if (auto* k = key->Get<KeyManager>()) k->Init();
   }
 }
 
 void GameManager::PickupPotion(Vec3 position) {
-  if (!PotionDropAllowed(IsClearedStage()))
-    return;
-  if (SceneObject *potion =
-          Launch(potionPool, position, GemForce(GetEngine().GetRandom()))) {
+  if (!PotionDropAllowed(IsClearedStage())) return;
+  if (SceneObject* potion = Launch(potionPool, position, GemForce(GetEngine().GetRandom()))) {
     objTempPotion = potion;
-    if (auto *p = potion->Get<PotionManager>())
-      p->Init();
+    if (auto* p = potion->Get<PotionManager>()) p->Init();
   }
 }
 
 void GameManager::PickupManaPotion(Vec3 position) {
-  if (!PotionDropAllowed(IsClearedStage()))
-    return;
-  if (SceneObject *potion =
-          Launch(manaPotionPool, position, GemForce(GetEngine().GetRandom()))) {
+  if (!PotionDropAllowed(IsClearedStage())) return;
+  if (SceneObject* potion = Launch(manaPotionPool, position, GemForce(GetEngine().GetRandom()))) {
     objTempManaPotion = potion;
-    if (auto *p = potion->Get<ManaPotionManager>())
-      p->Init();
+    if (auto* p = potion->Get<ManaPotionManager>()) p->Init();
   }
 }
 
 void GameManager::PickupUsedKey(Vec3 position) {
-  if (!usedKeyPool.IsCreated())
-    return;
-  SceneObject *key = usedKeyPool.pop();
-  if (!key)
-    return;
+  if (!usedKeyPool.IsCreated()) return;
+  SceneObject* key = usedKeyPool.pop();
+  if (!key) return;
   objTempUsedKey = key;
   key->SetLocalPosition({position.x, position.y, kDropZ});
-  RigidBody *body = key->Get<RigidBody>();
-  if (body)
-    body->velocity = {0, 0};
+  RigidBody* body = key->Get<RigidBody>();
+  if (body) body->velocity = {0, 0};
   key->SetActive(true);
   // The horizontal push of the previous drop, as the scratch force still holds
   // it.
-  if (body)
-    body->AddForce({power.x, kUsedKeyForceY});
+  if (body) body->AddForce({power.x, kUsedKeyForceY});
   ReleaseAfter(usedKeyPool, key, kUsedKeySeconds);
 }
 
@@ -144,42 +121,34 @@ void GameManager::DropTreasure(Vec3 position) {
   PickupUsedKey(position);
   const int level = GetMonsterLevel();
   const std::size_t row = level >= 1 ? static_cast<std::size_t>(level - 1) : 0;
-  const int dropMoney =
-      row < monsterArray.size() ? monsterArray[row].drop_money : 0;
-  const CharacterManager *hero = CharacterManager::Instance();
+  const int dropMoney = row < monsterArray.size() ? monsterArray[row].drop_money : 0;
+  const CharacterManager* hero = CharacterManager::Instance();
   const int treasureRate = hero ? hero->ability.rateTreasureReward : 0;
-  const TreasureDrop drop =
-      RollTreasure(dropMoney, level, treasureRate, GetEngine().GetRandom());
+  const TreasureDrop drop = RollTreasure(dropMoney, level, treasureRate, GetEngine().GetRandom());
   DropCoin(drop.gold, position);
   DropGem(drop.gems, position);
-  if (drop.hpPotion)
-    PickupPotion(position);
-  if (drop.manaPotion)
-    PickupManaPotion(position);
+  if (drop.hpPotion) PickupPotion(position);
+  if (drop.manaPotion) PickupManaPotion(position);
 }
 
 PictureId GameManager::GetTreasureTexure(int t) const {
-  if (t < 0 || static_cast<std::size_t>(t) >= treasureTexture.size())
-    return 0;
+  if (t < 0 || static_cast<std::size_t>(t) >= treasureTexture.size()) return 0;
   return treasureTexture[static_cast<std::size_t>(t)];
 }
 
 void GameManager::DropSpecialItem(int chance, Vec3 position) {
   const int t = RollSpecialItem(chance, GetEngine().GetRandom());
-  if (t >= 0)
-    PickupSpecailItem(t, position);
+  if (t >= 0) PickupSpecailItem(t, position);
 }
 
 void GameManager::PickupSpecailItem(int type, Vec3 position) {
-  SceneObject *item =
-      Launch(specialPool, position, SpecialItemForce(GetEngine().GetRandom()));
-  if (!item)
-    return;
+  SceneObject* item = Launch(specialPool, position, SpecialItemForce(GetEngine().GetRandom()));
+  if (!item) return;
   objTempSpecial = item;
   if (type >= 0 && static_cast<std::size_t>(type) < specialTexture.size())
-    if (Drawable *d = item->GetInChildren<Drawable>(true))
+    if (Drawable* d = item->GetInChildren<Drawable>(true))
       d->SetPictureId(specialTexture[static_cast<std::size_t>(type)]);
-  if (auto *s = item->Get<SpecialItemManager>()) {
+  if (auto* s = item->Get<SpecialItemManager>()) {
     s->Init();
     s->bForce = false;
   }
@@ -187,17 +156,14 @@ void GameManager::PickupSpecailItem(int type, Vec3 position) {
 
 void GameManager::SetSpecialItem(std::string_view name) {
   const int kind = SpecialItemKind(name);
-  if (kind == 0)
-    return;
+  if (kind == 0) return;
   if (textureSpecailItem) {
     if (static_cast<std::size_t>(kind - 1) < specialTexture.size())
-      textureSpecailItem->SetPictureId(
-          specialTexture[static_cast<std::size_t>(kind - 1)]);
+      textureSpecailItem->SetPictureId(specialTexture[static_cast<std::size_t>(kind - 1)]);
     textureSpecailItem->SetVisible(true);
   }
   typeSpecial = kind;
-  tutorialTipSpecial =
-      SecurePrefs::GetInt(keys::kTutorialTipSpecial, tutorialTipSpecial);
+  tutorialTipSpecial = SecurePrefs::GetInt(keys::kTutorialTipSpecial, tutorialTipSpecial);
   if (tutorialTipSpecial != 0) {
     DisplaySpecialItem(kind);
   } else {
@@ -211,73 +177,62 @@ void GameManager::SetSpecialItem(std::string_view name) {
 
 void GameManager::DisplaySpecialItem(int type) {
   const std::string_view key = SpecialItemTipKey(type);
-  if (!key.empty())
-    PickupMessage(TextTable::Instance().Get(key), {}, kMessageWarning,
-                  kSpecialTipSeconds);
+  if (!key.empty()) PickupMessage(TextTable::Instance().Get(key), {}, kMessageWarning, kSpecialTipSeconds);
 }
 
 void GameManager::UseSpecialItem() {
-  CharacterManager *hero = CharacterManager::Instance();
-  const SpecialUseResult r = pellmoor::UseSpecialItem(
-      typeSpecial, gameState == GameState::PLAY, !hero || hero->IsDead());
-  if (!r.consumed)
-    return;
+  CharacterManager* hero = CharacterManager::Instance();
+  const SpecialUseResult r =
+      pellmoor::UseSpecialItem(typeSpecial, gameState == GameState::PLAY, !hero || hero->IsDead());
+  if (!r.consumed) return;
   switch (r.use) {
-  case SpecialUse::PowerEffect:
-    hero->OnPowerEffect();
-    break;
-  case SpecialUse::Meteor:
-    PickupMeteo();
-    break;
-  case SpecialUse::RunEffect:
-    hero->OnRunEffect();
-    break;
-  case SpecialUse::SpeedEffect:
-    hero->OnSpeedEffect();
-    break;
-  case SpecialUse::FullRecovery:
-    hero->UseSpecialItem5();
-    break;
-  case SpecialUse::ThreeBombs:
-    for (int i = 0; i < 3; ++i)
-      PickupBomb();
-    break;
-  case SpecialUse::None:
-    break;
+    case SpecialUse::PowerEffect:
+      hero->OnPowerEffect();
+      break;
+    case SpecialUse::Meteor:
+      PickupMeteo();
+      break;
+    case SpecialUse::RunEffect:
+      hero->OnRunEffect();
+      break;
+    case SpecialUse::SpeedEffect:
+      hero->OnSpeedEffect();
+      break;
+    case SpecialUse::FullRecovery:
+      hero->UseSpecialItem5();
+      break;
+    case SpecialUse::ThreeBombs:
+      for (int i = 0; i < 3; ++i) PickupBomb();
+      break;
+    case SpecialUse::None:
+      break;
   }
-  if (textureSpecailItem)
-    textureSpecailItem->SetVisible(false);
+  if (textureSpecailItem) textureSpecailItem->SetVisible(false);
   typeSpecial = 0;
 }
 
 std::string GameManager::PickupDialogue() {
-  return TextTable::Instance().Get(
-      pellmoor::PickupDialogue(GetEngine().GetRandom()));
+  return TextTable::Instance().Get(pellmoor::PickupDialogue(GetEngine().GetRandom()));
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The chest
 
 void TreasureManager::OpenChest() {
-  GameManager *gm = GameManager::Instance();
-  CharacterManager *hero = CharacterManager::Instance();
-  if (!gm)
-    return;
-  const OpenChestResult r = pellmoor::OpenChest(
-      !hero || hero->IsDead(), bOpened, hero ? hero->GetKey() : 0);
-  if (r == OpenChestResult::Nothing)
-    return;
+  GameManager* gm = GameManager::Instance();
+  CharacterManager* hero = CharacterManager::Instance();
+  if (!gm) return;
+  const OpenChestResult r = pellmoor::OpenChest(!hero || hero->IsDead(), bOpened, hero ? hero->GetKey() : 0);
+  if (r == OpenChestResult::Nothing) return;
   if (r == OpenChestResult::NoKey) {
-    gm->PickupMessage(TextTable::Instance().Get(kNoKeyKey), {},
-                      kRefusalMessageType, kRefusalMessageSeconds);
+    gm->PickupMessage(TextTable::Instance().Get(kNoKeyKey), {}, kRefusalMessageType, kRefusalMessageSeconds);
     return;
   }
-  if (SoundManager *sound = SoundManager::Instance())
+  if (SoundManager* sound = SoundManager::Instance())
     sound->Play_Effect_Sound("sfx_se_treasure_chest_01", false, 0.65f);
   bOpened = true;
-  if (SceneObject *body = Object().FindChild("Body"))
-    if (Drawable *d = body->Get<Drawable>())
-      d->SetPictureId(gm->GetTreasureTexure(1));
+  if (SceneObject* body = Object().FindChild("Body"))
+    if (Drawable* d = body->Get<Drawable>()) d->SetPictureId(gm->GetTreasureTexure(1));
   hero->AddKey(-1);
   gm->DropTreasure(Object().LocalPosition());
   // The chest artifact's check comes with the artifacts work.
@@ -285,4 +240,4 @@ void TreasureManager::OpenChest() {
   ++GameManager::Tally().chestsOpened;
 }
 
-} // namespace pellmoor
+}  // namespace pellmoor

@@ -23,62 +23,54 @@ namespace keys = prefkeys;
 
 namespace {
 
-float Now(const GameManager &gm) {
-  return static_cast<float>(gm.GetEngine().GetTime().GameTime());
-}
+float Now(const GameManager& gm) { return static_cast<float>(gm.GetEngine().GetTime().GameTime()); }
 
 Color MessageColorOf(MessageColor c) {
   switch (c) {
-  case MessageColor::Orange:
-    return GameManager::orangeColor;
-  case MessageColor::Red:
-    return GameManager::redColor;
-  case MessageColor::Green:
-    return GameManager::greenColor;
-  case MessageColor::White:
-    break;
+    case MessageColor::Orange:
+      return GameManager::orangeColor;
+    case MessageColor::Red:
+      return GameManager::redColor;
+    case MessageColor::Green:
+      return GameManager::greenColor;
+    case MessageColor::White:
+      break;
   }
   return GameManager::whiteColor;
 }
 
 std::string_view FontName(MessageFont f) {
   switch (f) {
-  case MessageFont::Korean:
-    return "cjk-kr-bold";
-  case MessageFont::English:
-  case MessageFont::Pickup:
-    break;
+    case MessageFont::Korean:
+      return "cjk-kr-bold";
+    case MessageFont::English:
+    case MessageFont::Pickup:
+      break;
   }
   return "latin-bold";
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Gold
 
 void GameManager::AddGold(std::int64_t amount) {
-  const AddGoldResult r = pellmoor::AddGold(
-      coinAmount.Get(), resultData.goldAmount, amount, isMillion, isRich);
+  const AddGoldResult r =
+      pellmoor::AddGold(coinAmount.Get(), resultData.goldAmount, amount, isMillion, isRich);
   coinAmount = r.held;
-  if (r.goldAmount != resultData.goldAmount)
-    resultData.goldAmount = r.goldAmount;
+  if (r.goldAmount != resultData.goldAmount) resultData.goldAmount = r.goldAmount;
   // The achievement reports belong to the achievements work; the flags keep
   // them to once per scene.
-  if (r.reportMillion)
-    log::Info("a million gold acquired in this game");
-  if (r.reportRich)
-    log::Info("a billion gold acquired in this game");
-  if (coinLabel)
-    coinLabel->SetText(r.label);
-  if (gameState == GameState::SHOP)
-    SaveGold();
+  if (r.reportMillion) log::Info("a million gold acquired in this game");
+  if (r.reportRich) log::Info("a billion gold acquired in this game");
+  if (coinLabel) coinLabel->SetText(r.label);
+  if (gameState == GameState::SHOP) SaveGold();
 }
 
 void GameManager::AddAcquiredGold(std::int64_t gold) {
   bool million = isMillion, rich = isRich;
-  const AddGoldResult r =
-      pellmoor::AddGold(0, resultData.goldAmount, gold, million, rich);
+  const AddGoldResult r = pellmoor::AddGold(0, resultData.goldAmount, gold, million, rich);
   resultData.goldAmount = r.goldAmount;
   isMillion = million;
   isRich = rich;
@@ -86,17 +78,14 @@ void GameManager::AddAcquiredGold(std::int64_t gold) {
 
 void GameManager::SetHaveGold(std::int64_t amount) {
   coinAmount = amount;
-  if (coinLabel)
-    coinLabel->SetText(GoldLabelText(amount));
+  if (coinLabel) coinLabel->SetText(GoldLabelText(amount));
 }
 
 bool GameManager::SpendMoney(std::int64_t price) {
   const SpendResult r = pellmoor::SpendMoney(coinAmount.Get(), price);
   if (!r.messageKey.empty())
-    PickupMessage(TextTable::Instance().Get(r.messageKey), {},
-                  kRefusalMessageType, kRefusalMessageSeconds);
-  if (r.ok)
-    AddGold(-price);
+    PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRefusalMessageSeconds);
+  if (r.ok) AddGold(-price);
   return r.ok;
 }
 
@@ -105,103 +94,82 @@ bool GameManager::CheckMoney(std::int64_t money) const {
 }
 
 void GameManager::ShowNoGoldMessage() {
-  PickupMessage(TextTable::Instance().Get(kNoGoldKey), {}, kRefusalMessageType,
-                kRefusalMessageSeconds);
+  PickupMessage(TextTable::Instance().Get(kNoGoldKey), {}, kRefusalMessageType, kRefusalMessageSeconds);
 }
 
 bool GameManager::SpendGem(int amount) {
-  CharacterManager *hero = CharacterManager::Instance();
+  CharacterManager* hero = CharacterManager::Instance();
   const SpendResult r = pellmoor::SpendGem(hero ? hero->GetGem() : 0, amount);
   if (!r.messageKey.empty())
-    PickupMessage(TextTable::Instance().Get(r.messageKey), {},
-                  kRefusalMessageType, kRefusalMessageSeconds);
-  if (r.ok && hero && amount != 0)
-    hero->AddGem(-amount);
+    PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRefusalMessageSeconds);
+  if (r.ok && hero && amount != 0) hero->AddGem(-amount);
   return r.ok;
 }
 
 bool GameManager::SpendKey(int amount) {
-  CharacterManager *hero = CharacterManager::Instance();
+  CharacterManager* hero = CharacterManager::Instance();
   const SpendResult r = pellmoor::SpendKey(hero ? hero->GetKey() : 0, amount);
-  if (r.ok && hero && amount != 0)
-    hero->AddKey(-amount);
+  if (r.ok && hero && amount != 0) hero->AddKey(-amount);
   return r.ok;
 }
 
 void GameManager::SaveGold() {
-  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGold),
-                       coinAmount.Get());
+  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGold), coinAmount.Get());
 }
 
 void GameManager::SaveAcquiredGold() {
-  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGoldAmount),
-                       resultData.goldAmount);
+  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGoldAmount), resultData.goldAmount);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Score
 
 void GameManager::AddScore(int amount, Vec3 position) {
-  const AddScoreResult r =
-      pellmoor::AddScore(curScore.Get(), highScore.Get(), amount);
+  const AddScoreResult r = pellmoor::AddScore(curScore.Get(), highScore.Get(), amount);
   curScore = r.curScore;
   if (r.saveHighscore) {
     highScore = r.highScore;
     SaveHighscore();
   }
-  if (labelScore)
-    labelScore->SetText(r.label);
-  PickupMessage(std::to_string(amount), position, kScoreMessageType,
-                kScoreMessageSeconds);
+  if (labelScore) labelScore->SetText(r.label);
+  PickupMessage(std::to_string(amount), position, kScoreMessageType, kScoreMessageSeconds);
 }
 
 void GameManager::SaveHighscore() {
-  SecurePrefs::SetInt(keys::StageHighscoreKey(saveTempString, posStage),
-                      highScore.Get());
+  SecurePrefs::SetInt(keys::StageHighscoreKey(saveTempString, posStage), highScore.Get());
 }
 
 void GameManager::LoadHighscore() {
-  highScore = SecurePrefs::GetInt(
-      keys::StageHighscoreKey(saveTempString, posStage), highScore.Get());
+  highScore = SecurePrefs::GetInt(keys::StageHighscoreKey(saveTempString, posStage), highScore.Get());
 }
 
 void GameManager::UpdateScore() {
-  if (labelScore)
-    labelScore->SetText(std::to_string(curScore.Get()));
+  if (labelScore) labelScore->SetText(std::to_string(curScore.Get()));
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Combos
 
-int GameManager::GetDecoDropRate() {
-  return ComboStep(Now(*this), kDecoDropWindow, timeDrop, countDecoDrop);
-}
+int GameManager::GetDecoDropRate() { return ComboStep(Now(*this), kDecoDropWindow, timeDrop, countDecoDrop); }
 
-int GameManager::GetMonsterKillCount() {
-  return ComboStep(Now(*this), kKillWindow, timeKill, killCount);
-}
+int GameManager::GetMonsterKillCount() { return ComboStep(Now(*this), kKillWindow, timeKill, killCount); }
 
-int GameManager::GetMonsterHitCount() {
-  return ComboStep(Now(*this), kHitWindow, timeHit, hitCount);
-}
+int GameManager::GetMonsterHitCount() { return ComboStep(Now(*this), kHitWindow, timeHit, hitCount); }
 
-void GameManager::DisplayHitCombo(SceneObject *objTrans) {
-  if (!objTrans)
-    return;
+void GameManager::DisplayHitCombo(SceneObject* objTrans) {
+  if (!objTrans) return;
   const int h = GetMonsterHitCount();
   tempHitCount = h;
   const Vec3 p = objTrans->LocalPosition();
   tempPos = {p.x + 300, p.y, p.z};
   if (hitLabel) {
     hitLabel->SetText(HitComboText(h));
-    SceneObject &label = hitLabel->Object();
+    SceneObject& label = hitLabel->Object();
     label.SetLocalPosition({tempPos.x, tempPos.y, label.LocalPosition().z});
-    if (hitLabelShown_)
-      label.SetActive(false);
+    if (hitLabelShown_) label.SetActive(false);
     label.SetActive(true);
   }
-  if (hitLabelShown_)
-    CancelCall("DisappearHitCount");
+  if (hitLabelShown_) CancelCall("DisappearHitCount");
   hitLabelShown_ = true;
   CallLater("DisappearHitCount", kHitComboShowSeconds);
 }
@@ -211,25 +179,20 @@ void GameManager::DisappearHitCount() {
   AddScore(HitComboScore(h), {tempPos.x - 500, tempPos.y, tempPos.z});
   hitCount = 0;
   hitLabelShown_ = false;
-  if (hitLabel)
-    hitLabel->Object().SetActive(false);
+  if (hitLabel) hitLabel->Object().SetActive(false);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Floating texts
 
-void GameManager::PickupDamage(int dmg, SceneObject *target, bool bCritical,
-                               bool bReturn) {
-  if (!target || !damagePool.IsCreated())
-    return;
-  SceneObject *number = damagePool.pop();
-  if (!number)
-    return;
+void GameManager::PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn) {
+  if (!target || !damagePool.IsCreated()) return;
+  SceneObject* number = damagePool.pop();
+  if (!number) return;
   objTempDamage = number;
   const DamageNumber look =
-      pellmoor::PickupDamage(dmg, target->Name() == "Character", bCritical,
-                             bReturn, GetEngine().GetRandom());
-  if (Label *label = number->GetInChildren<Label>(true)) {
+      pellmoor::PickupDamage(dmg, target->Name() == "Character", bCritical, bReturn, GetEngine().GetRandom());
+  if (Label* label = number->GetInChildren<Label>(true)) {
     label->SetText(look.text);
     label->SetColor(look.color == DamageColor::Critical ? cirticalColor
                     : look.color == DamageColor::Return ? returnColor
@@ -238,52 +201,40 @@ void GameManager::PickupDamage(int dmg, SceneObject *target, bool bCritical,
   const Vec3 at = target->LocalPosition();
   number->SetLocalPosition({at.x, at.y, kDamageNumberDepth});
   number->SetLocalScale(Size1);
-  RigidBody *body = number->Get<RigidBody>();
-  if (body)
-    body->velocity = {0, 0};
+  RigidBody* body = number->Get<RigidBody>();
+  if (body) body->velocity = {0, 0};
   number->SetActive(true);
-  if (body)
-    body->AddForce({look.force.x, look.force.y});
+  if (body) body->AddForce({look.force.x, look.force.y});
   ReleaseAfter(damagePool, number, kDamageNumberSeconds);
 }
 
-void GameManager::PickupMessage(std::string_view text, Vec3 position, int type,
-                                float seconds) {
-  if (!messagePool.IsCreated())
-    return;
-  SceneObject *message = messagePool.pop();
-  if (!message)
-    return;
+void GameManager::PickupMessage(std::string_view text, Vec3 position, int type, float seconds) {
+  if (!messagePool.IsCreated()) return;
+  SceneObject* message = messagePool.pop();
+  if (!message) return;
   objTempMessage = message;
   // Callers pass either a text or a text key; a key shows its text in the
   // player's language.
-  TextTable &table = TextTable::Instance();
-  const std::string shown =
-      table.Has(text) ? table.Get(text) : std::string(text);
+  TextTable& table = TextTable::Instance();
+  const std::string shown = table.Has(text) ? table.Get(text) : std::string(text);
   const bool korean = table.Language() == "Korean";
   const MessageStyle look = PickupMessageStyle(position, shown, type, korean);
   message->SetLocalPosition(look.position);
-  RigidBody *body = message->Get<RigidBody>();
-  if (body)
-    body->velocity = {0, 0};
+  RigidBody* body = message->Get<RigidBody>();
+  if (body) body->velocity = {0, 0};
   message->SetActive(true);
-  SceneObject *labelObj = message->FindChild("Label");
-  Label *label = labelObj ? labelObj->Get<Label>() : message->Get<Label>();
+  SceneObject* labelObj = message->FindChild("Label");
+  Label* label = labelObj ? labelObj->Get<Label>() : message->Get<Label>();
   if (label) {
     label->SetText(shown);
     label->SetFontSize(static_cast<float>(look.fontSize));
-    if (look.font)
-      label->SetFont(FontName(*look.font));
-    if (look.color)
-      label->SetColor(MessageColorOf(*look.color));
-    if (look.labelDepth)
-      label->depth = static_cast<float>(*look.labelDepth);
+    if (look.font) label->SetFont(FontName(*look.font));
+    if (look.color) label->SetColor(MessageColorOf(*look.color));
+    if (look.labelDepth) label->depth = static_cast<float>(*look.labelDepth);
   }
   if (look.background)
-    if (SceneObject *background = message->FindChild("background"))
-      background->SetActive(*look.background);
-  if (body && look.upwardForce > 0)
-    body->AddForce({0, look.upwardForce});
+    if (SceneObject* background = message->FindChild("background")) background->SetActive(*look.background);
+  if (body && look.upwardForce > 0) body->AddForce({0, look.upwardForce});
   ReleaseAfter(messagePool, message, seconds);
 }
 
@@ -294,12 +245,8 @@ void GameManager::DisplayError(std::string_view data, float time, int type) {
 // ---------------------------------------------------------------------------------------------------
 // Grade
 
-std::string GameManager::GetGrade() const {
-  return TextTable::Instance().Get(GradeKey(GradeCount));
-}
+std::string GameManager::GetGrade() const { return TextTable::Instance().Get(GradeKey(GradeCount)); }
 
-void GameManager::LoadGradeCount() {
-  GradeCount = SecurePrefs::GetInt(keys::kGradeCount, GradeCount);
-}
+void GameManager::LoadGradeCount() { GradeCount = SecurePrefs::GetInt(keys::kGradeCount, GradeCount); }
 
-} // namespace pellmoor
+}  // namespace pellmoor

@@ -25,31 +25,30 @@ namespace keys = prefkeys;
 
 namespace {
 
-std::string SlotKeyOf(const GameManager &gm, std::string_view name) {
+std::string SlotKeyOf(const GameManager& gm, std::string_view name) {
   return keys::SlotKey(gm.saveTempString, name);
 }
 
-Label *ChildLabel(SceneObject *root, std::string_view path) {
-  if (!root)
-    return nullptr;
-  SceneObject *obj = path.empty() ? root : root->FindChild(path);
+Label* ChildLabel(SceneObject* root, std::string_view path) {
+  if (!root) return nullptr;
+  SceneObject* obj = path.empty() ? root : root->FindChild(path);
   return obj ? obj->GetInChildren<Label>(true) : nullptr;
 }
 
-int OwnedArtifacts(const GameManager &gm) {
-  const std::string owned = SecurePrefs::GetString(
-      SlotKeyOf(gm, keys::slot::kArtifact), keys::kDefaultArtifacts);
+int OwnedArtifacts(const GameManager& gm) {
+  const std::string owned =
+      SecurePrefs::GetString(SlotKeyOf(gm, keys::slot::kArtifact), keys::kDefaultArtifacts);
   return static_cast<int>(std::count(owned.begin(), owned.end(), '1'));
 }
 
-} // namespace
+}  // namespace
 
-GameManager::RunTally &GameManager::Tally() {
+GameManager::RunTally& GameManager::Tally() {
   static RunTally tally;
   return tally;
 }
 
-void GameManager::DescribeRunEnd(TypeBuilder<GameManager> &b) {
+void GameManager::DescribeRunEnd(TypeBuilder<GameManager>& b) {
   b.Op("RetryButton", &GameManager::RetryButton)
       .Op("Keepon", &GameManager::Keepon)
       .Op("NextStage", &GameManager::NextStage)
@@ -71,18 +70,12 @@ void GameManager::DescribeRunEnd(TypeBuilder<GameManager> &b) {
 
 void GameManager::LoadResultData() {
   namespace s = keys::slot;
-  resultData.deathCount = SecurePrefs::GetInt(SlotKeyOf(*this, s::kDeathCount),
-                                              resultData.deathCount);
-  resultData.goldAmount = SecurePrefs::GetLong(SlotKeyOf(*this, s::kGoldAmount),
-                                               resultData.goldAmount);
-  resultData.maxKill =
-      SecurePrefs::GetInt(SlotKeyOf(*this, s::kMaxKill), resultData.maxKill);
-  resultData.killTotal = SecurePrefs::GetInt(SlotKeyOf(*this, s::kKillTotal),
-                                             resultData.killTotal);
-  resultData.playTime = SecurePrefs::GetFloat(SlotKeyOf(*this, s::kPlayTime),
-                                              resultData.playTime);
-  resultData.saveKingdom = SecurePrefs::GetInt(
-      SlotKeyOf(*this, s::kSaveKingdom), resultData.saveKingdom);
+  resultData.deathCount = SecurePrefs::GetInt(SlotKeyOf(*this, s::kDeathCount), resultData.deathCount);
+  resultData.goldAmount = SecurePrefs::GetLong(SlotKeyOf(*this, s::kGoldAmount), resultData.goldAmount);
+  resultData.maxKill = SecurePrefs::GetInt(SlotKeyOf(*this, s::kMaxKill), resultData.maxKill);
+  resultData.killTotal = SecurePrefs::GetInt(SlotKeyOf(*this, s::kKillTotal), resultData.killTotal);
+  resultData.playTime = SecurePrefs::GetFloat(SlotKeyOf(*this, s::kPlayTime), resultData.playTime);
+  resultData.saveKingdom = SecurePrefs::GetInt(SlotKeyOf(*this, s::kSaveKingdom), resultData.saveKingdom);
 }
 
 void GameManager::SaveResultData() {
@@ -92,8 +85,7 @@ void GameManager::SaveResultData() {
   SecurePrefs::SetInt(SlotKeyOf(*this, s::kMaxKill), resultData.maxKill);
   SecurePrefs::SetInt(SlotKeyOf(*this, s::kKillTotal), resultData.killTotal);
   SecurePrefs::SetFloat(SlotKeyOf(*this, s::kPlayTime), resultData.playTime);
-  SecurePrefs::SetInt(SlotKeyOf(*this, s::kSaveKingdom),
-                      resultData.saveKingdom);
+  SecurePrefs::SetInt(SlotKeyOf(*this, s::kSaveKingdom), resultData.saveKingdom);
 }
 
 void GameManager::InitResultData() {
@@ -102,10 +94,10 @@ void GameManager::InitResultData() {
 }
 
 void GameManager::LoadData() {
-  const std::string state = SecurePrefs::GetString(
-      SlotKeyOf(*this, keys::slot::kGameState), keys::kGameStateNew);
+  const std::string state =
+      SecurePrefs::GetString(SlotKeyOf(*this, keys::slot::kGameState), keys::kGameStateNew);
   LoadResultData();
-  CharacterManager *hero = CharacterManager::Instance();
+  CharacterManager* hero = CharacterManager::Instance();
   if (state == keys::kGameStateNew) {
     varDistance = 0;
     DistanceProceed(0);
@@ -125,9 +117,7 @@ void GameManager::LoadData() {
     // The slot's game goes on from here; an absent state reads as new, so it is written in any case.
     SecurePrefs::SetString(SlotKeyOf(*this, keys::slot::kGameState), keys::kGameStateContinue);
   } else {
-    if (isEndlessMode)
-      bonfireUpdateCount = bonfireMaxCount =
-          GetEngine().GetRandom().Range(2000, 7000);
+    if (isEndlessMode) bonfireUpdateCount = bonfireMaxCount = GetEngine().GetRandom().Range(2000, 7000);
     LoadGradeCount();
     GameContinueGetData();
   }
@@ -135,8 +125,8 @@ void GameManager::LoadData() {
   prevGold = coinAmount.Get();
   prevScore = curScore.Get();
 
-  GetEngine().Report().AddProvider(this, [this](nlohmann::json &out) {
-    const CharacterManager *h = CharacterManager::Instance();
+  GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
+    const CharacterManager* h = CharacterManager::Instance();
     out["gold"] = coinAmount.Get();
     if (h) {
       out["gems"] = h->GetGem();
@@ -144,8 +134,8 @@ void GameManager::LoadData() {
     }
     out["score"] = curScore.Get();
     out["high_score"] = highScore.Get();
-    out["stage_state"] = NormalizeStateStage(SecurePrefs::GetString(
-        SlotKeyOf(*this, keys::slot::kStateStage), keys::kDefaultStateStage));
+    out["stage_state"] = NormalizeStateStage(
+        SecurePrefs::GetString(SlotKeyOf(*this, keys::slot::kStateStage), keys::kDefaultStateStage));
     out["stages_cleared"] = Tally().stagesCleared;
     out["chests_opened"] = Tally().chestsOpened;
     out["retries"] = Tally().retries;
@@ -154,51 +144,41 @@ void GameManager::LoadData() {
 }
 
 void GameManager::GameContinueGetData() {
-  coinAmount = SecurePrefs::GetLong(SlotKeyOf(*this, keys::slot::kGold),
-                                    coinAmount.Get());
-  if (CharacterManager *hero = CharacterManager::Instance())
-    hero->LoadData();
+  coinAmount = SecurePrefs::GetLong(SlotKeyOf(*this, keys::slot::kGold), coinAmount.Get());
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->LoadData();
 }
 
 void GameManager::SaveData() {
   SaveGold();
   SaveMonsterLv();
-  if (CharacterManager *hero = CharacterManager::Instance())
-    hero->SaveCharacterAll();
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->SaveCharacterAll();
 }
 
 void GameManager::Autosave() {
   const AutosavePlan plan = pellmoor::Autosave(
       coinAmount.Get(), prevGold, curScore.Get(), prevScore,
-      gameState == GameState::GAMEOVER || gameState == GameState::BREAKTIME,
-      gameState == GameState::SHOP);
+      gameState == GameState::GAMEOVER || gameState == GameState::BREAKTIME, gameState == GameState::SHOP);
   if (plan.saveGold) {
     SaveGold();
     SaveAcquiredGold();
     prevGold = coinAmount.Get();
   }
-  if (plan.updatePrevScore)
-    prevScore = curScore.Get();
-  SecurePrefs::SetFloat(SlotKeyOf(*this, keys::slot::kPlayTime),
-                        resultData.playTime);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHighscore),
-                      highScore.Get());
+  if (plan.updatePrevScore) prevScore = curScore.Get();
+  SecurePrefs::SetFloat(SlotKeyOf(*this, keys::slot::kPlayTime), resultData.playTime);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHighscore), highScore.Get());
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Game over
 
 void GameManager::AddDeath() {
-  if (pellmoor::AddDeath(resultData))
-    log::Info("a hundred deaths: the not-afraid achievement is due");
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kDeathCount),
-                      resultData.deathCount);
+  if (pellmoor::AddDeath(resultData)) log::Info("a hundred deaths: the not-afraid achievement is due");
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kDeathCount), resultData.deathCount);
 }
 
 void GameManager::AddKillMonster() {
   pellmoor::AddKillMonster(resultData);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kKillTotal),
-                      resultData.killTotal);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kKillTotal), resultData.killTotal);
 }
 
 void GameManager::SetMaxKill(int n) {
@@ -214,88 +194,77 @@ void GameManager::GameOverSetData() {
   SetShown(objGameover, true);
   ShowBannerAd();
 
+  // Which attempt at the stage this was, so a player sees how the stage goes.
+  if (Label* attempt = ChildLabel(objGameover, "Text"))
+    attempt->SetText(RetryCountText(TextTable::Instance().Get(kRetryCountKey), retryCount));
   tempLastGold = coinAmount.Get();
-  SceneObject *watch =
-      objGameover ? objGameover->FindChild("WatchButton") : nullptr;
-  SceneObject *watch2 =
-      objGameover ? objGameover->FindChild("WatchButton2") : nullptr;
+  SceneObject* watch = objGameover ? objGameover->FindChild("WatchButton") : nullptr;
+  SceneObject* watch2 = objGameover ? objGameover->FindChild("WatchButton2") : nullptr;
   if (IsRewardedVideoReady()) {
     SetShown(watch, true);
     const std::int64_t reward = GetRewardGold();
     SetShown(watch2, ShowRewardGoldButton(reward));
-    if (Label *label = ChildLabel(watch2, "Label"))
-      label->SetText(RewardGoldLabel(reward));
+    if (Label* label = ChildLabel(watch2, "Label")) label->SetText(RewardGoldLabel(reward));
   } else {
     SetShown(watch, false);
     SetShown(watch2, false);
   }
 
-  const GameOverChanges changes =
-      pellmoor::GameOverSetData(GetMonsterLevel(), isEndlessMode);
+  const GameOverChanges changes = pellmoor::GameOverSetData(GetMonsterLevel(), isEndlessMode);
   if (changes.resetDistance) {
     SecurePrefs::SetFloat(SlotKeyOf(*this, keys::slot::kDistance), 0);
     SecurePrefs::SetString(keys::kGlobalGameState, keys::kGameStateNew);
   }
   if (changes.resetStoryRun) {
-    SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kCurScore),
-                        changes.curscore);
+    SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kCurScore), changes.curscore);
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kKey), changes.key);
     // The hero does not write its counters in GAMEOVER, so they are written
     // here.
-    if (CharacterManager *hero = CharacterManager::Instance()) {
+    if (CharacterManager* hero = CharacterManager::Instance()) {
       hero->AddHPPotion(changes.hpPotion - hero->GetHPPotion());
       hero->AddManaPotion(changes.manaPotion - hero->GetManaPotion());
     }
-    SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHpPotion),
-                        changes.hpPotion);
-    SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kManaPotion),
-                        changes.manaPotion);
+    SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHpPotion), changes.hpPotion);
+    SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kManaPotion), changes.manaPotion);
     PotionUpdate();
   }
   SetMonsterLevel(changes.monLv);
   SaveMonsterLv();
 }
 
-std::int64_t GameManager::GetRewardGold() const {
-  return pellmoor::GetRewardGold(tempLastGold, startGold);
-}
+std::int64_t GameManager::GetRewardGold() const { return pellmoor::GetRewardGold(tempLastGold, startGold); }
 
 // ---------------------------------------------------------------------------------------------------
 // Retries
 
 void GameManager::Retry(int type) {
-  if (AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth))
-    return;
+  if (AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth)) return;
   CloseBannerAd();
   // The retry interstitial (any type but 2) comes with the advertising work.
   DisablePause();
   StopAmbient();
   curScore = 0;
-  if (CharacterManager *hero = CharacterManager::Instance())
+  if (CharacterManager* hero = CharacterManager::Instance())
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kCurHp), hero->GetHPMax());
-  if (type != 2)
-    ++Tally().retries;
+  if (type != 2) ++Tally().retries;
   GetEngine().Scenes().Load("MainScene");
 }
 
 void GameManager::InitRetryCount() {
-  for (int i = 0; i < keys::kStageCount; ++i)
-    SecurePrefs::SetInt(keys::RetryCountKey(saveTempString, i), 0);
+  for (int i = 0; i < keys::kStageCount; ++i) SecurePrefs::SetInt(keys::RetryCountKey(saveTempString, i), 0);
 }
 
 void GameManager::DisplayRetryCount() {
-  PickupMessage(
-      RetryCountText(TextTable::Instance().Get(kRetryCountKey), retryCount), {},
-      kRetryMessageType, kRetryMessageSeconds);
+  PickupMessage(RetryCountText(TextTable::Instance().Get(kRetryCountKey), retryCount), {}, kRetryMessageType,
+                kRetryMessageSeconds);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Break time
 
 void GameManager::ActiveBreakTime() {
-  CharacterManager *hero = CharacterManager::Instance();
-  if (hero)
-    hero->Stop();
+  CharacterManager* hero = CharacterManager::Instance();
+  if (hero) hero->Stop();
   bScroll = false;
   gameState = GameState::BREAKTIME;
   SetShown(objBreaktime, true);
@@ -307,12 +276,10 @@ void GameManager::ActiveBreakTime() {
 }
 
 void GameManager::Keepon() {
-  if (AnimationPlaying(objBreaktime) || gameState == GameState::SHOP)
-    return;
+  if (AnimationPlaying(objBreaktime) || gameState == GameState::SHOP) return;
   SetShown(objBreaktime, false);
   gameState = GameState::PLAY;
-  if (CharacterManager *hero = CharacterManager::Instance())
-    hero->OnPressGo();
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->OnPressGo();
   PlayBGM("sfx_bgm_stage_01", 0.35f);
   CloseBannerAd();
   // Half the time the retry interstitial would follow; the roll is kept so a
@@ -324,16 +291,13 @@ void GameManager::Keepon() {
 // The end of a stage
 
 void GameManager::EndGame(float waitSecond) {
-  StartRoutine([](GameManager *self, float wait) -> Routine {
+  StartRoutine([](GameManager* self, float wait) -> Routine {
     co_await WaitSeconds(wait);
-    SecurePrefs::SetInt(keys::CallBossKey(self->saveTempString, self->posStage),
-                        0);
-    const bool awarded = StageClearAwardsArtifact(
-        self->IsClearedStage(), self->GetEngine().GetRandom());
+    SecurePrefs::SetInt(keys::CallBossKey(self->saveTempString, self->posStage), 0);
+    const bool awarded = StageClearAwardsArtifact(self->IsClearedStage(), self->GetEngine().GetRandom());
     // The artifact itself is awarded by the artifacts work; the wait leaves
     // room for its window.
-    if (awarded)
-      log::Info("the stage clear awards an artifact");
+    if (awarded) log::Info("the stage clear awards an artifact");
     self->StopBGM();
     self->PlayEffectSound("sfx_se_stage_clear_01", 0.65f);
     co_await WaitSeconds(StageClearWait(awarded));
@@ -348,16 +312,12 @@ void GameManager::EndGame(float waitSecond) {
       self->PlayBGM("sfx_bgm_bad_ending", 0.35f);
       self->SetShown(self->objEnding, true);
       if (self->objEnding)
-        if (auto *a = self->objEnding->Get<Animator>();
-            a && a->HasClip("Ending"))
-          a->Play("Ending");
+        if (auto* a = self->objEnding->Get<Animator>(); a && a->HasClip("Ending")) a->Play("Ending");
       self->SetShown(self->objBadEnding, true);
       self->SetShown(self->objRealEnding, false);
       self->CallLater("EnableEndingTouch", 1);
-      if (std::optional<std::string> hint =
-              ChooseHint(self->GetEngine().GetRandom()))
-        if (Label *label = ChildLabel(self->objBadEnding, "Label"))
-          label->SetKey(*hint);
+      if (std::optional<std::string> hint = ChooseHint(self->GetEngine().GetRandom()))
+        if (Label* label = ChildLabel(self->objBadEnding, "Label")) label->SetKey(*hint);
     } else {
       self->SetShown(self->objEnding, true);
       self->SetShown(self->objBadEnding, false);
@@ -376,36 +336,31 @@ void GameManager::ClearStage() {
   SetShown(objClearPanel, true);
   Autosave();
   gameState = GameState::CLEAR;
-  if (posStage == 0 && !bNewbie)
-    bNewbie = true; // the newbie achievement's report, once per scene
+  if (posStage == 0 && !bNewbie) bNewbie = true;  // the newbie achievement's report, once per scene
   ++Tally().stagesCleared;
 }
 
 void GameManager::NextStage() {
   const NextStagePlan plan = pellmoor::NextStage(posStage);
-  SecurePrefs::SetInt(keys::kStagePos,
-                      std::min(plan.stagePos, keys::kStageCount - 1));
+  SecurePrefs::SetInt(keys::kStagePos, std::min(plan.stagePos, keys::kStageCount - 1));
   UnlockStage(plan.unlockStage);
   Retry(2);
 }
 
 void GameManager::UnlockStage(int num) {
   const std::string key = SlotKeyOf(*this, keys::slot::kStateStage);
-  SecurePrefs::SetString(
-      key, pellmoor::UnlockStage(
-               SecurePrefs::GetString(key, keys::kDefaultStateStage), num));
+  SecurePrefs::SetString(key,
+                         pellmoor::UnlockStage(SecurePrefs::GetString(key, keys::kDefaultStateStage), num));
 }
 
 bool GameManager::IsClearedStage() const {
   return pellmoor::IsClearedStage(
-      posStage,
-      SecurePrefs::GetString(SlotKeyOf(*this, keys::slot::kStateStage),
-                             keys::kDefaultStateStage));
+      posStage, SecurePrefs::GetString(SlotKeyOf(*this, keys::slot::kStateStage), keys::kDefaultStateStage));
 }
 
 int GameManager::GetClearStageCount() const {
-  return pellmoor::GetClearStageCount(SecurePrefs::GetString(
-      SlotKeyOf(*this, keys::slot::kStateStage), keys::kDefaultStateStage));
+  return pellmoor::GetClearStageCount(
+      SecurePrefs::GetString(SlotKeyOf(*this, keys::slot::kStateStage), keys::kDefaultStateStage));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -424,10 +379,10 @@ void GameManager::OnClick() {
 }
 
 void GameManager::UpdateResult() {
-  TextTable &table = TextTable::Instance();
-  for (const ResultLine &line : ResultLines(resultData)) {
-    SceneObject *obj = Object().OwnerScene().Find(line.object);
-    if (Label *label = obj ? obj->GetInChildren<Label>(true) : nullptr)
+  TextTable& table = TextTable::Instance();
+  for (const ResultLine& line : ResultLines(resultData)) {
+    SceneObject* obj = Object().OwnerScene().Find(line.object);
+    if (Label* label = obj ? obj->GetInChildren<Label>(true) : nullptr)
       label->SetText(ResultLabelText(table.Get(line.textKey), line.value));
   }
   clearTime = GetIntClearTime(resultData.playTime);
@@ -436,8 +391,7 @@ void GameManager::UpdateResult() {
 
 void GameManager::AddSaveKingdom() {
   pellmoor::AddSaveKingdom(resultData);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kSaveKingdom),
-                      resultData.saveKingdom);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kSaveKingdom), resultData.saveKingdom);
 }
 
 void GameManager::EndingSetData() {
@@ -457,27 +411,24 @@ void GameManager::EndingSetData() {
 // Rebirth
 
 void GameManager::ClickRebirth() {
-  if (Shown(objTipShop) || Shown(objRebirth))
-    return;
+  if (Shown(objTipShop) || Shown(objRebirth)) return;
   const ClickRebirthResult r = pellmoor::ClickRebirth(noRebirth);
   if (!r.open) {
-    PickupMessage(TextTable::Instance().Get(r.messageKey), {},
-                  kRefusalMessageType, kRebirthMessageSeconds);
+    PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRebirthMessageSeconds);
     return;
   }
   requireGems = r.requireGems;
-  if (Label *label = ChildLabel(objRebirth, "Gem/Label"))
-    label->SetText(std::to_string(requireGems));
+  if (Label* label = ChildLabel(objRebirth, "Gem/Label")) label->SetText(std::to_string(requireGems));
   SetShown(objRebirth, true);
 }
 
 void GameManager::Rebirth() {
   SetShown(objRebirth, false);
-  CharacterManager *hero = CharacterManager::Instance();
+  CharacterManager* hero = CharacterManager::Instance();
   const RebirthCheck check = CanRebirth(hero ? hero->GetGem() : 0, requireGems);
   if (!check.ok) {
-    PickupMessage(TextTable::Instance().Get(check.messageKey), {},
-                  kRefusalMessageType, kRebirthMessageSeconds);
+    PickupMessage(TextTable::Instance().Get(check.messageKey), {}, kRefusalMessageType,
+                  kRebirthMessageSeconds);
     return;
   }
   RebirthSetData();
@@ -498,12 +449,10 @@ void GameManager::Rebirth() {
 
 void GameManager::RebirthSetData() {
   namespace s = keys::slot;
-  CharacterManager *hero = CharacterManager::Instance();
+  CharacterManager* hero = CharacterManager::Instance();
   const int gemsBefore = hero ? hero->GetGem() : 0;
-  const RebirthReset r = pellmoor::RebirthSetData(
-      gemsBefore, requireGems, noRebirth, settings::kPaidEdition);
-  if (hero)
-    hero->SetGem(r.gem);
+  const RebirthReset r = pellmoor::RebirthSetData(gemsBefore, requireGems, noRebirth, settings::kPaidEdition);
+  if (hero) hero->SetGem(r.gem);
   SecurePrefs::SetInt(SlotKeyOf(*this, s::kStr), r.str);
   SecurePrefs::SetInt(SlotKeyOf(*this, s::kDex), r.dex);
   SecurePrefs::SetInt(SlotKeyOf(*this, s::kInt), r.intel);
@@ -523,13 +472,10 @@ void GameManager::RebirthSetData() {
 void GameManager::RebirthRetry() { GetEngine().Scenes().Load("MainScene"); }
 
 void GameManager::ReviveCharacter() {
-  if (CharacterManager *hero = CharacterManager::Instance())
-    hero->Object().SetActive(true);
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->Object().SetActive(true);
 }
 
-float GameManager::GetRateRebirthAbility() const {
-  return pellmoor::GetRateRebirthAbility(noRebirth);
-}
+float GameManager::GetRateRebirthAbility() const { return pellmoor::GetRateRebirthAbility(noRebirth); }
 
 void GameManager::LoadMenuScene() {
   if (GetEngine().GetResources().Exists("scenes/MenuScene"))
@@ -538,4 +484,4 @@ void GameManager::LoadMenuScene() {
     GetEngine().Scenes().Load("MainScene");
 }
 
-} // namespace pellmoor
+}  // namespace pellmoor

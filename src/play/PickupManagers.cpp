@@ -15,11 +15,9 @@ namespace pellmoor {
 
 void FlyingPickup::OnStart() {
   myTransform = &Object();
-  if (targetRead_)
-    return;
+  if (targetRead_) return;
   // Read once: the counters do not move during a run.
-  if (SceneObject *target =
-          Object().OwnerScene().Find(std::string(TargetName()))) {
+  if (SceneObject* target = Object().OwnerScene().Find(std::string(TargetName()))) {
     targetPos = target->LocalPosition() + TargetOffset();
     targetRead_ = true;
   }
@@ -28,19 +26,17 @@ void FlyingPickup::OnStart() {
 void FlyingPickup::OnActivate() { bFly = false; }
 
 void FlyingPickup::Sound(std::string_view name, float volume) const {
-  if (SoundManager *sound = SoundManager::Instance())
-    sound->Play_Effect_Sound(name, false, volume);
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);
 }
 
 void FlyingPickup::OnFrame(float step) {
-  GameManager *gm = GameManager::Instance();
-  if (!gm)
-    return;
-  SceneObject &self = Object();
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  SceneObject& self = Object();
   if (!bFly) {
     const float y = self.LocalPosition().y;
     if (y <= kLandY || StartsFlyingEarly()) {
-      if (RigidBody *body = self.Get<RigidBody>()) {
+      if (RigidBody* body = self.Get<RigidBody>()) {
         body->velocity = {0, 0};
         body->useGravity = false;
       }
@@ -50,85 +46,68 @@ void FlyingPickup::OnFrame(float step) {
   }
   const Vec3 p = self.LocalPosition();
   const float t = std::clamp(step * LerpRate(), 0.0f, 1.0f);
-  const Vec3 next{p.x + (targetPos.x - p.x) * t, p.y + (targetPos.y - p.y) * t,
-                  p.z};
+  const Vec3 next{p.x + (targetPos.x - p.x) * t, p.y + (targetPos.y - p.y) * t, p.z};
   self.SetLocalPosition(next);
   const float dx = targetPos.x - next.x, dy = targetPos.y - next.y;
-  if (std::sqrt(dx * dx + dy * dy) >= ArrivalDistance())
-    return;
+  if (std::sqrt(dx * dx + dy * dy) >= ArrivalDistance()) return;
   bFly = false;
   Arrive(*gm);
-  if (ScenePool *pool = Pool(*gm))
-    gm->ReleaseAfter(*pool, &self, 0);
+  if (ScenePool* pool = Pool(*gm)) gm->ReleaseAfter(*pool, &self, 0);
 }
 
-ScenePool *CoinManager::Pool(GameManager &gm) const { return &gm.coinPool; }
-void CoinManager::Arrive(GameManager &gm) {
+ScenePool* CoinManager::Pool(GameManager& gm) const { return &gm.coinPool; }
+void CoinManager::Arrive(GameManager& gm) {
   gm.AddGold(coinAmount);
   Sound("sfx_se_get_gold_01", 0.4f);
 }
 
-ScenePool *GemManager::Pool(GameManager &gm) const { return &gm.gemPool; }
-void GemManager::Arrive(GameManager &) {
-  if (CharacterManager *hero = CharacterManager::Instance())
-    hero->AddGem(1);
+ScenePool* GemManager::Pool(GameManager& gm) const { return &gm.gemPool; }
+void GemManager::Arrive(GameManager&) {
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddGem(1);
   Sound("sfx_se_get_crystal_01", 0.65f);
 }
 
-ScenePool *KeyManager::Pool(GameManager &gm) const { return &gm.keyPool; }
-void KeyManager::Arrive(GameManager &) {
-  if (CharacterManager *hero = CharacterManager::Instance())
-    hero->AddKey(1);
+ScenePool* KeyManager::Pool(GameManager& gm) const { return &gm.keyPool; }
+void KeyManager::Arrive(GameManager&) {
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddKey(1);
   Sound("sfx_se_get_chest_key_01", 0.65f);
 }
 
-ScenePool *PotionManager::Pool(GameManager &gm) const { return &gm.potionPool; }
-void PotionManager::Arrive(GameManager &) {
-  if (CharacterManager *hero = CharacterManager::Instance())
-    hero->AddHPPotion(1);
+ScenePool* PotionManager::Pool(GameManager& gm) const { return &gm.potionPool; }
+void PotionManager::Arrive(GameManager&) {
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddHPPotion(1);
   Sound("sfx_se_get_potion_01", 0.65f);
 }
 
-ScenePool *ManaPotionManager::Pool(GameManager &gm) const {
-  return &gm.manaPotionPool;
-}
-void ManaPotionManager::Arrive(GameManager &) {
-  if (CharacterManager *hero = CharacterManager::Instance())
-    hero->AddManaPotion(1);
+ScenePool* ManaPotionManager::Pool(GameManager& gm) const { return &gm.manaPotionPool; }
+void ManaPotionManager::Arrive(GameManager&) {
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddManaPotion(1);
   Sound("sfx_se_get_potion_01", 0.65f);
 }
 
-void SpecialItemManager::Describe(TypeBuilder<SpecialItemManager> &b) {
+void SpecialItemManager::Describe(TypeBuilder<SpecialItemManager>& b) {
   b.Op("AddForce", &SpecialItemManager::AddForce);
 }
 
 void SpecialItemManager::AddForce() {
-  if (RigidBody *body = Object().Get<RigidBody>())
-    body->AddForce({power.x, power.y});
+  if (RigidBody* body = Object().Get<RigidBody>()) body->AddForce({power.x, power.y});
   bForce = true;
 }
 
-bool SpecialItemManager::StartsFlyingEarly() const {
-  return bForce && Object().LocalPosition().y >= 100;
-}
+bool SpecialItemManager::StartsFlyingEarly() const { return bForce && Object().LocalPosition().y >= 100; }
 
-ScenePool *SpecialItemManager::Pool(GameManager &gm) const {
-  return &gm.specialPool;
-}
-void SpecialItemManager::Arrive(GameManager &gm) {
+ScenePool* SpecialItemManager::Pool(GameManager& gm) const { return &gm.specialPool; }
+void SpecialItemManager::Arrive(GameManager& gm) {
   bForce = false;
   std::string name;
-  if (const QuadRenderer *quad = Object().GetInChildren<QuadRenderer>(true)) {
-    const std::string &file =
-        GetEngine().GetResources().PictureFile(quad->picture);
+  if (const QuadRenderer* quad = Object().GetInChildren<QuadRenderer>(true)) {
+    const std::string& file = GetEngine().GetResources().PictureFile(quad->picture);
     const std::size_t slash = file.find_last_of("/\\");
     name = file.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (const std::size_t dot = name.find_last_of('.');
-        dot != std::string::npos)
-      name.resize(dot);
+    if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
   }
   gm.SetSpecialItem(name);
   Sound("sfx_se_get_special_01", 0.65f);
 }
 
-} // namespace pellmoor
+}  // namespace pellmoor

@@ -15,7 +15,7 @@ namespace pellmoor {
 class GameManager;
 
 class FlyingPickup : public Component {
-public:
+ public:
   // Below this local y a falling drop stops and starts flying.
   static constexpr float kLandY = -200;
 
@@ -30,83 +30,83 @@ public:
   bool bFly = false;
   float speed = 0;
   Vec3 targetPos;
-  SceneObject *myTransform = nullptr;
+  SceneObject* myTransform = nullptr;
 
-protected:
+ protected:
   // The counter it flies to ("GoldLabel" ...), how near counts as arrived and
   // how fast it closes in.
   virtual std::string_view TargetName() const = 0;
   virtual Vec3 TargetOffset() const { return {}; }
   virtual float ArrivalDistance() const { return 5; }
   virtual float LerpRate() const { return 8; }
-  virtual ScenePool *Pool(GameManager &gm) const = 0;
-  virtual void Arrive(GameManager &gm) = 0;
+  virtual ScenePool* Pool(GameManager& gm) const = 0;
+  virtual void Arrive(GameManager& gm) = 0;
   // Whether a drop that has not landed starts flying anyway (a special item
   // pushed high).
   virtual bool StartsFlyingEarly() const { return false; }
   void Sound(std::string_view name, float volume) const;
 
-private:
+ private:
   bool targetRead_ = false;
 };
 
 class CoinManager final : public FlyingPickup {
-public:
+ public:
   int coinAmount = 1;
 
-protected:
+ protected:
   std::string_view TargetName() const override { return "GoldLabel"; }
   Vec3 TargetOffset() const override { return {-30, 0, 0}; }
-  ScenePool *Pool(GameManager &gm) const override;
-  void Arrive(GameManager &gm) override;
+  ScenePool* Pool(GameManager& gm) const override;
+  void Arrive(GameManager& gm) override;
 };
 
 class GemManager final : public FlyingPickup {
-protected:
+ protected:
   std::string_view TargetName() const override { return "Gem"; }
-  ScenePool *Pool(GameManager &gm) const override;
-  void Arrive(GameManager &gm) override;
+  ScenePool* Pool(GameManager& gm) const override;
+  void Arrive(GameManager& gm) override;
 };
 
 class KeyManager final : public FlyingPickup {
-protected:
+ protected:
   std::string_view TargetName() const override { return "Key"; }
-  ScenePool *Pool(GameManager &gm) const override;
-  void Arrive(GameManager &gm) override;
+  ScenePool* Pool(GameManager& gm) const override;
+  void Arrive(GameManager& gm) override;
 };
 
 class PotionManager final : public FlyingPickup {
-protected:
+ protected:
   std::string_view TargetName() const override { return "HPPotionButton"; }
   float ArrivalDistance() const override { return 8; }
-  ScenePool *Pool(GameManager &gm) const override;
-  void Arrive(GameManager &gm) override;
+  ScenePool* Pool(GameManager& gm) const override;
+  void Arrive(GameManager& gm) override;
 };
 
 class ManaPotionManager final : public FlyingPickup {
-protected:
+ protected:
   std::string_view TargetName() const override { return "ManaPotionButton"; }
   float ArrivalDistance() const override { return 8; }
-  ScenePool *Pool(GameManager &gm) const override;
-  void Arrive(GameManager &gm) override;
+  ScenePool* Pool(GameManager& gm) const override;
+  void Arrive(GameManager& gm) override;
 };
 
 class SpecialItemManager final : public FlyingPickup {
-public:
-  static void Describe(TypeBuilder<SpecialItemManager> &b);
+ public:
+  static void Describe(TypeBuilder<SpecialItemManager>& b);
   // Pushes the item up by `power` and lets it fly once it is high enough.
   void AddForce();
 
   Vec3 power{0, 500, 0};
   bool bForce = false;
 
-protected:
+ protected:
   std::string_view TargetName() const override { return "Character"; }
   float ArrivalDistance() const override { return 15; }
   float LerpRate() const override { return 4; }
   bool StartsFlyingEarly() const override;
-  ScenePool *Pool(GameManager &gm) const override;
-  void Arrive(GameManager &gm) override;
+  ScenePool* Pool(GameManager& gm) const override;
+  void Arrive(GameManager& gm) override;
 };
 
-} // namespace pellmoor
+}  // namespace pellmoor

@@ -14,23 +14,19 @@ namespace pellmoor::testing {
 namespace {
 
 class RunEconomySceneTest : public GameSceneFixture {
-protected:
-  int Out(const std::string &name) {
-    return ActiveUnder("/Stage/ObjectPool", name);
-  }
+ protected:
+  int Out(const std::string& name) { return ActiveUnder("/Stage/ObjectPool", name); }
   // Lets every drop fall and fly home.
   void Settle() { Frames(240); }
   std::string GoldText() { return Gm().coinLabel->Text(); }
   // The world waits for the go button, so nothing else spawns or walks while
   // the drops fly.
-  void Continued(int slot) {
-    SecurePrefs::SetString(prefkeys::SlotKey(slot, "GameState"), "continue");
-  }
+  void Continued(int slot) { SecurePrefs::SetString(prefkeys::SlotKey(slot, "GameState"), "continue"); }
 };
 
 TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   Hand(0, 0);
-  GameManager &gm = Start();
+  GameManager& gm = Start();
   EXPECT_EQ(GoldText(), "0 G");
   gm.DropCoin(345, {300, -155, 0});
   EXPECT_EQ(Out("Coin(Clone)"), 12) << "3 of 100, 4 of 10 and 5 of 1";
@@ -39,8 +35,7 @@ TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   EXPECT_EQ(gm.coin_count[0], 5);
   EXPECT_EQ(gm.GetHaveGold(), 0) << "nothing is added before a coin arrives";
   Settle();
-  EXPECT_EQ(Out("Coin(Clone)"), 0)
-      << "every coin went back to its pool on arrival";
+  EXPECT_EQ(Out("Coin(Clone)"), 0) << "every coin went back to its pool on arrival";
   EXPECT_EQ(gm.GetHaveGold(), 345);
   EXPECT_EQ(GoldText(), "345 G");
   EXPECT_EQ(gm.resultData.goldAmount, 345);
@@ -49,8 +44,7 @@ TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   EXPECT_EQ(Out("Coin(Clone)"), 0);
   Hero().ability.getGoldRate = 50;
   gm.DropCoin(100, {300, -155, 0});
-  EXPECT_EQ(Out("Coin(Clone)"), 6)
-      << "150 gold: one coin of 100 and five of 10";
+  EXPECT_EQ(Out("Coin(Clone)"), 6) << "150 gold: one coin of 100 and five of 10";
   Settle();
   EXPECT_EQ(GoldText(), "495 G");
 
@@ -64,10 +58,9 @@ TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   EXPECT_EQ(gm.GetHaveGold(), 495);
 }
 
-TEST_F(RunEconomySceneTest,
-       TheHighScoreIsStoredPerStageAndLoadedAtTheNextStart) {
+TEST_F(RunEconomySceneTest, TheHighScoreIsStoredPerStageAndLoadedAtTheNextStart) {
   Hand(0, 2);
-  GameManager &gm = Start();
+  GameManager& gm = Start();
   gm.AddScore(700, {0, 0, 0});
   EXPECT_EQ(gm.labelScore->Text(), "700");
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700) << "stage 3's key";
@@ -75,18 +68,17 @@ TEST_F(RunEconomySceneTest,
   gm.Autosave();
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_highscore"), 700) << "the menu's copy";
 
-  GameManager &again = Start();
+  GameManager& again = Start();
   EXPECT_EQ(again.GetCurScore(), 0);
   EXPECT_EQ(again.GetHighscore(), 700);
   again.AddScore(300, {0, 0, 0});
-  EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700)
-      << "300 is below the stage's best";
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700) << "300 is below the stage's best";
 }
 
 TEST_F(RunEconomySceneTest, TenHitsInASecondScoreTenThousandWhenTheComboEnds) {
   Hand(0, 0);
-  GameManager &gm = Start();
-  SceneObject &target = Find("/Stage/Character");
+  GameManager& gm = Start();
+  SceneObject& target = Find("/Stage/Character");
   for (int i = 0; i < 10; ++i) {
     gm.DisplayHitCombo(&target);
     Frames(3);
@@ -99,26 +91,23 @@ TEST_F(RunEconomySceneTest, TenHitsInASecondScoreTenThousandWhenTheComboEnds) {
   EXPECT_FALSE(gm.hitLabel->Object().ActiveSelf());
 }
 
-TEST_F(
-    RunEconomySceneTest,
-    DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGoBackAfterAShortWhile) {
+TEST_F(RunEconomySceneTest, DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGoBackAfterAShortWhile) {
   Hand(0, 0);
-  GameManager &gm = Start();
-  SceneObject &hero = Find("/Stage/Character");
+  GameManager& gm = Start();
+  SceneObject& hero = Find("/Stage/Character");
   gm.PickupDamage(42, &hero, true, false);
-  SceneObject *number = gm.objTempDamage;
+  SceneObject* number = gm.objTempDamage;
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->Get<Label>()->Text(), "CRITICAL\n42");
   Frames(2);
-  EXPECT_LT(number->Get<RigidBody>()->velocity.x, 0)
-      << "the hero's numbers fly left";
+  EXPECT_LT(number->Get<RigidBody>()->velocity.x, 0) << "the hero's numbers fly left";
   EXPECT_GT(number->Get<RigidBody>()->velocity.y, 0);
 
-  SceneObject *monster = gm.monsterPool.pop();
+  SceneObject* monster = gm.monsterPool.pop();
   ASSERT_NE(monster, nullptr);
   monster->SetLocalPosition({200, -150, 0});
   gm.PickupDamage(7, monster, false, false);
-  SceneObject *other = gm.objTempDamage;
+  SceneObject* other = gm.objTempDamage;
   Frames(2);
   EXPECT_GT(other->Get<RigidBody>()->velocity.x, 0) << "a monster's fly right";
   Frames(40);
@@ -127,12 +116,12 @@ TEST_F(
 
 TEST_F(RunEconomySceneTest, AChestOpenedWithAKeyUsesTheKeyAndDropsGold) {
   Hand(0, 0);
-  GameManager &gm = Start();
-  SceneObject *chest = gm.treasurePool.pop();
+  GameManager& gm = Start();
+  SceneObject* chest = gm.treasurePool.pop();
   ASSERT_NE(chest, nullptr);
   chest->SetLocalPosition({200, -155, 0});
   chest->SetActive(true);
-  auto *t = chest->Get<TreasureManager>();
+  auto* t = chest->Get<TreasureManager>();
   Frames(1);
 
   t->OpenChest();
@@ -146,18 +135,16 @@ TEST_F(RunEconomySceneTest, AChestOpenedWithAKeyUsesTheKeyAndDropsGold) {
   EXPECT_EQ(Out("UsedKey(Clone)"), 1);
   EXPECT_GT(Out("Coin(Clone)"), 0);
   EXPECT_FALSE(gm.bFirstOpenChest);
-  t->OpenChest(); // already open: nothing more
+  t->OpenChest();  // already open: nothing more
   Settle();
-  EXPECT_GE(gm.GetHaveGold(), 2)
-      << "level 1's chest drops at least its base gold";
+  EXPECT_GE(gm.GetHaveGold(), 2) << "level 1's chest drops at least its base gold";
   EXPECT_EQ(Out("UsedKey(Clone)"), 0);
 }
 
-TEST_F(RunEconomySceneTest,
-       PotionsDropOnlyOnAStageNotClearedBeforeAndFlyToTheirButtons) {
+TEST_F(RunEconomySceneTest, PotionsDropOnlyOnAStageNotClearedBeforeAndFlyToTheirButtons) {
   SecurePrefs::SetString("Slot0_StateStage", "110000000000");
   Hand(0, 0);
-  GameManager &gm = Start();
+  GameManager& gm = Start();
   EXPECT_TRUE(gm.IsClearedStage());
   gm.PickupPotion({200, 0, 0});
   gm.PickupManaPotion({200, 0, 0});
@@ -166,7 +153,7 @@ TEST_F(RunEconomySceneTest,
   EXPECT_EQ(Out("Gem(Clone)"), 1) << "gems still drop";
 
   Hand(0, 1);
-  GameManager &next = Start();
+  GameManager& next = Start();
   EXPECT_FALSE(next.IsClearedStage());
   const int hp = Hero().GetHPPotion();
   next.PickupPotion({200, 0, 0});
@@ -175,9 +162,7 @@ TEST_F(RunEconomySceneTest,
   EXPECT_EQ(Hero().GetHPPotion(), hp + 1);
 }
 
-TEST_F(
-    RunEconomySceneTest,
-    AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotionsAndScoreForTheRetry) {
+TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotionsAndScoreForTheRetry) {
   Hand(0, 2);
   Continued(0);
   SecurePrefs::SetLong("Slot0_gold", 5000);
@@ -185,7 +170,7 @@ TEST_F(
   SecurePrefs::SetInt("Slot0_hpPotion", 3);
   SecurePrefs::SetInt("Slot0_manaPotion", 3);
   SecurePrefs::SetInt("Slot0_2retryCount", 4);
-  GameManager &gm = Start();
+  GameManager& gm = Start();
   ASSERT_EQ(gm.GetHaveGold(), 5000);
   ASSERT_EQ(Hero().GetKey(), 2);
   gm.AddScore(900, {0, 0, 0});
@@ -195,8 +180,7 @@ TEST_F(
   gm.GameOverSetData();
   EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
   EXPECT_TRUE(gm.objGameover->ActiveSelf());
-  EXPECT_FALSE(gm.objGameover->FindChild("WatchButton")->ActiveSelf())
-      << "no video is ready";
+  EXPECT_FALSE(gm.objGameover->FindChild("WatchButton")->ActiveSelf()) << "no video is ready";
   EXPECT_EQ(SecurePrefs::GetLong("Slot0_gold"), 5000);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_key"), 0);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_hpPotion"), 1);
@@ -207,22 +191,20 @@ TEST_F(
 
   gm.Retry(0);
   Frames(2);
-  GameManager &retry = Gm();
+  GameManager& retry = Gm();
   EXPECT_EQ(retry.GetHaveGold(), 5000);
   EXPECT_EQ(Hero().GetKey(), 0);
   EXPECT_EQ(Hero().GetHPPotion(), 1);
   EXPECT_EQ(Hero().GetManaPotion(), 1);
   EXPECT_EQ(retry.GetCurScore(), 0);
-  EXPECT_EQ(retry.retryCount, 6)
-      << "the game-over scene's start and the retry's each count";
+  EXPECT_EQ(retry.retryCount, 6) << "the game-over scene's start and the retry's each count";
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_2retryCount"), 6);
   EXPECT_EQ(GameManager::Tally().retries >= 1, true);
 }
 
-TEST_F(RunEconomySceneTest,
-       ClearingStageElevenOpensStageTwelveAndNextStageLoadsIt) {
+TEST_F(RunEconomySceneTest, ClearingStageElevenOpensStageTwelveAndNextStageLoadsIt) {
   Hand(0, 10);
-  GameManager &gm = Start();
+  GameManager& gm = Start();
   gm.ClearStage();
   EXPECT_TRUE(gm.objClearPanel->ActiveSelf());
   EXPECT_EQ(gm.gameState, GameState::CLEAR);
@@ -236,7 +218,7 @@ TEST_F(RunEconomySceneTest,
 
 TEST_F(RunEconomySceneTest, TheEndOfAStageWaitsThenShowsTheClearPanel) {
   Hand(0, 0);
-  GameManager &gm = Start();
+  GameManager& gm = Start();
   gm.EndGame(2);
   Frames(60);
   EXPECT_FALSE(gm.objClearPanel->ActiveSelf()) << "still waiting";
@@ -253,7 +235,7 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   SecurePrefs::SetInt("Slot0_gem", 25);
   SecurePrefs::SetLong("Slot0_gold", 999);
   SecurePrefs::SetInt("Slot0_str", 7);
-  GameManager &gm = Start();
+  GameManager& gm = Start();
   gm.AddDeath();
   gm.GameOverSetData();
   gm.ClickRebirth();
@@ -276,8 +258,7 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
 
   // Not enough gems: the window closes and nothing changes.
   Gm().ClickRebirth();
-  EXPECT_EQ(Gm().objRebirth->FindChild("Gem/Label")->Get<Label>()->Text(),
-            "40");
+  EXPECT_EQ(Gm().objRebirth->FindChild("Gem/Label")->Get<Label>()->Text(), "40");
   Gm().Rebirth();
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_RebirthCount"), 1);
 
@@ -289,7 +270,7 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
 
 TEST_F(RunEconomySceneTest, BreakTimeRestsTheHeroAndKeeponGoesOn) {
   Hand(0, 0, true);
-  GameManager &gm = Start();
+  GameManager& gm = Start();
   gm.ActiveBreakTime();
   EXPECT_EQ(gm.gameState, GameState::BREAKTIME);
   EXPECT_TRUE(gm.objBreaktime->ActiveSelf());
@@ -301,7 +282,7 @@ TEST_F(RunEconomySceneTest, BreakTimeRestsTheHeroAndKeeponGoesOn) {
 
 TEST_F(RunEconomySceneTest, TheSpecialItemIsUsedOnlyWhilePlayingAndAlive) {
   Hand(0, 0);
-  GameManager &gm = Start();
+  GameManager& gm = Start();
   gm.SetSpecialItem("item5_potion");
   EXPECT_EQ(gm.typeSpecial, 5);
   gm.gameState = GameState::PAUSE;
@@ -312,5 +293,5 @@ TEST_F(RunEconomySceneTest, TheSpecialItemIsUsedOnlyWhilePlayingAndAlive) {
   EXPECT_EQ(gm.typeSpecial, 0);
 }
 
-} // namespace
-} // namespace pellmoor::testing
+}  // namespace
+}  // namespace pellmoor::testing
