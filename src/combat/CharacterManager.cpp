@@ -5,9 +5,9 @@
 
 #include "combat/MonsterManager.h"
 #include "frontend/PrefKeys.h"
-#include "pellmoor/Settings.h"
 #include "frontend/SecurePrefs.h"
 #include "frontend/SoundManager.h"
+#include "pellmoor/Settings.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -142,14 +142,18 @@ void CharacterManager::OnCreate() {
   const int slot = SecurePrefs::GetInt(prefkeys::kSlotPos, 0);
   saveTempString = prefkeys::SlotPrefix(slot);
   animator_ = Object().Get<Animator>();
+  // The fight figures cover the whole run: what earlier scenes of it (retries, next stages) counted is
+  // kept in the report's own values when the hero goes.
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
+    const nlohmann::json& before = GetEngine().Report().Values();
     out["hero_hp"] = curHp.Get();
     out["hero_hp_max"] = hpMax.Get();
-    out["damage_dealt"] = damageDealt;
-    out["damage_taken"] = damageTaken;
-    out["deaths"] = deaths;
-    out["kills"] = kills;
-    if (const GameManager* g = GameManager::Instance()) out["max_kill_chain"] = g->GetMaxKill();
+    out["damage_dealt"] = before.value("damage_dealt", 0LL) + damageDealt;
+    out["damage_taken"] = before.value("damage_taken", 0LL) + damageTaken;
+    out["deaths"] = before.value("deaths", 0) + deaths;
+    out["kills"] = before.value("kills", 0) + kills;
+    const GameManager* g = GameManager::Instance();
+    out["max_kill_chain"] = std::max(before.value("max_kill_chain", 0), g ? g->GetMaxKill() : 0);
   });
   body_ = FindBody(Object());
   const GameManager* gm = GameManager::Instance();
@@ -185,7 +189,12 @@ void CharacterManager::OnStart() {
 }
 
 void CharacterManager::OnDestroy() {
-  GetEngine().Report().RemoveProviders(this);
+  RunReport& report = GetEngine().Report();
+  nlohmann::json& values = report.Values();
+  const nlohmann::json now = report.Build();
+  for (const char* key : {"damage_dealt", "damage_taken", "deaths", "kills", "max_kill_chain"})
+    if (now.contains(key)) values[key] = now[key];
+  report.RemoveProviders(this);
   if (instance_ == this) instance_ = nullptr;
 }
 
