@@ -787,15 +787,10 @@ float GameManager::LandScrollSpeed() const {
 // controller relies on; the economy, drops, run end, effects, artifacts, tutorials, options, menus,
 // advertising and sound fill them in.
 
-
-
 void GameManager::ActiveAngel() {}
 void GameManager::TypeOne() {}
 void GameManager::TypeTwo() {}
 void GameManager::SetLanguage() {}
-
-
-
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }
@@ -804,10 +799,6 @@ void GameManager::TimeSlow(float time) { feedback->TimeSlow(time); }
 Routine GameManager::BlinkEffect(SceneObject* obj, float waitTime, float term) {
   return feedback->BlinkEffect(obj, waitTime, term);
 }
-
-
-
-
 
 void GameManager::OnWeather() {
   SceneObject* panel = Object().OwnerScene().Find("WeatherPanel");
