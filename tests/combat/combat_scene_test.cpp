@@ -472,3 +472,53 @@ TEST_F(HeroGrowthTest, BoostsLastFiveSecondsAndShareOneWarning) {
 
 }  // namespace
 }  // namespace pellmoor::testing
+
+namespace pellmoor::testing {
+namespace {
+
+TEST_F(HeroGrowthTest, TheHeroSavesAndLoadsItsAttributesAndCounters) {
+  CharacterManager& hero = Hero();
+  hero.SetStr(3);
+  hero.SetEnd(2);
+  hero.SetGem(12);
+  hero.SetKey(4);
+  hero.SaveCharacterAll();
+  hero.SetStr(0);
+  hero.SetEnd(0);
+  hero.SetGem(0);
+  hero.SetKey(0);
+  hero.SetCurHP(1);
+  hero.LoadData();
+  EXPECT_EQ(hero.GetStr(), 3);
+  EXPECT_EQ(hero.GetEnd(), 2);
+  EXPECT_EQ(hero.GetGem(), 12);
+  EXPECT_EQ(hero.GetKey(), 4);
+  // A load fills HP and MP to maxima worked out from the table rows of the levels.
+  EXPECT_EQ(hero.normalAtk, Gm().charArray[3].p_atk);
+  EXPECT_EQ(hero.GetHPMax(), Gm().charArray[2].hp);
+  EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+}
+
+TEST_F(HeroGrowthTest, TheHolidayPicturesComeOnlyInTheirWeek) {
+  CharacterManager& hero = Hero();
+  const struct {
+    int month, day, hour;
+    bool lunar;
+  } cases[] = {
+      {2, 16, 14, false}, {2, 16, 15, true}, {2, 23, 23, true}, {2, 24, 0, false}, {3, 17, 12, false}};
+  for (const auto& c : cases) {
+    engine().App().SetClock([c] {
+      LocalDateTime t;
+      t.year = 2015;
+      t.month = c.month;
+      t.day = c.day;
+      t.hour = c.hour;
+      return t;
+    });
+    hero.LoadCharacterResource();
+    EXPECT_EQ(hero.bLunarEvent, c.lunar) << c.month << "/" << c.day << " " << c.hour << "h";
+  }
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
