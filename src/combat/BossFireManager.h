@@ -6,7 +6,7 @@
 namespace pellmoor {
 
 class BossFireManager : public BossProjectile {
-public:
+ public:
   static void Describe(TypeBuilder<BossFireManager> &b);
   void DeactiveBossFire() { Release(); }
 
@@ -14,10 +14,10 @@ public:
   // Dragon 3000, else 2800.
   static int DamageFor(int bossType);
 
-protected:
+ protected:
   int HeroDamage() override;
   ScenePool *Pool() override;
   bool SparkOnThirdFireball() const override { return true; }
 };
 
-} // namespace pellmoor
+}  // namespace pellmoor

@@ -18,23 +18,19 @@ namespace pellmoor {
 namespace {
 
 void StandStill(SceneObject &obj) {
-  if (RigidBody *rb = obj.Get<RigidBody>())
-    rb->velocity = {0, 0};
+  if (RigidBody *rb = obj.Get<RigidBody>()) rb->velocity = {0, 0};
 }
 
 void Push(SceneObject &obj, Vec2 force) {
-  if (RigidBody *rb = obj.Get<RigidBody>())
-    rb->AddForce(force);
+  if (RigidBody *rb = obj.Get<RigidBody>()) rb->AddForce(force);
 }
 
 // A boss projectile from a boss's world position, a little lower, pushed at the
 // hero.
 SceneObject *LaunchAtHero(ScenePool &pool, Vec3 from, Random &rnd) {
-  if (!pool.IsCreated())
-    return nullptr;
+  if (!pool.IsCreated()) return nullptr;
   SceneObject *shot = pool.pop();
-  if (!shot)
-    return nullptr;
+  if (!shot) return nullptr;
   const Vec3 old = shot->Position();
   shot->SetPosition({from.x, from.y - 0.1f, old.z});
   shot->SetActive(true);
@@ -43,7 +39,7 @@ SceneObject *LaunchAtHero(ScenePool &pool, Vec3 from, Random &rnd) {
   return shot;
 }
 
-} // namespace
+}  // namespace
 
 void GameManager::DescribeBoss(TypeBuilder<GameManager> &b) {
   b.Op("PickupMeteo", &GameManager::PickupMeteo)
@@ -53,29 +49,23 @@ void GameManager::DescribeBoss(TypeBuilder<GameManager> &b) {
 }
 
 void GameManager::PickupHornshot(Vec3 position) {
-  if (SceneObject *shot =
-          LaunchAtHero(hornPool, position, GetEngine().GetRandom()))
-    objTempHornshot = shot;
+  if (SceneObject *shot = LaunchAtHero(hornPool, position, GetEngine().GetRandom())) objTempHornshot = shot;
 }
 
 void GameManager::PickupBossFire(Vec3 position) {
-  if (SceneObject *fire =
-          LaunchAtHero(BossfirePool, position, GetEngine().GetRandom()))
+  if (SceneObject *fire = LaunchAtHero(BossfirePool, position, GetEngine().GetRandom()))
     objTempBossFire = fire;
 }
 
 void GameManager::PickupMeteo() {
   Random &rnd = GetEngine().GetRandom();
-  for (int i = 0; i < 5; ++i)
-    CallLater("ShootMeteo", rnd.Range(0.0f, 0.4f));
+  for (int i = 0; i < 5; ++i) CallLater("ShootMeteo", rnd.Range(0.0f, 0.4f));
 }
 
 void GameManager::ShootMeteo() {
-  if (!meteoPool.IsCreated())
-    return;
+  if (!meteoPool.IsCreated()) return;
   SceneObject *meteo = meteoPool.pop();
-  if (!meteo)
-    return;
+  if (!meteo) return;
   objTempMeteo = meteo;
   Random &rnd = GetEngine().GetRandom();
   meteoPos = {static_cast<float>(rnd.Range(-620, -230)), 500, -6};
@@ -83,43 +73,36 @@ void GameManager::ShootMeteo() {
   meteo->SetActive(true);
   StandStill(*meteo);
   Push(*meteo, {100, -120});
-  if (auto *m = meteo->Get<MeteoManager>())
-    m->Launch();
+  if (auto *m = meteo->Get<MeteoManager>()) m->Launch();
 }
 
 void GameManager::PickupBomb() {
-  if (!bombPool.IsCreated())
-    return;
+  if (!bombPool.IsCreated()) return;
   SceneObject *bomb = bombPool.pop();
-  if (!bomb)
-    return;
+  if (!bomb) return;
   objTempBomb = bomb;
   Random &rnd = GetEngine().GetRandom();
   bombPos = {-130, -150, -5};
   bomb->SetLocalPosition(bombPos);
   bomb->SetActive(true);
   StandStill(*bomb);
-  Push(*bomb, {static_cast<float>(rnd.Range(60, 150)),
-               static_cast<float>(rnd.Range(80, 150))});
+  Push(*bomb, {static_cast<float>(rnd.Range(60, 150)), static_cast<float>(rnd.Range(80, 150))});
 }
 
 void GameManager::ClickCallBoss(int num) {
-  if (num == 0)
-    num = posStage + 1;
+  if (num == 0) num = posStage + 1;
   log::Info("ClickCallBoss : " + std::to_string(num));
   const int row = num * 10 - 1;
   // A stage number outside the table calls nothing rather than a row that is
   // not there.
-  if (row < 0 || static_cast<std::size_t>(row) >= monsterArray.size() ||
-      !monsterPool.IsCreated()) {
+  if (row < 0 || static_cast<std::size_t>(row) >= monsterArray.size() || !monsterPool.IsCreated()) {
     log::Warning("no boss row " + std::to_string(row));
     return;
   }
   isBossStage = true;
   SetShown(objBossButton, false);
   SceneObject *boss = monsterPool.pop();
-  if (!boss)
-    return;
+  if (!boss) return;
   objTempMonster = boss;
   boss->SetLocalPosition({500, -90, -2});
   boss->SetLocalRotation(-180);
@@ -131,8 +114,7 @@ void GameManager::ClickCallBoss(int num) {
   }
   boss->SetLocalScale(DoubleSize);
   boss->SetActive(true);
-  if (m)
-    m->UpdateHpBar();
+  if (m) m->UpdateHpBar();
   if (FxManager *fx = FxManager::Instance())
     if (SceneObject *e = fx->PlayFor("FX_Heal", boss->Position(), 1.1f)) {
       const Vec3 p = e->LocalPosition();
@@ -142,4 +124,4 @@ void GameManager::ClickCallBoss(int num) {
   Shake(0.2f, 0.005f);
 }
 
-} // namespace pellmoor
+}  // namespace pellmoor

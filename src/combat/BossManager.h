@@ -58,14 +58,13 @@ enum class BossState : int {
 BossList BossTypeOfName(std::string_view name);
 
 class BossManager : public Component {
-public:
+ public:
   static void Describe(TypeBuilder<BossManager> &b);
 
   // MonsterManager::SetData's hook: kind 2 attaches (or reuses) the pattern and
   // starts it; any other kind turns a pattern left over from an earlier life of
   // the pooled object off.
-  static void OnSetData(MonsterManager &monster, const MonsterProperty &data,
-                        int kind);
+  static void OnSetData(MonsterManager &monster, const MonsterProperty &data, int kind);
   // The hit rules of the boss on `monster`; false when it has no pattern (an
   // ordinary hit follows).
   static bool RouteHit(MonsterManager &monster, int type);
@@ -116,13 +115,11 @@ public:
   int iSelectShild = 0;
   int tempRandom = 0;
   int blockCount = 0;
-  SceneObject *objBossStun = nullptr, *objDefShild = nullptr,
-              *objWShild = nullptr, *objRShild = nullptr, *objBShild = nullptr,
-              *objHpRecover = nullptr, *objBreathCharge = nullptr,
-              *objBreathShot = nullptr, *objPShild = nullptr,
-              *objBerserk = nullptr;
+  SceneObject *objBossStun = nullptr, *objDefShild = nullptr, *objWShild = nullptr, *objRShild = nullptr,
+              *objBShild = nullptr, *objHpRecover = nullptr, *objBreathCharge = nullptr,
+              *objBreathShot = nullptr, *objPShild = nullptr, *objBerserk = nullptr;
 
-private:
+ private:
   void SetStance(BossState s);
   // True the first time the current step's once-actions are asked for; marks
   // them done.
@@ -153,8 +150,8 @@ private:
   void RunRedDragon(int step);
 
   MonsterManager *monster_ = nullptr;
-  bool active_ = false; // a live boss pattern (kind 2, not dead)
+  bool active_ = false;  // a live boss pattern (kind 2, not dead)
   bool counted_ = false;
 };
 
-} // namespace pellmoor
+}  // namespace pellmoor

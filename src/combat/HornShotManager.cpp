@@ -13,29 +13,24 @@ void BossProjectile::OnActivate() { releasing_ = false; }
 
 void BossProjectile::Release() {
   ScenePool *pool = Pool();
-  if (releasing_ || !pool || !Object().ActiveInScene())
-    return;
+  if (releasing_ || !pool || !Object().ActiveInScene()) return;
   releasing_ = true;
   StartRoutine(projectile::ReleaseWithTrail(&Object(), pool));
 }
 
 void BossProjectile::OnTrigger(SceneObject &other) {
-  if (releasing_)
-    return;
+  if (releasing_) return;
   if (other.CompareTag("Character")) {
-    if (CharacterManager *hero = CharacterManager::Instance())
-      hero->Hitted(HeroDamage(), false, 0);
+    if (CharacterManager *hero = CharacterManager::Instance()) hero->Hitted(HeroDamage(), false, 0);
     Release();
   } else if (other.CompareTag("sword") || other.CompareTag("laser")) {
     // The horn shot leaves no spark for the laser; the boss fire does for both.
-    if (other.CompareTag("sword") || SparkOnThirdFireball())
-      projectile::HitSpark(Object().Position());
+    if (other.CompareTag("sword") || SparkOnThirdFireball()) projectile::HitSpark(Object().Position());
     Release();
   } else if (other.CompareTag("Fireball")) {
     if (iCounter > 1) {
       iCounter = 0;
-      if (SparkOnThirdFireball())
-        projectile::HitSpark(Object().Position());
+      if (SparkOnThirdFireball()) projectile::HitSpark(Object().Position());
       Release();
     } else {
       ++iCounter;
@@ -47,9 +42,7 @@ void HornshotManager::Describe(TypeBuilder<HornshotManager> &b) {
   b.Op("DeactiveHornshot", &HornshotManager::DeactiveHornshot);
 }
 
-int HornshotManager::HeroDamage() {
-  return GetEngine().GetRandom().Range(2000, 3000);
-}
+int HornshotManager::HeroDamage() { return GetEngine().GetRandom().Range(2000, 3000); }
 
 ScenePool *HornshotManager::Pool() {
   GameManager *gm = GameManager::Instance();
@@ -61,10 +54,8 @@ void BossFireManager::Describe(TypeBuilder<BossFireManager> &b) {
 }
 
 int BossFireManager::DamageFor(int bossType) {
-  if (bossType == 12)
-    return 5500;
-  if (bossType == 11)
-    return 3000;
+  if (bossType == 12) return 5500;
+  if (bossType == 11) return 3000;
   return 2800;
 }
 
@@ -78,4 +69,4 @@ ScenePool *BossFireManager::Pool() {
   return gm ? &gm->BossfirePool : nullptr;
 }
 
-} // namespace pellmoor
+}  // namespace pellmoor

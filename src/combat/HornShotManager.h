@@ -10,33 +10,33 @@ namespace pellmoor {
 
 // What the two have in common; the hero's damage and the pool differ.
 class BossProjectile : public Component {
-public:
+ public:
   void OnActivate() override;
   void OnTrigger(SceneObject &other) override;
   bool IsReleasing() const { return releasing_; }
 
-  int iCounter = 0; // fireball hits taken
+  int iCounter = 0;  // fireball hits taken
 
-protected:
+ protected:
   virtual int HeroDamage() = 0;
   virtual ScenePool *Pool() = 0;
   // Whether the third fireball also leaves a spark.
   virtual bool SparkOnThirdFireball() const = 0;
   void Release();
 
-private:
+ private:
   bool releasing_ = false;
 };
 
 class HornshotManager : public BossProjectile {
-public:
+ public:
   static void Describe(TypeBuilder<HornshotManager> &b);
   void DeactiveHornshot() { Release(); }
 
-protected:
+ protected:
   int HeroDamage() override;
   ScenePool *Pool() override;
   bool SparkOnThirdFireball() const override { return false; }
 };
 
-} // namespace pellmoor
+}  // namespace pellmoor

@@ -14,34 +14,27 @@ void FallingHazard::OnFixedStep(float /*step*/) {
   // The ground line is the land when the scene gives it no collider of its own.
   // A thrown bomb starts just above it and rises first, so only a fall through
   // it counts.
-  if (releasing_ || !Object().ActiveInScene())
-    return;
-  if (Object().LocalPosition().y > projectile::kGroundY)
-    return;
+  if (releasing_ || !Object().ActiveInScene()) return;
+  if (Object().LocalPosition().y > projectile::kGroundY) return;
   const RigidBody *rb = Object().Get<RigidBody>();
-  if (rb && rb->velocity.y > 0)
-    return;
+  if (rb && rb->velocity.y > 0) return;
   Burst();
 }
 
 void FallingHazard::OnTrigger(SceneObject &other) {
-  if (releasing_)
-    return;
-  if (Bursts(other))
-    Burst();
+  if (releasing_) return;
+  if (Bursts(other)) Burst();
 }
 
 void FallingHazard::Burst() {
-  if (releasing_)
-    return;
+  if (releasing_) return;
   projectile::Explode(Object().Position(), ExplosionTag());
   Release();
 }
 
 void FallingHazard::Release() {
   ScenePool *pool = Pool();
-  if (releasing_ || !pool || !Object().ActiveInScene())
-    return;
+  if (releasing_ || !pool || !Object().ActiveInScene()) return;
   releasing_ = true;
   ++releases;
   projectile::ReleaseNow(Object(), *pool);
@@ -60,22 +53,18 @@ Routine MeteoManager::Expire() {
   Release();
 }
 
-bool MeteoManager::Bursts(const SceneObject &other) const {
-  return other.CompareTag("land");
-}
+bool MeteoManager::Bursts(const SceneObject &other) const { return other.CompareTag("land"); }
 
 ScenePool *MeteoManager::Pool() {
   GameManager *gm = GameManager::Instance();
   return gm ? &gm->meteoPool : nullptr;
 }
 
-void BombManager::Describe(TypeBuilder<BombManager> &b) {
-  b.Op("DeactiveBomb", &BombManager::DeactiveBomb);
-}
+void BombManager::Describe(TypeBuilder<BombManager> &b) { b.Op("DeactiveBomb", &BombManager::DeactiveBomb); }
 
 bool BombManager::Bursts(const SceneObject &other) const {
-  return other.CompareTag("Monster") || other.CompareTag("Deco") ||
-         other.CompareTag("deco") || other.CompareTag("land");
+  return other.CompareTag("Monster") || other.CompareTag("Deco") || other.CompareTag("deco") ||
+         other.CompareTag("land");
 }
 
 ScenePool *BombManager::Pool() {
@@ -83,4 +72,4 @@ ScenePool *BombManager::Pool() {
   return gm ? &gm->bombPool : nullptr;
 }
 
-} // namespace pellmoor
+}  // namespace pellmoor

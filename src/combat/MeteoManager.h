@@ -13,7 +13,7 @@ namespace pellmoor {
 // Shared by the two: the burst at the first contact that counts, then one
 // release per launch.
 class FallingHazard : public Component {
-public:
+ public:
   void OnActivate() override;
   void OnFixedStep(float step) override;
   void OnTrigger(SceneObject &other) override;
@@ -21,19 +21,19 @@ public:
   // How many times this object has gone back to its pool (tests read it).
   int releases = 0;
 
-protected:
+ protected:
   virtual bool Bursts(const SceneObject &other) const = 0;
   virtual const char *ExplosionTag() const = 0;
   virtual ScenePool *Pool() = 0;
   void Burst();
   void Release();
 
-private:
+ private:
   bool releasing_ = false;
 };
 
 class MeteoManager : public FallingHazard {
-public:
+ public:
   static void Describe(TypeBuilder<MeteoManager> &b);
   // Released this many seconds of real time after its launch unless it has
   // burst by then.
@@ -42,24 +42,24 @@ public:
   // Starts the real-time end of this launch.
   void Launch();
 
-protected:
+ protected:
   bool Bursts(const SceneObject &other) const override;
   const char *ExplosionTag() const override { return "explosion"; }
   ScenePool *Pool() override;
 
-private:
+ private:
   Routine Expire();
 };
 
 class BombManager : public FallingHazard {
-public:
+ public:
   static void Describe(TypeBuilder<BombManager> &b);
   void DeactiveBomb() { Release(); }
 
-protected:
+ protected:
   bool Bursts(const SceneObject &other) const override;
   const char *ExplosionTag() const override { return "bomb"; }
   ScenePool *Pool() override;
 };
 
-} // namespace pellmoor
+}  // namespace pellmoor

@@ -10,16 +10,14 @@ namespace pellmoor::projectile {
 
 namespace {
 void NearerThanField(SceneObject *e) {
-  if (!e)
-    return;
+  if (!e) return;
   const Vec3 p = e->LocalPosition();
   e->SetLocalPosition({p.x, p.y, -5});
 }
-} // namespace
+}  // namespace
 
 void HitSpark(Vec3 world) {
-  if (FxManager *fx = FxManager::Instance())
-    NearerThanField(fx->PlayFor("FX_Attack", world, 0.6f));
+  if (FxManager *fx = FxManager::Instance()) NearerThanField(fx->PlayFor("FX_Attack", world, 0.6f));
 }
 
 void Explode(Vec3 world, std::string_view tag) {
@@ -54,4 +52,4 @@ void ReleaseNow(SceneObject &obj, ScenePool &pool) {
   pool.push(&obj);
 }
 
-} // namespace pellmoor::projectile
+}  // namespace pellmoor::projectile

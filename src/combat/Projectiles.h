@@ -35,5 +35,5 @@ Routine ReleaseWithTrail(SceneObject *obj, ScenePool *pool);
 // Deactivates and pushes at once.
 void ReleaseNow(SceneObject &obj, ScenePool &pool);
 
-} // namespace projectile
-} // namespace pellmoor
+}  // namespace projectile
+}  // namespace pellmoor

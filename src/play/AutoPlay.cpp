@@ -1,5 +1,6 @@
 #include "play/AutoPlay.h"
 
+#include "combat/BossTactics.h"
 #include "combat/CharacterManager.h"
 #include "play/GameManager.h"
 
@@ -83,6 +84,31 @@ void AutoPlayer::AfterInput(Engine& engine) {
     return;
   }
   if (!MonsterNear()) return;
+  // A boss's stance decides what hurts it.
+  const BossTactic tactic = AdviseBossTactic(kAttackReach, hero->GetCurMP() >= hero->mpCost, gm->typeSpecial);
+  if (tactic == BossTactic::Hold) {
+    nextAction_ = now + 0.2;
+    return;
+  }
+  if (tactic == BossTactic::Special) {
+    gm->UseSpecialItem();
+    nextAction_ = now + 0.5;
+    return;
+  }
+  if (tactic != BossTactic::None) {
+    if (tactic == BossTactic::Skill) {
+      press(Key::K, 0);
+      ++skills;
+    } else if (tactic == BossTactic::Charge) {
+      press(Key::J, kChargeHold);
+      ++charges;
+    } else {
+      press(Key::J, 0);
+    }
+    ++attacks;
+    nextAction_ = now + rnd.Range(0.25f, 0.6f);
+    return;
+  }
   const int roll = rnd.Range(0, 100);
   if (hero->GetCurMP() >= hero->mpCost && roll < kSkillChance) {
     press(Key::K, 0);

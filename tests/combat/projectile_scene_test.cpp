@@ -20,7 +20,7 @@ namespace pellmoor::testing {
 namespace {
 
 class ProjectileSceneTest : public GameSceneFixture {
-protected:
+ protected:
   void SetUp() override {
     Hand(0, 0);
     Start();
@@ -34,8 +34,7 @@ protected:
   MonsterManager &Boss(const std::string &name, float x = 100) {
     GameManager &gm = Gm();
     std::size_t row = 0;
-    while (row < gm.monsterArray.size() && gm.monsterArray[row].name != name)
-      ++row;
+    while (row < gm.monsterArray.size() && gm.monsterArray[row].name != name) ++row;
     SceneObject *m = gm.monsterPool.pop();
     m->SetLocalPosition({x, -90, -3});
     m->SetLocalRotation(-180);
@@ -64,11 +63,9 @@ protected:
   }
 };
 
-TEST_F(ProjectileSceneTest,
-       TwoFireballsLeaveAHornShotFlyingAndTheThirdDestroysIt) {
+TEST_F(ProjectileSceneTest, TwoFireballsLeaveAHornShotFlyingAndTheThirdDestroysIt) {
   GameManager &gm = Gm();
-  const std::size_t horns = gm.hornPool.Available(),
-                    balls = gm.fireballPool.Available();
+  const std::size_t horns = gm.hornPool.Available(), balls = gm.fireballPool.Available();
   SceneObject &shot = HornShot();
   auto *horn = shot.Get<HornshotManager>();
   ASSERT_NE(horn, nullptr);
@@ -87,20 +84,18 @@ TEST_F(ProjectileSceneTest,
   Frames(2);
   EXPECT_FALSE(shot.ActiveSelf());
   EXPECT_EQ(gm.hornPool.Available(), horns);
-  EXPECT_EQ(gm.fireballPool.Available(), balls); // each fireball was used up
+  EXPECT_EQ(gm.fireballPool.Available(), balls);  // each fireball was used up
 }
 
 TEST_F(ProjectileSceneTest, SwordsAndLasersDestroyBossProjectilesAtOnce) {
   GameManager &gm = Gm();
   const std::size_t horns = gm.hornPool.Available();
   SceneObject &shot = HornShot();
-  SceneObject &sword =
-      Find("/Stage/ObjectPool"); // any object: only its tag counts
+  SceneObject &sword = Find("/Stage/ObjectPool");  // any object: only its tag counts
   const std::string tag = sword.Tag();
   sword.SetTag("sword");
   shot.Get<HornshotManager>()->OnTrigger(sword);
-  shot.Get<HornshotManager>()->OnTrigger(
-      sword); // a second contact in the same frame releases nothing more
+  shot.Get<HornshotManager>()->OnTrigger(sword);  // a second contact in the same frame releases nothing more
   sword.SetTag(tag);
   Frames(2);
   EXPECT_EQ(gm.hornPool.Available(), horns);
@@ -117,8 +112,7 @@ TEST_F(ProjectileSceneTest, AHornShotHurtsTheHeroTwoToThreeThousand) {
   EXPECT_LT(lost, 3000);
 }
 
-TEST_F(ProjectileSceneTest,
-       BossFireDamageByBossAndNothingThroughTheProtection) {
+TEST_F(ProjectileSceneTest, BossFireDamageByBossAndNothingThroughTheProtection) {
   EXPECT_EQ(BossFireManager::DamageFor(12), 5500);
   EXPECT_EQ(BossFireManager::DamageFor(11), 3000);
   EXPECT_EQ(BossFireManager::DamageFor(10), 2800);
@@ -153,12 +147,12 @@ TEST_F(ProjectileSceneTest, AMeteorThatLandsGoesBackToItsPoolOnceAndExplodes) {
     Frames(1);
     ++frames;
   }
-  EXPECT_GT(frames, 30);  // it falls for most of a second
-  EXPECT_LT(frames, 126); // and lands before its 2.1 s are up
+  EXPECT_GT(frames, 30);   // it falls for most of a second
+  EXPECT_LT(frames, 126);  // and lands before its 2.1 s are up
   EXPECT_EQ(mm->releases, before + 1);
   EXPECT_EQ(blasts->Available(), free - 1);
   EXPECT_EQ(gm.objTempMeteo, &meteo);
-  Frames(150); // past 2.1 s of real time: no second release
+  Frames(150);  // past 2.1 s of real time: no second release
   EXPECT_EQ(mm->releases, before + 1);
   EXPECT_EQ(gm.meteoPool.Available(), meteors);
   EXPECT_EQ(blasts->Available(), free);
@@ -168,14 +162,13 @@ TEST_F(ProjectileSceneTest, FiveMeteorsFallFromOneUse) {
   GameManager &gm = Gm();
   const std::size_t meteors = gm.meteoPool.Available();
   gm.PickupMeteo();
-  Frames(30); // all five are in the air within 0.4 s
+  Frames(30);  // all five are in the air within 0.4 s
   EXPECT_EQ(gm.meteoPool.Available() + 5, meteors);
   Frames(200);
   EXPECT_EQ(gm.meteoPool.Available(), meteors);
 }
 
-TEST_F(ProjectileSceneTest,
-       ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHornedDemon) {
+TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHornedDemon) {
   GameManager &gm = Gm();
   MonsterManager &cycops = Boss("Cycops");
   gm.PickupBomb();
@@ -184,7 +177,7 @@ TEST_F(ProjectileSceneTest,
   bomb.Get<BombManager>()->OnTrigger(cycops.Object());
   EXPECT_FALSE(bomb.ActiveSelf());
   Frames(3);
-  EXPECT_LT(cycops.hp, 1000000); // a plain hit in its normal stance
+  EXPECT_LT(cycops.hp, 1000000);  // a plain hit in its normal stance
   cycops.Object().SetActive(false);
   Frames(30);
 
@@ -197,13 +190,12 @@ TEST_F(ProjectileSceneTest,
   Frames(3);
   EXPECT_EQ(rules->State(), BossState::ATK);
   EXPECT_EQ(demon.hp, 1000000);
-  Frames(30); // the first blast has gone back to its pool
+  Frames(30);  // the first blast has gone back to its pool
   // A meteor's blast is an explosion.
   gm.ShootMeteo();
   SceneObject &meteo = *gm.objTempMeteo;
   meteo.SetPosition(demon.Object().Position());
-  meteo.Get<MeteoManager>()->OnTrigger(
-      Find("/Stage/ObjectPool")); // not the land: nothing
+  meteo.Get<MeteoManager>()->OnTrigger(Find("/Stage/ObjectPool"));  // not the land: nothing
   EXPECT_TRUE(meteo.ActiveSelf());
   SceneObject &pool = Find("/Stage/ObjectPool");
   const std::string tag = pool.Tag();
@@ -215,5 +207,5 @@ TEST_F(ProjectileSceneTest,
   EXPECT_EQ(demon.hp, 1000000);
 }
 
-} // namespace
-} // namespace pellmoor::testing
+}  // namespace
+}  // namespace pellmoor::testing
