@@ -202,6 +202,19 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
   EXPECT_EQ(GameManager::Tally().retries >= 1, true);
 }
 
+TEST_F(RunEconomySceneTest, ANewGameGoesOnSoTheNextSceneKeepsTheGoldAndTheHerosCounters) {
+  Hand(0, 0);  // no menu has written the slot's game state
+  GameManager& gm = Start();
+  EXPECT_EQ(SecurePrefs::GetString("Slot0_GameState"), "continue");
+  gm.AddGold(1234);
+  Hero().AddGem(3);
+  gm.Autosave();
+  GameManager& next = Start();
+  EXPECT_EQ(next.GetHaveGold(), 1234);
+  EXPECT_EQ(Hero().GetGem(), 3);
+  EXPECT_EQ(next.resultData.goldAmount, 1234);
+}
+
 TEST_F(RunEconomySceneTest, ClearingStageElevenOpensStageTwelveAndNextStageLoadsIt) {
   Hand(0, 10);
   GameManager& gm = Start();
