@@ -104,14 +104,17 @@ void BossManager::OnSetData(MonsterManager &monster, const MonsterProperty &data
   boss->CancelAllCalls();
   boss->bKeyLock = boss->bHittLock = boss->isShiled = false;
   boss->iSelectShild = boss->tempRandom = boss->blockCount = 0;
-  boss->counted_ = false;
   monster.bossState = static_cast<int>(BossState::NORMAL);
   monster.fBossSpeed = 0.5f;
   monster.patternCounter = 0;
   boss->SetBossEffect();
   boss->CheckBoss(data);
   boss->active_ = monster.BossType != 0;
-  if (boss->active_) CountReport("bosses_met");
+  if (boss->active_) {
+    CountReport("bosses_met");
+    boss->appearedAt_ = boss->GetEngine().GetTime().GameTime();
+    log::Info("boss " + data.name + " appears");
+  }
 }
 
 bool BossManager::RouteHit(MonsterManager &monster, int type) {
@@ -129,6 +132,8 @@ void BossManager::OnDeath(MonsterManager &monster) {
   boss->DisableAllEffect();
   boss->active_ = false;
   CountReport("bosses_beaten");
+  const double took = boss->GetEngine().GetTime().GameTime() - boss->appearedAt_;
+  log::Info("boss " + monster.mon_name + " beaten after " + std::to_string(static_cast<int>(took)) + " s");
 }
 
 void BossManager::OnDeactivate() {

@@ -150,8 +150,8 @@ class BossManager : public Component {
   void RunRedDragon(int step);
 
   MonsterManager *monster_ = nullptr;
-  bool active_ = false;  // a live boss pattern (kind 2, not dead)
-  bool counted_ = false;
+  bool active_ = false;    // a live boss pattern (kind 2, not dead)
+  double appearedAt_ = 0;  // game time, for the log line of a beaten boss
 };
 
 }  // namespace pellmoor
