@@ -241,6 +241,34 @@ TEST_F(RunEconomySceneTest, TheEndOfAStageWaitsThenShowsTheClearPanel) {
   EXPECT_EQ(gm.gameState, GameState::CLEAR);
 }
 
+TEST_F(RunEconomySceneTest, TheLastBossGivesTheBadEndingWithNineteenArtifactsAndTheRealOneWithTwenty) {
+  struct Case {
+    const char* owned;
+    bool bad;
+  };
+  for (const Case c : {Case{"11111111111111111110", true}, Case{"11111111111111111111", false}}) {
+    SCOPED_TRACE(c.owned);
+    SecurePrefs::SetString("Slot0_artifact", c.owned);
+    Hand(0, 11);
+    GameManager& gm = Start();
+    gm.EndGame(2);
+    Frames(60 * 11);
+    EXPECT_TRUE(gm.objEnding->ActiveSelf());
+    EXPECT_EQ(gm.objBadEnding->ActiveSelf(), c.bad);
+    EXPECT_EQ(gm.objRealEnding->ActiveSelf(), !c.bad);
+    EXPECT_FALSE(gm.objMainUI->ActiveSelf());
+    EXPECT_FALSE(gm.objClearPanel->ActiveSelf()) << "the last stage has no next stage";
+    EXPECT_TRUE(gm.isCanEndingTouch) << "a second after the ending shows";
+    // Tapping through: the ending, the credits, then away.
+    gm.OnClick();
+    EXPECT_FALSE(gm.objEnding->ActiveSelf());
+    EXPECT_TRUE(gm.objCredit->ActiveSelf());
+    gm.OnClick();
+    Frames(1);
+    EXPECT_NE(GameManager::Instance(), &gm);
+  }
+}
+
 TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   SecurePrefs::SetString("Slot0_StateStage", "111100000000");
   Hand(0, 3);
