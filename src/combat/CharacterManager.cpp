@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
+#include "play/NameVariants.h"
 #include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
@@ -464,7 +465,10 @@ void CharacterManager::ApplyData(int temp) {
 }
 
 namespace {
-ITEM Item(const GameManager* gm, int id) { return gm ? FindItem(gm->itemArray, id) : ITEM{}; }
+const ITEM& Item(const GameManager* gm, int id) {
+  static const ITEM kNone{};
+  return gm ? FindItemRef(gm->itemArray, id) : kNone;
+}
 }  // namespace
 
 void CharacterManager::Up(Attribute a) {
@@ -565,12 +569,16 @@ void CharacterManager::SkillAttack3() {
   ++attackRequests;
   if (charState != CharState::MOVE || !CanAttack() || Now() - swordTime <= 0.3) return;
   Random& rnd = GetEngine().GetRandom();
-  const std::string name = "effect05_0" + std::to_string(rnd.Range(1, 4));
+  static constexpr std::string_view kSwingEffectPrefix = "effect05_0";
+  static const NameVariants kSwings(kSwingEffectPrefix, 1, 3);
+  const std::string& name = kSwings[rnd.Range(1, 4)];
   if (SceneObject* slash = PlayFx(name, Object().Position(), 0.2f)) {
     const Vec3 p = slash->LocalPosition();
     slash->SetLocalPosition({-130, p.y, -5});
   }
-  PlaySound("sfx_se_sword_0" + std::to_string(rnd.Range(1, 4)));
+  static constexpr std::string_view kSwordSoundPrefix = "sfx_se_sword_0";
+  static const NameVariants kSwordSounds(kSwordSoundPrefix, 1, 3);
+  PlaySound(kSwordSounds[rnd.Range(1, 4)]);
   swordTime = static_cast<float>(Now());
 }
 
@@ -579,7 +587,9 @@ void CharacterManager::SkillAttack2() {
   if (charState != CharState::MOVE || !CanAttack() || Now() - fireballTime <= 0.1) return;
   fireballTime = static_cast<float>(Now());
   if (GameManager* gm = GameManager::Instance()) gm->PickupFireball();
-  PlaySound("sfx_se_fireball_0" + std::to_string(GetEngine().GetRandom().Range(1, 4)));
+  static constexpr std::string_view kFireballSoundPrefix = "sfx_se_fireball_0";
+  static const NameVariants kFireballSounds(kFireballSoundPrefix, 1, 3);
+  PlaySound(kFireballSounds[GetEngine().GetRandom().Range(1, 4)]);
 }
 
 void CharacterManager::PowerAttack(int type) {
@@ -638,7 +648,9 @@ void CharacterManager::SkillAttack(int type) {
       if (auto* d = o->Get<DecoManager>()) d->DropCoin(0);
     }
   }
-  PlaySound("sfx_se_skill_effect_0" + std::to_string(GetEngine().GetRandom().Range(1, 3)));
+  static constexpr std::string_view kSkillSoundPrefix = "sfx_se_skill_effect_0";
+  static const NameVariants kSkillSounds(kSkillSoundPrefix, 1, 2);
+  PlaySound(kSkillSounds[GetEngine().GetRandom().Range(1, 3)]);
 }
 
 bool CharacterManager::UsedMana() {
@@ -856,7 +868,8 @@ void CharacterManager::Hitted(int monAtk, bool bReturn, int type) {
   const HeroHit hit = HeroHitted(monAtk, type, target, rnd);
   if (hit.ignored) return;
   PlayFx(kHeroHitEffect, Object().Position(), 0.6f);
-  PlaySound(std::string(kHitSoundPrefix) + std::to_string(rnd.Range(1, 4)));
+  static const NameVariants kHitSounds(kHitSoundPrefix, 1, 3);
+  PlaySound(kHitSounds[rnd.Range(1, 4)]);
   GameManager* gm = GameManager::Instance();
   if (gm) gm->PickupDamage(hit.damage, &Object(), false, bReturn);
   AddCurHP(-hit.hpLoss);

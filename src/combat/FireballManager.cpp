@@ -7,6 +7,7 @@
 #include "frontend/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "play/NameVariants.h"
 #include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
@@ -37,9 +38,9 @@ void FireballManager::OnTrigger(SceneObject& other) {
         const Vec3 p = e->LocalPosition();
         e->SetLocalPosition({other.LocalPosition().x, p.y, -5});
       }
+    static const NameVariants kHitSounds(kHitSoundPrefix, 1, 3);
     if (SoundManager* sound = SoundManager::Instance())
-      sound->Play_Effect_Sound(
-          std::string(kHitSoundPrefix) + std::to_string(GetEngine().GetRandom().Range(1, 4)), false, 0.65f);
+      sound->Play_Effect_Sound(kHitSounds[GetEngine().GetRandom().Range(1, 4)], false, 0.65f);
     DeactiveFireball();
     monster->Hitted(ToInt(AttackType::FIREBALL));
   } else if (other.CompareTag("Deco") || other.CompareTag("deco")) {

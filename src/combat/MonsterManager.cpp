@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
+#include "play/NameVariants.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
@@ -227,8 +228,9 @@ void MonsterManager::OnTrigger(SceneObject& other) {
 
 void MonsterManager::PlayHitEffect(float seconds) {
   Random& rnd = GetEngine().GetRandom();
+  static const NameVariants kHitSounds(kHitSoundPrefix, 1, 3);
   if (SoundManager* sound = SoundManager::Instance())
-    sound->Play_Effect_Sound(std::string(kHitSoundPrefix) + std::to_string(rnd.Range(1, 4)), false, 0.65f);
+    sound->Play_Effect_Sound(kHitSounds[rnd.Range(1, 4)], false, 0.65f);
   if (FxManager* fx = FxManager::Instance())
     if (SceneObject* e = fx->PlayFor("FX_Attack", Object().Position(), seconds)) {
       const Vec3 p = e->LocalPosition();
@@ -269,8 +271,9 @@ void MonsterManager::Hitted(int type, bool isBoss, int iOption) {
   if (hit.pushForce > 0 && rb_) rb_->AddForce({static_cast<float>(hit.pushForce), 0});
   if (hit.massTwo && rb_) rb_->mass = 2;
   if (hit.airHitEffect) {
+    static const NameVariants kAirHitSounds(kAirHitSoundPrefix, 1, 2);
     if (SoundManager* sound = SoundManager::Instance())
-      sound->Play_Effect_Sound(std::string(kAirHitSoundPrefix) + std::to_string(rnd.Range(1, 3)), false, 0.65f);
+      sound->Play_Effect_Sound(kAirHitSounds[rnd.Range(1, 3)], false, 0.65f);
     if (FxManager* fx = FxManager::Instance())
       if (SceneObject* e = fx->PlayFor(std::string(kAirHitEffect), Object().Position(), 0.6f)) {
         const Vec3 p = e->LocalPosition();

@@ -144,11 +144,14 @@ std::vector<FoodProperty> LoadFoodData(const CsvGrid& grid, std::string_view tab
   });
 }
 
-ITEM FindItem(const std::vector<ITEM>& items, int id) {
+ITEM FindItem(const std::vector<ITEM>& items, int id) { return FindItemRef(items, id); }
+
+const ITEM& FindItemRef(const std::vector<ITEM>& items, int id) {
+  static const ITEM kNone{};
   for (const ITEM& item : items) {
     if (item.id == id) return item;
   }
-  return ITEM{};
+  return kNone;
 }
 
 ITEM FindItemByName(const std::vector<ITEM>& items, std::string_view name) {

@@ -88,6 +88,8 @@ std::vector<FoodProperty> LoadFoodData(const CsvGrid& grid, std::string_view tab
 
 // A copy of the first item whose id matches; a record of zeros with no name when there is none.
 ITEM FindItem(const std::vector<ITEM>& items, int id);
+// The same lookup without a copy, for play's hot paths: the first match, or a shared all-zero record.
+const ITEM& FindItemRef(const std::vector<ITEM>& items, int id);
 // The same by name (the shop finds rows from the picture an item shows).
 ITEM FindItemByName(const std::vector<ITEM>& items, std::string_view name);
 
