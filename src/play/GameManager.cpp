@@ -836,7 +836,22 @@ void GameManager::LoadFx() {
 }
 void GameManager::LoadArtifact() {}
 void GameManager::InitArtifact() {}
-void GameManager::LoadTutorialState() {}
+void GameManager::LoadTutorialState() {
+  // The flags are shared by all slots: 1 once that tutorial window or tip has been shown.
+  tutorialStart = SecurePrefs::GetInt(keys::kTutorialStart, 0);
+  tutorialCharacter = SecurePrefs::GetInt(keys::kTutorialCharacter, 0);
+  tutorialItem = SecurePrefs::GetInt(keys::kTutorialItem, 0);
+  tutorialTipAbility = SecurePrefs::GetInt(keys::kTutorialTipAbility, 0);
+  tutorialTipPotion = SecurePrefs::GetInt(keys::kTutorialTipPotion, 0);
+  tutorialTipAngel = SecurePrefs::GetInt(keys::kTutorialTipAngel, 0);
+  tutorialTipAir = SecurePrefs::GetInt(keys::kTutorialTipAir, 0);
+  tutorialTipChest = SecurePrefs::GetInt(keys::kTutorialTipChest, 0);
+  tutorialTipTooltip = SecurePrefs::GetInt(keys::kTutorialTipTooltip, 0);
+  tutorialTipShop = SecurePrefs::GetInt(keys::kTutorialTipShop, 0);
+  tutorialTipDeco = SecurePrefs::GetInt(keys::kTutorialTipDeco, 0);
+  tutorialTipCharge = SecurePrefs::GetInt(keys::kTutorialTipCharge, 0);
+  tutorialTipSpecial = SecurePrefs::GetInt(keys::kTutorialTipSpecial, 0);
+}
 void GameManager::CharacterUpdate() {}
 void GameManager::InitItemPanel() {}
 void GameManager::ItemUpdate() {}
