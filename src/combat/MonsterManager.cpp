@@ -61,7 +61,9 @@ void MonsterManager::OnActivate() {
     rb_->useGravity = false;
     rb_->velocity = {0, 0};
     rb_->mass = 1;
-    rb_->drag = 0;
+    // The knock-back's drag from the start, so the pushes that keep the field in order ease off rather than
+    // sending a boss sliding across the whole field and out of the hero's reach.
+    rb_->drag = 3;
   }
   if (objMiniHpBar) objMiniHpBar->SetActive(false);
 }
