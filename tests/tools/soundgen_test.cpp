@@ -302,12 +302,12 @@ TEST_F(SoundgenTest, EveryClipIsA16BitPcmWavInTheRightShape) {
 }
 
 TEST_F(SoundgenTest, MusicEndsOnABarLine) {
-  for (const SongSpec& spec : Songs()) {
-    SCOPED_TRACE(spec.name);
-    const std::size_t i = IndexOf(spec.name);
+  for (const SongSpec& songSpec : Songs()) {
+    SCOPED_TRACE(songSpec.name);
+    const std::size_t i = IndexOf(songSpec.name);
     ASSERT_LT(i, Catalogue().size());
     const Stats& st = StatsOf(i);
-    const double bar = spec.beats * 60.0 / spec.bpm;
+    const double bar = songSpec.beats * 60.0 / songSpec.bpm;
     const double bars = static_cast<double>(st.frames) / st.rate / bar;
     EXPECT_NEAR(bars, std::round(bars), 1.0 / (bar * st.rate));  // within one sample of a whole bar count
     EXPECT_GE(std::round(bars), 8.0);
@@ -352,11 +352,11 @@ TEST_F(SoundgenTest, LoopFilesWrapWithoutAJump) {
 TEST(SoundgenMusic, AFoldedSongEqualsItsSecondRepetition) {
   for (const char* name : {"sfx_bgm_title", "sfx_bgm_stage7", "sfx_bgm_bad_ending"}) {
     SCOPED_TRACE(name);
-    const auto spec =
+    const auto songSpec =
         std::find_if(Songs().begin(), Songs().end(), [&](const SongSpec& s) { return s.name == name; });
-    ASSERT_NE(spec, Songs().end());
-    const Song once = RenderSong(*spec, {1, true, false});
-    const Song twice = RenderSong(*spec, {2, false, false});
+    ASSERT_NE(songSpec, Songs().end());
+    const Song once = RenderSong(*songSpec, {1, true, false});
+    const Song twice = RenderSong(*songSpec, {2, false, false});
     const std::size_t n = once.left.size();
     ASSERT_EQ(twice.left.size(), 2 * n);
     double worst = 0.0;

@@ -23,10 +23,10 @@ const std::vector<CatalogueEntry>& Catalogue() {
 std::optional<Clip> RenderClip(std::string_view name) {
   Clip clip;
   if (RenderEffect(name, clip)) return clip;
-  for (const SongSpec& spec : Songs()) {
-    if (spec.name != name) continue;
-    const Song song = RenderSong(spec);
-    return MakeStereo(spec.name, kMusicRate, song.left, song.right, true);
+  for (const SongSpec& songSpec : Songs()) {
+    if (songSpec.name != name) continue;
+    const Song song = RenderSong(songSpec);
+    return MakeStereo(songSpec.name, kMusicRate, song.left, song.right, true);
   }
   return std::nullopt;
 }

@@ -100,12 +100,12 @@ struct Timbre {
   double echo = 0.0;
 };
 
-Timbre LeadTimbre(const SongSpec& spec) {
+Timbre LeadTimbre(const SongSpec& songSpec) {
   Timbre t;
   t.vibDepth = 0.18;
   t.lowpass = 5500.0;
-  t.echo = spec.echo;
-  switch (spec.lead) {
+  t.echo = songSpec.echo;
+  switch (songSpec.lead) {
     case LeadVoice::Pulse50:
       t.duty = 0.5;
       t.gain = 0.26;
@@ -135,14 +135,14 @@ Timbre LeadTimbre(const SongSpec& spec) {
       t.release = 0.2;
       t.vibDepth = 0.08;
       t.gain = 0.36;
-      t.echo = spec.echo + 0.1;
+      t.echo = songSpec.echo + 0.1;
       break;
   }
   return t;
 }
 
-Timbre HarmonyTimbre(const SongSpec& spec) {
-  Timbre t = LeadTimbre(spec);
+Timbre HarmonyTimbre(const SongSpec& songSpec) {
+  Timbre t = LeadTimbre(songSpec);
   if (t.kind == Kind::Pulse) t.duty = t.duty == 0.5 ? 0.25 : 0.5;
   t.gain *= 0.5;
   t.vibDepth *= 0.7;
@@ -160,7 +160,7 @@ Timbre BassTimbre() {
   return t;
 }
 
-Timbre ArpTimbre(const SongSpec& spec, ArpStyle style) {
+Timbre ArpTimbre(const SongSpec& songSpec, ArpStyle style) {
   Timbre t;
   t.duty = 0.125;
   t.attack = 0.002;
@@ -168,7 +168,7 @@ Timbre ArpTimbre(const SongSpec& spec, ArpStyle style) {
   t.release = 0.04;
   t.lowpass = 4500.0;
   t.gain = style == ArpStyle::Slow ? 0.24 : 0.2;
-  t.echo = spec.echo * 0.7;
+  t.echo = songSpec.echo * 0.7;
   return t;
 }
 
@@ -211,14 +211,14 @@ struct Bar {
   int length;    // bars in the section
 };
 
-const std::vector<int>& Progression(const SongSpec& spec, char section) {
-  return section == 'B' && !spec.progB.empty() ? spec.progB : spec.progA;
+const std::vector<int>& Progression(const SongSpec& songSpec, char section) {
+  return section == 'B' && !songSpec.progB.empty() ? songSpec.progB : songSpec.progA;
 }
 
-std::vector<Bar> Layout(const SongSpec& spec) {
+std::vector<Bar> Layout(const SongSpec& songSpec) {
   std::vector<Bar> bars;
-  for (char c : spec.form) {
-    const std::vector<int>& prog = Progression(spec, c);
+  for (char c : songSpec.form) {
+    const std::vector<int>& prog = Progression(songSpec, c);
     const int n = c == 'I' ? std::min<int>(4, static_cast<int>(prog.size())) : static_cast<int>(prog.size());
     for (int i = 0; i < n; ++i) bars.push_back({prog[static_cast<std::size_t>(i)], 0, c, i, n});
   }
@@ -226,7 +226,7 @@ std::vector<Bar> Layout(const SongSpec& spec) {
   return bars;
 }
 
-int StepsPerBar(const SongSpec& spec) { return spec.beats * 4; }
+int StepsPerBar(const SongSpec& songSpec) { return songSpec.beats * 4; }
 
 // Melody rhythms: onsets in sixteenths within one bar.
 using Rhythm = std::vector<int>;
@@ -274,10 +274,10 @@ struct MelodyNote {
   int degree;
 };
 
-std::vector<MelodyNote> ComposeMelody(const SongSpec& spec, const std::vector<int>& prog, char section) {
-  const std::string& seedName = spec.tuneSeed.empty() ? spec.name : spec.tuneSeed;
+std::vector<MelodyNote> ComposeMelody(const SongSpec& songSpec, const std::vector<int>& prog, char section) {
+  const std::string& seedName = songSpec.tuneSeed.empty() ? songSpec.name : songSpec.tuneSeed;
   Rng rng(HashName(seedName + ":" + section));
-  const int steps = StepsPerBar(spec);
+  const int steps = StepsPerBar(songSpec);
 
   Rhythm rhythms[kRoleCount];
   std::vector<int> contours[kRoleCount];
@@ -286,10 +286,10 @@ std::vector<MelodyNote> ComposeMelody(const SongSpec& spec, const std::vector<in
     if (r == kHalfClose || r == kClose) {
       level = 3;
     } else {
-      const double d = spec.density + (r == kVariation ? 0.25 : 0.0) + rng.Range(-0.2, 0.2);
+      const double d = songSpec.density + (r == kVariation ? 0.25 : 0.0) + rng.Range(-0.2, 0.2);
       level = d < 0.35 ? 0 : d < 0.75 ? 1 : 2;
     }
-    const std::vector<Rhythm>& pool = RhythmPool(spec.beats, level);
+    const std::vector<Rhythm>& pool = RhythmPool(songSpec.beats, level);
     rhythms[r] = pool[static_cast<std::size_t>(rng.Int(0, static_cast<int>(pool.size()) - 1))];
     int dir = rng.Chance(0.5) ? 1 : -1;
     contours[r].push_back(0);
@@ -320,7 +320,7 @@ std::vector<MelodyNote> ComposeMelody(const SongSpec& spec, const std::vector<in
       const int dir = step > 0 ? 1 : step < 0 ? -1 : 0;
       int cand = cur + step;
       // Strong beats sit on the chord; a step that the chord would swallow moves on to the next chord tone.
-      const bool strong = at == 0 || (spec.beats == 4 && at == 8);
+      const bool strong = at == 0 || (songSpec.beats == 4 && at == 8);
       if (strong && j > 0) {
         cand = SnapToChord(cand, chord, dir);
         if (cand == cur && dir != 0) cand = NextChordTone(cur, chord, dir);
@@ -342,7 +342,7 @@ std::vector<MelodyNote> ComposeMelody(const SongSpec& spec, const std::vector<in
       const int next = last ? steps : rhythm[j + 1];
       const double gap = next - at;
       const bool held = last && (role == kClose || role == kHalfClose);
-      const double len = held ? gap - 0.4 : std::max(0.8, gap * spec.articulation);
+      const double len = held ? gap - 0.4 : std::max(0.8, gap * songSpec.articulation);
       notes.push_back({static_cast<double>(b * steps + at), len, cur});
     }
     prev = cur;
@@ -359,19 +359,19 @@ struct Timbres {
   Timbre lead, harmony, bass, arp, pad;
 };
 
-void AddBass(const SongSpec& spec, const Bar& bar, double at, const Timbres& tb, Score& score) {
-  const int steps = StepsPerBar(spec);
-  const int base = Register(spec.root, 40);
-  auto root = [&](int chord) { return base + Semis(spec.mode, chord) - (chord >= 5 ? 12 : 0); };
+void AddBass(const SongSpec& songSpec, const Bar& bar, double at, const Timbres& tb, Score& score) {
+  const int steps = StepsPerBar(songSpec);
+  const int base = Register(songSpec.root, 40);
+  auto root = [&](int chord) { return base + Semis(songSpec.mode, chord) - (chord >= 5 ? 12 : 0); };
   const double r = root(bar.chord);
-  const double fifth = r + (Semis(spec.mode, bar.chord + 4) - Semis(spec.mode, bar.chord));
+  const double fifth = r + (Semis(songSpec.mode, bar.chord + 4) - Semis(songSpec.mode, bar.chord));
   const double next = root(bar.nextChord);
   // A passing note a step from the next chord's root, when the chord changes.
   const double approach = bar.nextChord == bar.chord || next == r ? fifth : next + (next > r ? -1.0 : 1.0);
   auto note = [&](double s, double len, double midi, double vel = 1.0) {
     score.notes.push_back({at + s, len, midi, vel, &tb.bass, 0.0});
   };
-  switch (spec.bass) {
+  switch (songSpec.bass) {
     case BassStyle::Eighths:
       for (int s = 0; s < steps; s += 2) note(s, 1.7, s == steps - 2 ? approach : r, s % 4 == 0 ? 1.0 : 0.8);
       break;
@@ -385,7 +385,7 @@ void AddBass(const SongSpec& spec, const Bar& bar, double at, const Timbres& tb,
       }
       break;
     case BassStyle::Halves:
-      if (spec.beats == 3) {
+      if (songSpec.beats == 3) {
         note(0, 7.5, r);
         note(8, 3.5, fifth, 0.8);
       } else {
@@ -411,16 +411,16 @@ void AddBass(const SongSpec& spec, const Bar& bar, double at, const Timbres& tb,
   }
 }
 
-void AddArp(const SongSpec& spec, ArpStyle style, const Bar& bar, double at, const Timbres& tb,
+void AddArp(const SongSpec& songSpec, ArpStyle style, const Bar& bar, double at, const Timbres& tb,
             Score& score) {
   if (style == ArpStyle::None) return;
-  const int steps = StepsPerBar(spec);
-  const int base = Register(spec.root, 60);
+  const int steps = StepsPerBar(songSpec);
+  const int base = Register(songSpec.root, 60);
   const int c = bar.chord;
-  const double tones[4] = {static_cast<double>(base + Semis(spec.mode, c)),
-                           static_cast<double>(base + Semis(spec.mode, c + 2)),
-                           static_cast<double>(base + Semis(spec.mode, c + 4)),
-                           static_cast<double>(base + Semis(spec.mode, c + 7))};
+  const double tones[4] = {static_cast<double>(base + Semis(songSpec.mode, c)),
+                           static_cast<double>(base + Semis(songSpec.mode, c + 2)),
+                           static_cast<double>(base + Semis(songSpec.mode, c + 4)),
+                           static_cast<double>(base + Semis(songSpec.mode, c + 7))};
   auto note = [&](double s, double len, double midi, double vel) {
     score.notes.push_back({at + s, len, midi, vel, &tb.arp, 0.4});
   };
@@ -446,11 +446,11 @@ void AddArp(const SongSpec& spec, ArpStyle style, const Bar& bar, double at, con
   }
 }
 
-void AddPad(const SongSpec& spec, const Bar& bar, double at, const Timbres& tb, Score& score) {
-  const int steps = StepsPerBar(spec);
-  const int base = Register(spec.root, 52);
+void AddPad(const SongSpec& songSpec, const Bar& bar, double at, const Timbres& tb, Score& score) {
+  const int steps = StepsPerBar(songSpec);
+  const int base = Register(songSpec.root, 52);
   for (int k = 0; k < 3; ++k) {
-    double m = base + Semis(spec.mode, bar.chord + 2 * k);
+    double m = base + Semis(songSpec.mode, bar.chord + 2 * k);
     if (m > base + 14) m -= 12;
     // Two slightly detuned voices, one each side, for width.
     score.notes.push_back({at, steps - 0.3, m - 0.05, 1.0, &tb.pad, -0.6});
@@ -458,8 +458,8 @@ void AddPad(const SongSpec& spec, const Bar& bar, double at, const Timbres& tb, 
   }
 }
 
-void AddDrums(const SongSpec& spec, const Bar& bar, int barNumber, double at, Score& score) {
-  const int steps = StepsPerBar(spec);
+void AddDrums(const SongSpec& songSpec, const Bar& bar, int barNumber, double at, Score& score) {
+  const int steps = StepsPerBar(songSpec);
   const bool intro = bar.section == 'I';
   const bool fill = bar.index == bar.length - 1 || (bar.length >= 8 && bar.index == 3 && !intro);
   const bool sectionStart = bar.index == 0;
@@ -470,8 +470,8 @@ void AddDrums(const SongSpec& spec, const Bar& bar, int barNumber, double at, Sc
   auto hats = [&](int every, Drum d, double strong, double weak) {
     for (int s = 0; s < steps; s += every) hit(s, d, s % 4 == 0 ? strong : weak);
   };
-  const bool three = spec.beats == 3;
-  switch (spec.drums) {
+  const bool three = songSpec.beats == 3;
+  switch (songSpec.drums) {
     case DrumStyle::None:
       break;
     case DrumStyle::Soft:
@@ -545,10 +545,10 @@ void AddDrums(const SongSpec& spec, const Bar& bar, int barNumber, double at, Sc
                   [](const DrumHit& h) { return h.drum == kSnare || h.drum == kTomHi || h.drum == kTomMid; });
   }
   const bool loud =
-      spec.drums != DrumStyle::None && spec.drums != DrumStyle::Soft && spec.drums != DrumStyle::Waltz;
+      songSpec.drums != DrumStyle::None && songSpec.drums != DrumStyle::Soft && songSpec.drums != DrumStyle::Waltz;
   if (fill && loud) {
     std::erase_if(hits, [&](const DrumHit& h) { return h.step >= steps - 4; });
-    const bool toms = spec.drums == DrumStyle::Tribal || spec.drums == DrumStyle::Boss;
+    const bool toms = songSpec.drums == DrumStyle::Tribal || songSpec.drums == DrumStyle::Boss;
     const Drum tomRun[4] = {kTomHi, kTomMid, kTomMid, kTomLo};
     for (int k = 0; k < 4; ++k)
       hits.push_back({static_cast<double>(steps - 4 + k), toms ? tomRun[k] : kSnare, 0.45 + 0.15 * k});
@@ -560,33 +560,33 @@ void AddDrums(const SongSpec& spec, const Bar& bar, int barNumber, double at, Sc
   }
 }
 
-Score Compose(const SongSpec& spec, const Timbres& tb) {
+Score Compose(const SongSpec& songSpec, const Timbres& tb) {
   Score score;
-  const std::vector<Bar> bars = Layout(spec);
-  const int steps = StepsPerBar(spec);
-  const std::vector<MelodyNote> melodyA = ComposeMelody(spec, Progression(spec, 'A'), 'A');
-  const std::vector<MelodyNote> melodyB = ComposeMelody(spec, Progression(spec, 'B'), 'B');
-  const int leadBase = Register(spec.root, 64);
+  const std::vector<Bar> bars = Layout(songSpec);
+  const int steps = StepsPerBar(songSpec);
+  const std::vector<MelodyNote> melodyA = ComposeMelody(songSpec, Progression(songSpec, 'A'), 'A');
+  const std::vector<MelodyNote> melodyB = ComposeMelody(songSpec, Progression(songSpec, 'B'), 'B');
+  const int leadBase = Register(songSpec.root, 64);
   // An intro without its own arpeggio or pad still needs something over the bass.
-  const ArpStyle introArp = spec.arp == ArpStyle::None && !spec.pad ? ArpStyle::Broken : spec.arp;
+  const ArpStyle introArp = songSpec.arp == ArpStyle::None && !songSpec.pad ? ArpStyle::Broken : songSpec.arp;
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const Bar& bar = bars[i];
     const double at = static_cast<double>(i) * steps;
     if (bar.section != 'I' && bar.index == 0) {
       const std::vector<MelodyNote>& mel = bar.section == 'B' ? melodyB : melodyA;
       for (const MelodyNote& n : mel) {
-        const double midi = leadBase + Semis(spec.mode, n.degree);
+        const double midi = leadBase + Semis(songSpec.mode, n.degree);
         score.notes.push_back({at + n.step, n.len, midi, 1.0, &tb.lead, -0.1});
-        if (spec.harmony && bar.section == 'B') {
-          const double below = leadBase + Semis(spec.mode, n.degree - 2);
+        if (songSpec.harmony && bar.section == 'B') {
+          const double below = leadBase + Semis(songSpec.mode, n.degree - 2);
           score.notes.push_back({at + n.step, n.len, below, 0.9, &tb.harmony, 0.35});
         }
       }
     }
-    AddBass(spec, bar, at, tb, score);
-    AddArp(spec, bar.section == 'I' ? introArp : spec.arp, bar, at, tb, score);
-    if (spec.pad) AddPad(spec, bar, at, tb, score);
-    AddDrums(spec, bar, static_cast<int>(i), at, score);
+    AddBass(songSpec, bar, at, tb, score);
+    AddArp(songSpec, bar.section == 'I' ? introArp : songSpec.arp, bar, at, tb, score);
+    if (songSpec.pad) AddPad(songSpec, bar, at, tb, score);
+    AddDrums(songSpec, bar, static_cast<int>(i), at, score);
   }
   return score;
 }
@@ -754,16 +754,16 @@ std::string NoteName(double midi) {
 
 }  // namespace
 
-std::string ScoreText(const SongSpec& spec) {
-  const Timbres tb{LeadTimbre(spec), HarmonyTimbre(spec), BassTimbre(), ArpTimbre(spec, ArpStyle::Up),
+std::string ScoreText(const SongSpec& songSpec) {
+  const Timbres tb{LeadTimbre(songSpec), HarmonyTimbre(songSpec), BassTimbre(), ArpTimbre(songSpec, ArpStyle::Up),
                    PadTimbre()};
-  const Score score = Compose(spec, tb);
-  const std::vector<Bar> bars = Layout(spec);
-  const int steps = StepsPerBar(spec);
+  const Score score = Compose(songSpec, tb);
+  const std::vector<Bar> bars = Layout(songSpec);
+  const int steps = StepsPerBar(songSpec);
   std::string out;
   for (std::size_t b = 0; b < bars.size(); ++b) {
     const Bar& bar = bars[b];
-    const int chordRoot = Register(spec.root, 60) + Semis(spec.mode, bar.chord);
+    const int chordRoot = Register(songSpec.root, 60) + Semis(songSpec.mode, bar.chord);
     out += std::to_string(b + 1) + " " + bar.section + " [" + NoteName(chordRoot) + "]";
     for (const NoteEvent& n : score.notes) {
       if (n.timbre != &tb.lead || n.step < static_cast<double>(b * steps) ||
@@ -777,27 +777,27 @@ std::string ScoreText(const SongSpec& spec) {
   return out;
 }
 
-double SongSeconds(const SongSpec& spec) {
-  const std::vector<Bar> bars = Layout(spec);
-  return static_cast<double>(bars.size()) * spec.beats * 60.0 / spec.bpm;
+double SongSeconds(const SongSpec& songSpec) {
+  const std::vector<Bar> bars = Layout(songSpec);
+  return static_cast<double>(bars.size()) * songSpec.beats * 60.0 / songSpec.bpm;
 }
 
-Song RenderSong(const SongSpec& spec, const RenderOptions& options) {
-  const Timbres tb{LeadTimbre(spec), HarmonyTimbre(spec), BassTimbre(),
-                   ArpTimbre(spec, spec.arp == ArpStyle::None ? ArpStyle::Broken : spec.arp), PadTimbre()};
-  const Score score = Compose(spec, tb);
-  const std::size_t bars = Layout(spec).size();
-  const double stepSamples = kMusicRate * 60.0 / spec.bpm / 4.0;
+Song RenderSong(const SongSpec& songSpec, const RenderOptions& options) {
+  const Timbres tb{LeadTimbre(songSpec), HarmonyTimbre(songSpec), BassTimbre(),
+                   ArpTimbre(songSpec, songSpec.arp == ArpStyle::None ? ArpStyle::Broken : songSpec.arp), PadTimbre()};
+  const Score score = Compose(songSpec, tb);
+  const std::size_t bars = Layout(songSpec).size();
+  const double stepSamples = kMusicRate * 60.0 / songSpec.bpm / 4.0;
   const double stepSeconds = stepSamples / kMusicRate;
   const std::size_t period =
-      static_cast<std::size_t>(std::llround(static_cast<double>(bars * StepsPerBar(spec)) * stepSamples));
+      static_cast<std::size_t>(std::llround(static_cast<double>(bars * StepsPerBar(songSpec)) * stepSamples));
   const std::size_t periods = static_cast<std::size_t>(std::max(1, options.periods));
   const std::size_t length = period * periods;
   const std::size_t echoDelay = static_cast<std::size_t>(std::llround(3.0 * stepSamples));
   Mix mix(length + static_cast<std::size_t>(TailSeconds(3.0 * stepSeconds) * kMusicRate));
 
   auto sampleAt = [&](double step) { return static_cast<std::size_t>(std::llround(step * stepSamples)); };
-  const std::array<Signal, kDrumCount> kit = DrumKit(spec.name);
+  const std::array<Signal, kDrumCount> kit = DrumKit(songSpec.name);
   for (std::size_t p = 0; p < periods; ++p) {
     const std::size_t offset = p * period;  // whole samples, so every period is the same to the sample
     for (const NoteEvent& n : score.notes) {
@@ -830,7 +830,7 @@ Song RenderSong(const SongSpec& spec, const RenderOptions& options) {
   song.left.assign(mix.left.begin(), mix.left.begin() + static_cast<std::ptrdiff_t>(length));
   song.right.assign(mix.right.begin(), mix.right.begin() + static_cast<std::ptrdiff_t>(length));
   song.bars = static_cast<int>(bars * periods);
-  song.barSeconds = spec.beats * 60.0 / spec.bpm;
+  song.barSeconds = songSpec.beats * 60.0 / songSpec.bpm;
   if (!options.level) return song;
 
   const Level level = MeasureStereo(song.left, song.right, kMusicRate);

@@ -53,11 +53,11 @@ struct RenderOptions {
   bool level = true;     // scale to the music loudness; off, the raw mix comes back
 };
 
-Song RenderSong(const SongSpec& spec, const RenderOptions& options = {});
-double SongSeconds(const SongSpec& spec);
+Song RenderSong(const SongSpec& songSpec, const RenderOptions& options = {});
+double SongSeconds(const SongSpec& songSpec);
 // The composed score as text, one bar a line (chord, melody notes with their sixteenth positions): a way
 // to read a tune without listening to it.
-std::string ScoreText(const SongSpec& spec);
+std::string ScoreText(const SongSpec& songSpec);
 
 // Every music track of the game.
 const std::vector<SongSpec>& Songs();

@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (a == "--score" && i + 1 < argc) {
       const std::string name = argv[++i];
-      for (const SongSpec& spec : Songs()) {
-        if (spec.name == name) {
-          std::fputs(ScoreText(spec).c_str(), stdout);
+      for (const SongSpec& songSpec : Songs()) {
+        if (songSpec.name == name) {
+          std::fputs(ScoreText(songSpec).c_str(), stdout);
           return 0;
         }
       }

@@ -15,9 +15,9 @@ struct Record {
   int line = 0;
 };
 
-class CsvReader {
+class CsvLineScanner {
  public:
-  CsvReader(std::string_view text, std::string_view file, std::vector<std::string>& errors)
+  CsvLineScanner(std::string_view text, std::string_view file, std::vector<std::string>& errors)
       : text_(text), file_(file), errors_(errors) {
     if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);  // a byte order mark from an editor
   }
@@ -182,7 +182,7 @@ void TextTable::Set(std::string_view key, std::string_view language, std::string
 
 std::vector<std::string> TextTable::LoadCsv(std::string_view text, std::string_view fileName) {
   std::vector<std::string> errors;
-  CsvReader reader(text, fileName, errors);
+  CsvLineScanner reader(text, fileName, errors);
   Record record;
   bool malformed = false;
 
