@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "pellmoor/Settings.h"
+#include "play/RunEnd.h"
 #include "platform/engine/Physics.h"
 #include "platform/ui/Label.h"
 #include "play/PickupManagers.h"
@@ -211,7 +213,7 @@ TEST_F(RunEconomySceneTest, ANewGameGoesOnSoTheNextSceneKeepsTheGoldAndTheHerosC
   gm.Autosave();
   GameManager& next = Start();
   EXPECT_EQ(next.GetHaveGold(), 1234);
-  EXPECT_EQ(Hero().GetGem(), 3);
+  EXPECT_EQ(Hero().GetGem(), (settings::kPaidEdition ? 5 : 0) + 3) << "the paid edition's new game gives 5";
   EXPECT_EQ(next.resultData.goldAmount, 1234);
 }
 
@@ -283,8 +285,9 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   ASSERT_TRUE(gm.objRebirth->ActiveSelf());
   EXPECT_EQ(gm.objRebirth->FindChild("Gem/Label")->Get<Label>()->Text(), "20");
   gm.Rebirth();
-  EXPECT_EQ(Hero().GetGem(), 5);
-  EXPECT_EQ(SecurePrefs::GetInt("Slot0_gem"), 5);
+  const int left = 25 - 20 + (settings::kPaidEdition ? kPaidEditionRebirthGems : 0);
+  EXPECT_EQ(Hero().GetGem(), left);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_gem"), left);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_RebirthCount"), 1);
   EXPECT_EQ(SecurePrefs::GetString("Slot0_StateStage"), "100000000000");
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 0);
