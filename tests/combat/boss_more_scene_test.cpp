@@ -236,6 +236,13 @@ TEST_F(BossMoreSceneTest, GreenDragonsTwelveSecondCycleCancelsAPendingStepBack) 
   EXPECT_EQ(b.State(), BossState::ATK);
   Seconds(2);
   EXPECT_EQ(b.Step(), 0);  // the step back was cancelled
+  // Had it arrived, step 0 would have started over and scheduled a second,
+  // later step forward that opens the guard with no lightning at all.
+  Frames(50, 0.1);  // 19.1 s: the new cycle's guard
+  EXPECT_EQ(b.Step(), 1);
+  Frames(20, 0.1);  // 21.1 s
+  EXPECT_EQ(b.Step(), 1);
+  EXPECT_EQ(b.State(), BossState::DEF);
 }
 
 TEST_F(BossMoreSceneTest, PurpleDragonsPShieldSendsHalfBackAndItsFireRainLetsOnlyLightningThrough) {
