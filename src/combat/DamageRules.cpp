@@ -4,16 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 
 namespace pellmoor {
 namespace {
 
-int Saturate(std::int64_t v) {
-  constexpr std::int64_t lo = std::numeric_limits<int>::min();
-  constexpr std::int64_t hi = std::numeric_limits<int>::max();
-  return static_cast<int>(std::clamp(v, lo, hi));
-}
 
 // A uniform integer from a to b, both included, without overflow at the top of the int range.
 int RangeInclusive(Random& random, int a, int b) {
@@ -144,7 +140,7 @@ MonsterHit MonsterHitted(AttackType type, HitOption iOption, const HeroStrike& h
     if (type == AttackType::SKILL && Chance(random, ab.chanceAddSkill))
       hit.addSkills = std::max(0, ab.numAddSkill);
   }
-  hit.base = Saturate(base);
+  hit.base = ClampToInt(base);
 
   const int r = random.Range(1, 6);
   std::int64_t damage = base >= 0 ? base + r : r;
@@ -166,7 +162,7 @@ MonsterHit MonsterHitted(AttackType type, HitOption iOption, const HeroStrike& h
     }
   }
 
-  int applied = Saturate(damage);
+  int applied = ClampToInt(damage);
   switch (iOption) {
     case HitOption::REFLECTED:
     case HitOption::FORCED_CRITICAL_REFLECTED:
@@ -199,7 +195,7 @@ MonsterHit MonsterHitted(AttackType type, HitOption iOption, const HeroStrike& h
   }
   if (iOption != HitOption::IMMUNE) hit.damage = applied;
   hit.damageToMonster = applied;
-  hit.hpAfter = Saturate(std::max<std::int64_t>(0, std::int64_t{mon.hp} - applied));
+  hit.hpAfter = ClampToInt(std::max<std::int64_t>(0, std::int64_t{mon.hp} - applied));
   hit.hpChanged = true;
   hit.killed = hit.hpAfter <= 0;
   return hit;
@@ -215,19 +211,19 @@ HeroHit HeroHitted(int monAtk, int type, const HeroTarget& hero, Random& random)
   hit.r = random.Range(1, monAtk / 10);
   std::int64_t base = std::int64_t{monAtk} - hero.def;
   if (type == 1) base /= 2;
-  hit.damage = Saturate(base > 0 ? base + hit.r : hit.r);
+  hit.damage = ClampToInt(base > 0 ? base + hit.r : hit.r);
   // Absorption past 100 % would turn a hit into a heal, and below 0 % would add to it: hold it to 0..100.
   const std::int64_t absorption =
       std::clamp<std::int64_t>(std::int64_t{hero.helmetOption2} + hero.shoesOption2, 0, 100);
-  hit.hpLoss = Saturate((100 - absorption) * hit.damage / 100);
-  hit.curHp = Saturate(std::max<std::int64_t>(0, std::int64_t{hero.curHp} - hit.hpLoss));
+  hit.hpLoss = ClampToInt((100 - absorption) * hit.damage / 100);
+  hit.curHp = ClampToInt(std::max<std::int64_t>(0, std::int64_t{hero.curHp} - hit.hpLoss));
   hit.dead = hit.curHp <= 0;
   hit.lowHp = hit.curHp < 100 && hit.curHp > 0;
   return hit;
 }
 
 int MonsterContactAttack(int atk, Random& random) {
-  return random.Range(Saturate(std::int64_t{atk} * 9 / 10), Saturate(std::int64_t{atk} * 11 / 10));
+  return random.Range(ClampToInt(std::int64_t{atk} * 9 / 10), ClampToInt(std::int64_t{atk} * 11 / 10));
 }
 
 KnockbackMotion KnockbackForce(KnockKind kind) {
@@ -266,7 +262,7 @@ long long KillPoints(int chain, AttackType type, bool isElite, int lv) {
 }
 
 int KillGold(int drop_money, int lv) {
-  if (lv > 50) return Saturate(std::int64_t{drop_money} * lv / 50);
+  if (lv > 50) return ClampToInt(std::int64_t{drop_money} * lv / 50);
   return drop_money;
 }
 

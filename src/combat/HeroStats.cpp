@@ -4,18 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 
 namespace pellmoor {
 namespace {
 
-// Tables and saves are outside input: sums of their numbers are taken wide and held within an int rather
-// than left to wrap.
-int Saturate(std::int64_t v) {
-  constexpr std::int64_t lo = std::numeric_limits<int>::min();
-  constexpr std::int64_t hi = std::numeric_limits<int>::max();
-  return static_cast<int>(std::clamp(v, lo, hi));
-}
 
 // The row of a level. A level outside the table (a damaged save or a short table) reads the nearest row;
 // an empty table reads a row of zeros.
@@ -29,9 +23,9 @@ const CharacterProperty& Row(const CharacterTable& t, int level) {
 // value × (rate + 100) / 100, truncated: how every percentage bonus is applied.
 // Both sides are held first so that the product fits in 64 bits whatever a damaged save holds.
 int WithRate(std::int64_t value, std::int64_t rate) {
-  const std::int64_t v = Saturate(value);
+  const std::int64_t v = ClampToInt(value);
   const std::int64_t r = std::clamp<std::int64_t>(rate, -(std::int64_t{1} << 30), std::int64_t{1} << 30);
-  return Saturate(v * (r + 100) / 100);
+  return ClampToInt(v * (r + 100) / 100);
 }
 
 int SkillAtkOf(int mAtk, const EquipmentOptions& o, const ArtifactAbility& ab, bool endless) {
@@ -41,13 +35,13 @@ int HpMaxOf(int hp, const EquipmentOptions& o, const ArtifactAbility& ab) {
   return WithRate(hp, std::int64_t{ab.hpMaxRate} + o.armorOption1 + o.shoesOption1);
 }
 int RateCriticalOf(int dex, const EquipmentOptions& o, const ArtifactAbility& ab) {
-  return Saturate(std::int64_t{dex} + o.weaponOption2 + o.shieldOption1 + ab.criticalRate + 5);
+  return ClampToInt(std::int64_t{dex} + o.weaponOption2 + o.shieldOption1 + ab.criticalRate + 5);
 }
 int MpMaxOf(const EquipmentOptions& o, const ArtifactAbility& ab) {
-  return Saturate(std::int64_t{100} + o.armorOption2 + o.shieldOption2 + ab.manaMaxRate);
+  return ClampToInt(std::int64_t{100} + o.armorOption2 + o.shieldOption2 + ab.manaMaxRate);
 }
 int AbsorptionOf(const EquipmentOptions& o) {
-  return Saturate(std::int64_t{o.helmetOption2} + o.shoesOption2);
+  return ClampToInt(std::int64_t{o.helmetOption2} + o.shoesOption2);
 }
 
 int Price(const CharacterProperty& row, Attribute a) {
@@ -65,7 +59,7 @@ int Price(const CharacterProperty& row, Attribute a) {
 }
 
 // trunc(normalAtk × tenths / 10), exact: 0.9 and 1.1 have no exact binary form.
-int NormalAtkBound(int normalAtk, int tenths) { return Saturate(std::int64_t{normalAtk} * tenths / 10); }
+int NormalAtkBound(int normalAtk, int tenths) { return ClampToInt(std::int64_t{normalAtk} * tenths / 10); }
 
 }  // namespace
 
@@ -75,7 +69,7 @@ int Nearest(double x) {
   const double frac = x - lo;
   double r = lo;
   if (frac > 0.5 || (frac == 0.5 && std::fmod(lo, 2.0) != 0.0)) r = lo + 1;
-  return Saturate(static_cast<std::int64_t>(std::clamp(r, -9.2e18, 9.2e18)));
+  return ClampToInt(static_cast<std::int64_t>(std::clamp(r, -9.2e18, 9.2e18)));
 }
 
 double RebirthFactor(int noRebirth) { return 1.0 + 0.2 * std::max(0, noRebirth); }
@@ -91,7 +85,7 @@ int ApplyRebirth(int value, int noRebirth) {
   }
   // A fifth is never exactly a half, so rounding to the nearest needs no tie rule here.
   if (rem >= 3) q += 1;
-  return Saturate(q);
+  return ClampToInt(q);
 }
 
 std::string_view AttributeKey(Attribute a) {
@@ -167,7 +161,7 @@ UpResult HeroAttributes::Up(Attribute a, const CharacterTable& charArray, int ge
     return result;
   }
   result.outcome = UpOutcome::BOUGHT;
-  result.gemCount = Saturate(std::int64_t{gemCount} - result.price);
+  result.gemCount = ClampToInt(std::int64_t{gemCount} - result.price);
   result.level = n + 1;
   result.saveKey = AttributeKey(a);
   switch (a) {
@@ -187,7 +181,7 @@ UpResult HeroAttributes::Up(Attribute a, const CharacterTable& charArray, int ge
       end = n + 1;
       const int oldMax = hpMax;
       hpMax = HpMaxOf(next.hp, options, ability);
-      curHp = oldMax == 0 ? 0 : Saturate(std::int64_t{hpMax} * curHp / oldMax);
+      curHp = oldMax == 0 ? 0 : ClampToInt(std::int64_t{hpMax} * curHp / oldMax);
       if (isEndlessMode) {
         result.refreshHpBar = true;
       } else {
@@ -202,14 +196,14 @@ UpResult HeroAttributes::Up(Attribute a, const CharacterTable& charArray, int ge
 int HeroAttributes::GetMinNoramlAtk(const ITEM& weapon, const ArtifactAbility& ability,
                                     bool powerBoost) const {
   const int m = powerBoost ? 2 : 1;
-  return Saturate(std::int64_t{m} *
+  return ClampToInt(std::int64_t{m} *
                   WithRate(std::int64_t{normalAtk} + weapon.data1, ability.meleeAttackRate));
 }
 
 int HeroAttributes::GetMaxNormalAtk(const ITEM& weapon, const ArtifactAbility& ability,
                                     bool powerBoost) const {
   const int m = powerBoost ? 2 : 1;
-  return Saturate(std::int64_t{m} *
+  return ClampToInt(std::int64_t{m} *
                   WithRate(std::int64_t{normalAtk} + weapon.data2, ability.meleeAttackRate));
 }
 
@@ -217,21 +211,21 @@ int HeroAttributes::GetNormalAtk(Random& random) const {
   return random.Range(NormalAtkBound(normalAtk, 9), NormalAtkBound(normalAtk, 11));
 }
 
-int HeroAttributes::GetBombAtk() const { return Saturate(std::int64_t{300} * dex + 300); }
+int HeroAttributes::GetBombAtk() const { return ClampToInt(std::int64_t{300} * dex + 300); }
 
 void HeroAttributes::AddCurHP(int value) {
-  curHp = Saturate(std::max<std::int64_t>(0, std::int64_t{curHp} + value));
+  curHp = ClampToInt(std::max<std::int64_t>(0, std::int64_t{curHp} + value));
 }
 
 int HeroAttributes::HealHP(int rate) {
   const int before = curHp;
-  curHp = Saturate(std::min<std::int64_t>(hpMax, curHp + std::int64_t{rate} * hpMax / 100));
+  curHp = ClampToInt(std::min<std::int64_t>(hpMax, curHp + std::int64_t{rate} * hpMax / 100));
   return curHp - before;
 }
 
 int HeroAttributes::HealMana(int rate) {
   const int before = curMp;
-  curMp = Saturate(std::min<std::int64_t>(mpMax, curMp + std::int64_t{rate} * mpMax / 100));
+  curMp = ClampToInt(std::min<std::int64_t>(mpMax, curMp + std::int64_t{rate} * mpMax / 100));
   return curMp - before;
 }
 
@@ -239,11 +233,11 @@ int GetDef(const ITEM& armor, const ITEM& helmet, const ITEM& pants, const ITEM&
            const ArtifactAbility& ability, bool powerBoost) {
   const std::int64_t sum =
       std::int64_t{armor.data1} + helmet.data1 + pants.data1 + shoes.data1 + shield.data1;
-  return Saturate((powerBoost ? 2 : 1) * std::int64_t{WithRate(sum, ability.defenceRate)});
+  return ClampToInt((powerBoost ? 2 : 1) * std::int64_t{WithRate(sum, ability.defenceRate)});
 }
 
 int KnockbackChance(const EquipmentOptions& options, const ArtifactAbility& ability, bool isEndlessMode) {
-  return Saturate(std::int64_t{options.weaponOption1} + ability.kockbackRate +
+  return ClampToInt(std::int64_t{options.weaponOption1} + ability.kockbackRate +
                   options.LegOption1(isEndlessMode) + 10);
 }
 
@@ -251,6 +245,6 @@ int AddKey(int keyCount, int n) {
   return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{keyCount} + n, 0, kMaxKeys));
 }
 
-int AddGem(int gemCount, int n) { return Saturate(std::int64_t{gemCount} + n); }
+int AddGem(int gemCount, int n) { return ClampToInt(std::int64_t{gemCount} + n); }
 
 }  // namespace pellmoor

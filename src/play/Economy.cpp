@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Random.h"
 
 namespace pellmoor {
@@ -16,11 +17,6 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
   return out;
 }
 
-int ClampToInt(std::int64_t v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace pellmoor {
 
@@ -60,5 +62,10 @@ inline Vec2 Rotate(Vec2 v, float degrees) {
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// A wide sum or product held within an int rather than left to wrap (tables and saves are outside input).
+constexpr int ClampToInt(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 }  // namespace pellmoor
