@@ -32,8 +32,9 @@ std::string BusyScene(int count) {
   for (int i = 0; i < count; ++i) {
     if (i) objects += ",";
     const bool body = i % 4 == 0;
-    objects += R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" + std::to_string((i % 100) * 0.04 - 2) +
-               ", " + std::to_string((i / 100) * 0.1 - 0.5) + R"(], "components": [{"type": "BenchWalker"},
+    objects += R"({"name": "O)" + std::to_string(i) + R"(", "position": [)" +
+               std::to_string((i % 100) * 0.04 - 2) + ", " + std::to_string((i / 100) * 0.1 - 0.5) +
+               R"(], "components": [{"type": "BenchWalker"},
                {"type": "QuadRenderer", "size": [0.05, 0.05]}, {"type": "Collider", "size": [0.05, 0.05]})" +
                (body ? R"(, {"type": "RigidBody", "gravity": false})" : "") + "]}";
   }
@@ -55,8 +56,8 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
     engine.RunFrame(1.0 / 60);
     ++frames;
   }
-  state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(alloc::Count() - before) / static_cast<double>(frames ? frames : 1));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(alloc::Count() - before) /
+                                                          static_cast<double>(frames ? frames : 1));
   state.counters["draw_commands"] = static_cast<double>(renderer.lastCommandCount);
 }
 BENCHMARK(BM_FrameWith1000Objects)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -16,8 +16,8 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NullBackend.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/PrefFiles.h"
 #include "platform/prefs/SqlitePrefStore.h"

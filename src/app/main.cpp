@@ -3,7 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "frontend/SecurePrefs.h"
+#include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Dump.h"

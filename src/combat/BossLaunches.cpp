@@ -5,7 +5,7 @@
 
 #include "combat/MeteoManager.h"
 #include "combat/MonsterManager.h"
-#include "frontend/SoundManager.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"

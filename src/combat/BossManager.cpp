@@ -5,13 +5,13 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
-#include "frontend/SoundManager.h"
+#include "core/DataTables.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
-#include "play/DataTables.h"
 #include "play/GameManager.h"
 
 namespace pellmoor {

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "combat/MonsterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
-#include "frontend/SoundManager.h"
+#include "core/NameVariants.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
+#include "core/SoundManager.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
-#include "play/NameVariants.h"
 #include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"

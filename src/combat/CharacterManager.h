@@ -16,12 +16,12 @@
 #include "combat/CombatTypes.h"
 #include "combat/DamageRules.h"
 #include "combat/HeroStats.h"
+#include "core/Guarded.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Routine.h"
-#include "play/Guarded.h"
 
 namespace pellmoor {
 

@@ -10,7 +10,6 @@
 namespace pellmoor {
 namespace {
 
-
 // A uniform integer from a to b, both included, without overflow at the top of the int range.
 int RangeInclusive(Random& random, int a, int b) {
   if (b == std::numeric_limits<int>::max()) return b <= a ? a : random.Range(a, b);

@@ -4,10 +4,10 @@
 
 #include "combat/DamageRules.h"
 #include "combat/MonsterManager.h"
-#include "frontend/SoundManager.h"
+#include "core/NameVariants.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
-#include "play/NameVariants.h"
 #include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"

@@ -5,8 +5,8 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"

@@ -10,7 +10,6 @@
 namespace pellmoor {
 namespace {
 
-
 // The row of a level. A level outside the table (a damaged save or a short table) reads the nearest row;
 // an empty table reads a row of zeros.
 const CharacterProperty& Row(const CharacterTable& t, int level) {
@@ -197,14 +196,14 @@ int HeroAttributes::GetMinNoramlAtk(const ITEM& weapon, const ArtifactAbility& a
                                     bool powerBoost) const {
   const int m = powerBoost ? 2 : 1;
   return ClampToInt(std::int64_t{m} *
-                  WithRate(std::int64_t{normalAtk} + weapon.data1, ability.meleeAttackRate));
+                    WithRate(std::int64_t{normalAtk} + weapon.data1, ability.meleeAttackRate));
 }
 
 int HeroAttributes::GetMaxNormalAtk(const ITEM& weapon, const ArtifactAbility& ability,
                                     bool powerBoost) const {
   const int m = powerBoost ? 2 : 1;
   return ClampToInt(std::int64_t{m} *
-                  WithRate(std::int64_t{normalAtk} + weapon.data2, ability.meleeAttackRate));
+                    WithRate(std::int64_t{normalAtk} + weapon.data2, ability.meleeAttackRate));
 }
 
 int HeroAttributes::GetNormalAtk(Random& random) const {
@@ -238,7 +237,7 @@ int GetDef(const ITEM& armor, const ITEM& helmet, const ITEM& pants, const ITEM&
 
 int KnockbackChance(const EquipmentOptions& options, const ArtifactAbility& ability, bool isEndlessMode) {
   return ClampToInt(std::int64_t{options.weaponOption1} + ability.kockbackRate +
-                  options.LegOption1(isEndlessMode) + 10);
+                    options.LegOption1(isEndlessMode) + 10);
 }
 
 int AddKey(int keyCount, int n) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "combat/CombatTypes.h"
-#include "play/DataTables.h"
+#include "core/DataTables.h"
 #include "play/Economy.h"
 
 namespace pellmoor {

@@ -3,8 +3,8 @@
 // or the laser destroys them at once, fireballs only at the third hit. Each is
 // a pooled object that goes back to its pool once per launch.
 #pragma once
+#include "core/ObjectPool.h"
 #include "platform/engine/Component.h"
-#include "play/ObjectPool.h"
 
 namespace pellmoor {
 

@@ -4,9 +4,9 @@
 // "explosion" (attack type 8, what stuns the Horned Demon), a bomb's "bomb"
 // (attack type 9).
 #pragma once
+#include "core/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
-#include "play/ObjectPool.h"
 
 namespace pellmoor {
 

@@ -6,14 +6,14 @@
 #include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/DamageRules.h"
-#include "frontend/SoundManager.h"
+#include "core/NameVariants.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Props.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
-#include "play/NameVariants.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
@@ -94,7 +94,8 @@ void MonsterManager::SetData(const MonsterProperty& data, int type) {
   BossManager::OnSetData(*this, data, type);
   // A row of the scene's table has its pictures loaded already; any other row is looked up.
   const GameManager* gm = GameManager::Instance();
-  const std::size_t row = gm && !gm->monsterArray.empty() ? static_cast<std::size_t>(&data - gm->monsterArray.data()) : 0;
+  const std::size_t row =
+      gm && !gm->monsterArray.empty() ? static_cast<std::size_t>(&data - gm->monsterArray.data()) : 0;
   if (gm && row < gm->monsterPictures.size() && &gm->monsterArray[row] == &data) {
     aniTexture = gm->monsterPictures[row];
   } else {
@@ -346,14 +347,17 @@ void MonsterManager::DeathProcess(AttackType type) {
       e->SetLocalPosition({p.x, p.y, -5});
     }
   if (SoundManager* sound = SoundManager::Instance())
-    sound->Play_Effect_Sound(last ? "sfx_se_boss_dead_effect_01" : "sfx_se_monster_dead_effect_01", false, 0.65f);
+    sound->Play_Effect_Sound(last ? "sfx_se_boss_dead_effect_01" : "sfx_se_monster_dead_effect_01", false,
+                             0.65f);
 
   Random& rnd = GetEngine().GetRandom();
-  if (type == AttackType::SWORD && hero->ability.chanceExplosion > 0 && IsChance(rnd, hero->ability.chanceExplosion)) {
+  if (type == AttackType::SWORD && hero->ability.chanceExplosion > 0 &&
+      IsChance(rnd, hero->ability.chanceExplosion)) {
     hero->ExplosionAttack(&Object());
     gm->Shake(0.3f, 0.02f);
     gm->Vibrate(1, 0.1f, true);
-    if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound("sfx_se_explosion_01", false, 0.65f);
+    if (SoundManager* sound = SoundManager::Instance())
+      sound->Play_Effect_Sound("sfx_se_explosion_01", false, 0.65f);
     if (FxManager* fx = FxManager::Instance())
       if (SceneObject* e = fx->PlayFor("FX_Explosion", at, 0.6f)) {
         const Vec3 p = e->LocalPosition();

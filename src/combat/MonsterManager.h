@@ -13,11 +13,11 @@
 #include <string>
 
 #include "combat/CombatTypes.h"
+#include "core/DataTables.h"
+#include "core/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Routine.h"
-#include "play/DataTables.h"
-#include "play/ObjectPool.h"
 
 namespace pellmoor {
 

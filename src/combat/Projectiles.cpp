@@ -1,6 +1,6 @@
 #include "combat/Projectiles.h"
 
-#include "frontend/SoundManager.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Particles.h"
 #include "play/FxManager.h"

@@ -6,9 +6,9 @@
 #pragma once
 #include <string_view>
 
+#include "core/ObjectPool.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
-#include "play/ObjectPool.h"
 
 namespace pellmoor {
 

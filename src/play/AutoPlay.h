@@ -1,8 +1,8 @@
 // A player for headless runs (--autoplay): it presses the go button when the hero stands waiting and
 // attacks when a monster comes near (now and then holding the key for a charged attack, casting the
-// lightning when the mana allows), drinks a potion when HP or MP runs low, with reaction times drawn from the game's random source, so a run
-// with a given seed plays the same way every time. It drives the game through its input like a player:
-// touches on the on-screen controls and the attack key.
+// lightning when the mana allows), drinks a potion when HP or MP runs low, with reaction times drawn from the
+// game's random source, so a run with a given seed plays the same way every time. It drives the game through
+// its input like a player: touches on the on-screen controls and the attack key.
 #pragma once
 #include <cstdint>
 
@@ -31,7 +31,7 @@ class AutoPlayer final : public FrameStage {
   int charges = 0;
   int skills = 0;
   int potions = 0;
-  int panelPresses = 0;  // retry, keep on, next and the endings
+  int panelPresses = 0;                             // retry, keep on, next and the endings
   static constexpr double kReadPanelSeconds = 2.5;  // a look at a panel before pressing on
 
  private:
@@ -46,7 +46,7 @@ class AutoPlayer final : public FrameStage {
   bool fingerDown_ = false;
   bool keyDown_ = false;
   Key heldKey_ = Key::J;
-  double releaseAt_ = 0;  // game time at which a held attack key comes up
+  double releaseAt_ = 0;     // game time at which a held attack key comes up
   double panelSeenAt_ = -1;  // real time a run-end panel came up; -1 while none is up
 };
 

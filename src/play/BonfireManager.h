@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "core/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Routine.h"
-#include "play/ObjectPool.h"
 
 namespace pellmoor {
 

@@ -1,9 +1,9 @@
 #include "play/DecoManager.h"
 
 #include "combat/CharacterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
-#include "frontend/SoundManager.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "play/FxManager.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
-#include "play/ObjectPool.h"
 
 namespace pellmoor {
 

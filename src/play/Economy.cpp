@@ -17,7 +17,6 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
   return out;
 }
 
-
 }  // namespace
 
 std::string GroupThousands(std::int64_t value) {

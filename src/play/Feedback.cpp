@@ -115,8 +115,10 @@ void Feedback::Vibrate(float power, float time, bool bStroke) {
 
 void Feedback::CancelVibration() {
   if (padRumble_) {
-    if (Hook()) Hook()(0, 0);
-    else engine_.App().Rumble(0, 0);
+    if (Hook())
+      Hook()(0, 0);
+    else
+      engine_.App().Rumble(0, 0);
   }
   vibrating_ = false;
   screenRumble_ = false;

@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
-#include "play/ObjectPool.h"
 
 namespace pellmoor {
 

@@ -5,9 +5,9 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
-#include "frontend/SoundManager.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

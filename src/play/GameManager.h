@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DataTables.h"
+#include "core/Guarded.h"
+#include "core/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Routine.h"
-#include "play/DataTables.h"
-#include "play/Guarded.h"
 #include "play/Feedback.h"
-#include "play/ObjectPool.h"
 #include "play/RunEnd.h"
 
 namespace pellmoor {

@@ -3,9 +3,9 @@
 // splits are in DropRules.h; this side takes the objects from their pools,
 // places and pushes them.
 #include "combat/CharacterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
-#include "frontend/SoundManager.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Render.h"

@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "combat/CharacterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "combat/CharacterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"

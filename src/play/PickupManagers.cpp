@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "combat/CharacterManager.h"
-#include "frontend/SoundManager.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Render.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 namespace pellmoor {
 

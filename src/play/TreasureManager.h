@@ -5,9 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/ObjectPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
-#include "play/ObjectPool.h"
 
 namespace pellmoor {
 

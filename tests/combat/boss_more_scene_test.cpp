@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "BossSceneFixture.h"
 #include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
 #include "platform/engine/Scene.h"
 #include "play/GameManager.h"
-#include "BossSceneFixture.h"
 
 namespace pellmoor::testing {
 namespace {

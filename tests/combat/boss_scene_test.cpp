@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
+#include "BossSceneFixture.h"
 #include "combat/BossManager.h"
 #include "combat/BossTactics.h"
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
 #include "platform/engine/Scene.h"
 #include "play/GameManager.h"
-#include "BossSceneFixture.h"
 
 namespace pellmoor::testing {
 namespace {

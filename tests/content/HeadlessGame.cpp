@@ -1,6 +1,6 @@
 #include "HeadlessGame.h"
 
-#include "frontend/SecurePrefs.h"
+#include "core/SecurePrefs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/sdl/SampleTypes.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "ContentCheck.h"
-#include "play/CsvGrid.h"
-#include "play/DataTables.h"
+#include "core/CsvGrid.h"
+#include "core/DataTables.h"
 
 namespace pellmoor::content {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "combat/CharacterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "play/GameManager.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "combat/CharacterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/Sprite.h"
 #include "play/BonfireManager.h"

@@ -10,9 +10,9 @@
 
 #include "GameSceneFixture.h"
 #include "combat/MonsterManager.h"
+#include "core/ObjectPool.h"
 #include "platform/engine/Render.h"
 #include "play/DecoManager.h"
-#include "play/ObjectPool.h"
 
 namespace pellmoor::testing {
 namespace {

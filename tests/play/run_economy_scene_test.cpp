@@ -6,10 +6,10 @@
 
 #include "GameSceneFixture.h"
 #include "pellmoor/Settings.h"
-#include "play/RunEnd.h"
 #include "platform/engine/Physics.h"
 #include "platform/ui/Label.h"
 #include "play/PickupManagers.h"
+#include "play/RunEnd.h"
 #include "play/TreasureManager.h"
 
 namespace pellmoor::testing {

@@ -7,14 +7,14 @@
 #include <set>
 #include <string>
 
-#include "play/DataTables.h"
+#include "core/DataTables.h"
 
 namespace pellmoor {
 namespace {
 
 constexpr int kStoryRows = 120;
-const char* const kBosses[12] = {"Skeleton Warrior", "Cycops",       "Death",       "Troll",
-                                 "Mud Golem",        "Troll Captain", "Ettin",       "Horned Demon",
+const char* const kBosses[12] = {"Skeleton Warrior", "Cycops",        "Death",         "Troll",
+                                 "Mud Golem",        "Troll Captain", "Ettin",         "Horned Demon",
                                  "Gold Dragon",      "Green Dragon",  "Purple Dragon", "Red Dragon"};
 
 class ShippedTablesContent : public testing::Test {
@@ -50,7 +50,8 @@ TEST_F(ShippedTablesContent, MonsterRowsAreIndexedByLevel) {
   ASSERT_GE(m.size(), static_cast<size_t>(kStoryRows));  // twelve stages; endless mode uses rows 30..62
   for (size_t k = 0; k < m.size(); ++k) {
     EXPECT_EQ(m[k].level, static_cast<int>(k) + 1) << "row " << k;
-    EXPECT_EQ(m[k].id, 1000 + static_cast<int>(k)) << "row " << k << ": the level shop finds rows by id - 1000";
+    EXPECT_EQ(m[k].id, 1000 + static_cast<int>(k))
+        << "row " << k << ": the level shop finds rows by id - 1000";
   }
 }
 
@@ -158,11 +159,16 @@ struct ItemLine {
 
 // The seven slots of each hero; pants, shield, shoes and gloves are shared by both heroes.
 const ItemLine kLines[] = {
-    {"Knight weapon", 1, 2000, 2011, 2000}, {"Knight armor", 2, 2500, 2509, 2500},
-    {"Knight helmet", 3, 2520, 2527, 2520}, {"pants", 4, 2538, 0, 2538},
-    {"shield", 5, 2558, 2560, 2558},        {"shoes", 6, 2580, 2580, 2580},
-    {"gloves", 7, 2591, 2591, 0},           {"Sorcerer weapon", 1, 3000, 3011, 3000},
-    {"Sorcerer armor", 2, 3500, 3509, 3500}, {"Sorcerer helmet", 3, 3520, 3527, 3520},
+    {"Knight weapon", 1, 2000, 2011, 2000},
+    {"Knight armor", 2, 2500, 2509, 2500},
+    {"Knight helmet", 3, 2520, 2527, 2520},
+    {"pants", 4, 2538, 0, 2538},
+    {"shield", 5, 2558, 2560, 2558},
+    {"shoes", 6, 2580, 2580, 2580},
+    {"gloves", 7, 2591, 2591, 0},
+    {"Sorcerer weapon", 1, 3000, 3011, 3000},
+    {"Sorcerer armor", 2, 3500, 3509, 3500},
+    {"Sorcerer helmet", 3, 3520, 3527, 3520},
 };
 
 TEST_F(ShippedTablesContent, ItemLinesRunOnConsecutiveIdsFromTheirStartIds) {

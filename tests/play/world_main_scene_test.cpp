@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "combat/CharacterManager.h"
-#include "frontend/PrefKeys.h"
-#include "frontend/SecurePrefs.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
 #include "platform/engine/Animation.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/Button.h"

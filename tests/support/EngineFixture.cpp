@@ -16,7 +16,8 @@ EngineFixture::EngineFixture() {
   std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "engine";
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  tempDir_ = (fs::temp_directory_path() / ("pellmoor_test_" + name + "_" + std::to_string(::getpid()))).string();
+  tempDir_ =
+      (fs::temp_directory_path() / ("pellmoor_test_" + name + "_" + std::to_string(::getpid()))).string();
   fs::create_directories(tempDir_);
   log::SetSink([this](LogLevel, std::string_view line) { logs_.emplace_back(line); });
   EngineConfig config;

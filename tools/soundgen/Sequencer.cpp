@@ -544,8 +544,8 @@ void AddDrums(const SongSpec& songSpec, const Bar& bar, int barNumber, double at
     std::erase_if(hits,
                   [](const DrumHit& h) { return h.drum == kSnare || h.drum == kTomHi || h.drum == kTomMid; });
   }
-  const bool loud =
-      songSpec.drums != DrumStyle::None && songSpec.drums != DrumStyle::Soft && songSpec.drums != DrumStyle::Waltz;
+  const bool loud = songSpec.drums != DrumStyle::None && songSpec.drums != DrumStyle::Soft &&
+                    songSpec.drums != DrumStyle::Waltz;
   if (fill && loud) {
     std::erase_if(hits, [&](const DrumHit& h) { return h.step >= steps - 4; });
     const bool toms = songSpec.drums == DrumStyle::Tribal || songSpec.drums == DrumStyle::Boss;
@@ -755,8 +755,8 @@ std::string NoteName(double midi) {
 }  // namespace
 
 std::string ScoreText(const SongSpec& songSpec) {
-  const Timbres tb{LeadTimbre(songSpec), HarmonyTimbre(songSpec), BassTimbre(), ArpTimbre(songSpec, ArpStyle::Up),
-                   PadTimbre()};
+  const Timbres tb{LeadTimbre(songSpec), HarmonyTimbre(songSpec), BassTimbre(),
+                   ArpTimbre(songSpec, ArpStyle::Up), PadTimbre()};
   const Score score = Compose(songSpec, tb);
   const std::vector<Bar> bars = Layout(songSpec);
   const int steps = StepsPerBar(songSpec);
@@ -784,7 +784,8 @@ double SongSeconds(const SongSpec& songSpec) {
 
 Song RenderSong(const SongSpec& songSpec, const RenderOptions& options) {
   const Timbres tb{LeadTimbre(songSpec), HarmonyTimbre(songSpec), BassTimbre(),
-                   ArpTimbre(songSpec, songSpec.arp == ArpStyle::None ? ArpStyle::Broken : songSpec.arp), PadTimbre()};
+                   ArpTimbre(songSpec, songSpec.arp == ArpStyle::None ? ArpStyle::Broken : songSpec.arp),
+                   PadTimbre()};
   const Score score = Compose(songSpec, tb);
   const std::size_t bars = Layout(songSpec).size();
   const double stepSamples = kMusicRate * 60.0 / songSpec.bpm / 4.0;

@@ -11,9 +11,12 @@ namespace {
 int Width(Animator::Property p) {
   switch (p) {
     case Animator::Property::Position:
-    case Animator::Property::Scale: return 3;
-    case Animator::Property::Color: return 4;
-    default: return 1;
+    case Animator::Property::Scale:
+      return 3;
+    case Animator::Property::Color:
+      return 4;
+    default:
+      return 1;
   }
 }
 }  // namespace
@@ -41,8 +44,8 @@ void Animator::Configure(const Props& props) {
         track.target = props.ResolvePath(t.value("path", std::string(".")), key);
         const std::string prop = t.value("property", std::string());
         static const std::pair<const char*, Property> names[] = {
-            {"position", Property::Position}, {"scale", Property::Scale},     {"rotation", Property::Rotation},
-            {"color", Property::Color},       {"alpha", Property::Alpha},     {"picture", Property::Picture},
+            {"position", Property::Position}, {"scale", Property::Scale}, {"rotation", Property::Rotation},
+            {"color", Property::Color},       {"alpha", Property::Alpha}, {"picture", Property::Picture},
             {"active", Property::Active}};
         bool known = false;
         for (const auto& [n, p] : names)
@@ -52,7 +55,8 @@ void Animator::Configure(const Props& props) {
           }
         if (!known) props.Fail(key, "unknown track property '" + prop + "'");
         if (auto pics = t.find("pictures"); pics != t.end())
-          for (const auto& p : *pics) track.pictures.push_back(GetEngine().GetResources().LoadPicture(p.get<std::string>()));
+          for (const auto& p : *pics)
+            track.pictures.push_back(GetEngine().GetResources().LoadPicture(p.get<std::string>()));
         const int width = Width(track.property);
         for (const auto& k : t.at("keys")) {
           if (!k.is_array() || static_cast<int>(k.size()) < 1 + width)
@@ -63,7 +67,8 @@ void Animator::Configure(const Props& props) {
           if (track.property == Property::Color && k.size() == 4) key2.v[3] = 1;
           track.keys.push_back(key2);
         }
-        std::sort(track.keys.begin(), track.keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+        std::sort(track.keys.begin(), track.keys.end(),
+                  [](const Key& a, const Key& b) { return a.time < b.time; });
         if (track.keys.empty()) props.Fail(key, "a track needs keys");
         clip.tracks.push_back(std::move(track));
       }
@@ -75,10 +80,13 @@ void Animator::Configure(const Props& props) {
         event.binding = props.ResolveBinding(e.value("call", std::string()), key);
         clip.events.push_back(event);
       }
-      std::sort(clip.events.begin(), clip.events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+      std::sort(clip.events.begin(), clip.events.end(),
+                [](const Event& a, const Event& b) { return a.time < b.time; });
     }
-    if (auto* existing = const_cast<Clip*>(FindClip(clip.name))) *existing = std::move(clip);
-    else clips_.push_back(std::move(clip));
+    if (auto* existing = const_cast<Clip*>(FindClip(clip.name)))
+      *existing = std::move(clip);
+    else
+      clips_.push_back(std::move(clip));
   }
   playing_ = nullptr;
 }
@@ -179,16 +187,24 @@ void Animator::Apply(const Clip& clip, float t) {
     }
     SceneObject& o = *tr.target;
     switch (tr.property) {
-      case Property::Position: o.SetLocalPosition({v[0], v[1], v[2]}); break;
-      case Property::Scale: o.SetLocalScale({v[0], v[1], v[2]}); break;
-      case Property::Rotation: o.SetLocalRotation(v[0]); break;
+      case Property::Position:
+        o.SetLocalPosition({v[0], v[1], v[2]});
+        break;
+      case Property::Scale:
+        o.SetLocalScale({v[0], v[1], v[2]});
+        break;
+      case Property::Rotation:
+        o.SetLocalRotation(v[0]);
+        break;
       case Property::Color:
       case Property::Alpha:
         for (const auto& c : o.Components())
           if (auto* d = dynamic_cast<Drawable*>(c.get())) {
             Color col = d->GetColor();
-            if (tr.property == Property::Color) col = {v[0], v[1], v[2], v[3]};
-            else col.a = v[0];
+            if (tr.property == Property::Color)
+              col = {v[0], v[1], v[2], v[3]};
+            else
+              col.a = v[0];
             d->SetColor(col);
           }
         break;
@@ -199,7 +215,9 @@ void Animator::Apply(const Clip& clip, float t) {
             if (auto* d = dynamic_cast<Drawable*>(c.get())) d->SetPictureId(tr.pictures[idx]);
         break;
       }
-      case Property::Active: o.SetActive(v[0] >= 0.5f); break;
+      case Property::Active:
+        o.SetActive(v[0] >= 0.5f);
+        break;
     }
   }
 }

@@ -92,7 +92,6 @@ class Engine {
   void ForEachLive(Fn&& fn);
 
  private:
-
   EngineConfig config_;
   Renderer* renderer_;
   AudioOut* audio_;

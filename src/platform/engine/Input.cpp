@@ -14,12 +14,16 @@ void Input::Press(State& s, bool down) {
 
 void Input::BeginFrame() {
   auto settle = [](State& s) {
-    if (s == State::Down) s = State::Held;
-    else if (s == State::Up) s = State::Idle;
+    if (s == State::Down)
+      s = State::Held;
+    else if (s == State::Up)
+      s = State::Idle;
   };
   for (auto& s : keys_) settle(s);
   for (auto& s : pad_) settle(s);
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+  });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.delta = {};

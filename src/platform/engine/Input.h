@@ -10,7 +10,25 @@
 namespace pellmoor {
 
 enum class Key : std::uint8_t {
-  Escape, Return, Space, V, S, Z, J, K, Q, E, Left, Right, Up, Down, F11, F12, Backspace, Tab, Count
+  Escape,
+  Return,
+  Space,
+  V,
+  S,
+  Z,
+  J,
+  K,
+  Q,
+  E,
+  Left,
+  Right,
+  Up,
+  Down,
+  F11,
+  F12,
+  Backspace,
+  Tab,
+  Count
 };
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Cancelled };
@@ -23,7 +41,19 @@ struct Touch {
 };
 
 enum class PadButton : std::uint8_t {
-  A, B, X, Y, LeftShoulder, RightShoulder, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count
+  A,
+  B,
+  X,
+  Y,
+  LeftShoulder,
+  RightShoulder,
+  Back,
+  Start,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  Count
 };
 enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
@@ -44,7 +74,9 @@ class Input {
   bool PadConnected() const { return padConnected_; }
   bool PadDown(PadButton b) const { return pad_[PadIndex(b)] == State::Down; }
   bool PadUp(PadButton b) const { return pad_[PadIndex(b)] == State::Up; }
-  bool PadHeld(PadButton b) const { return pad_[PadIndex(b)] == State::Down || pad_[PadIndex(b)] == State::Held; }
+  bool PadHeld(PadButton b) const {
+    return pad_[PadIndex(b)] == State::Down || pad_[PadIndex(b)] == State::Held;
+  }
   float PadAxisValue(PadAxis a) const { return axes_[static_cast<std::size_t>(a)]; }
 
   // Feeding side (back ends and tests). BeginFrame turns last frame's edges into held/idle states and

@@ -111,13 +111,17 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
   return {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
 }
 
-Vec3 SceneObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 SceneObject::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void SceneObject::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float SceneObject::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+float SceneObject::Rotation() const {
+  return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+}
 
 void SceneObject::SetRotation(float worldDegrees) {
   localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;

@@ -35,7 +35,9 @@ class SceneObject {
   SceneObject* Parent() const { return parent_; }
   const std::vector<SceneObject*>& Children() const { return children_; }
   std::size_t ChildCount() const { return children_.size(); }
-  SceneObject* Child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  SceneObject* Child(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+  }
   // Moves the object under `parent` (nullptr: a root of its scene) as the last child. With
   // `keepWorldPosition` the world position stays and the local position is recomputed.
   void SetParent(SceneObject* parent, bool keepWorldPosition = false);

@@ -21,9 +21,12 @@ void RigidBody::Configure(const Props& props) {
 
 void Collider::Configure(const Props& props) {
   const std::string s = props.Text("shape", shape == Shape::Box ? "box" : "circle");
-  if (s == "box") shape = Shape::Box;
-  else if (s == "circle") shape = Shape::Circle;
-  else props.Fail("shape", "expected \"box\" or \"circle\"");
+  if (s == "box")
+    shape = Shape::Box;
+  else if (s == "circle")
+    shape = Shape::Circle;
+  else
+    props.Fail("shape", "expected \"box\" or \"circle\"");
   size = props.Vector("size", {size.x, size.y, 0}).XY();
   radius = props.Float("radius", radius);
   offset = props.Vector("offset", {offset.x, offset.y, 0}).XY();
@@ -68,7 +71,8 @@ bool Collider::Overlaps(const Collider& other) const {
   if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return false;
   if (shape == Shape::Circle && other.shape == Shape::Circle) {
     const float ra = (a.maxX - a.minX) * 0.5f, rb = (b.maxX - b.minX) * 0.5f;
-    const float dx = (a.minX + a.maxX - b.minX - b.maxX) * 0.5f, dy = (a.minY + a.maxY - b.minY - b.maxY) * 0.5f;
+    const float dx = (a.minX + a.maxX - b.minX - b.maxX) * 0.5f,
+                dy = (a.minY + a.maxY - b.minY - b.maxY) * 0.5f;
     return dx * dx + dy * dy <= (ra + rb) * (ra + rb);
   }
   if (shape != other.shape) {
@@ -94,8 +98,10 @@ void Physics::Gather(Scene* const* scenes, std::size_t sceneCount) {
   for (std::size_t s = 0; s < sceneCount; ++s) {
     for (Component* c : scenes[s]->DispatchList()) {
       if (!c || !(c->IsKind(Component::kBody) || c->IsKind(Component::kCollider)) || !c->IsLive()) continue;
-      if (c->IsKind(Component::kBody)) bodies_.push_back(static_cast<RigidBody*>(c));
-      else colliders_.push_back(static_cast<Collider*>(c));
+      if (c->IsKind(Component::kBody))
+        bodies_.push_back(static_cast<RigidBody*>(c));
+      else
+        colliders_.push_back(static_cast<Collider*>(c));
     }
   }
 }
@@ -136,7 +142,8 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
       const bool aFirst = std::less<>()(a.collider, b.collider);
       const Pair pair{aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider};
       next_.push_back(pair);
-      if (!std::binary_search(contacts_.begin(), contacts_.end(), pair)) began_.emplace_back(a.collider, b.collider);
+      if (!std::binary_search(contacts_.begin(), contacts_.end(), pair))
+        began_.emplace_back(a.collider, b.collider);
     }
   }
   std::sort(next_.begin(), next_.end());
@@ -164,18 +171,22 @@ void Physics::ForgetComponent(const Component& c) {
   if (c.IsKind(Component::kCollider)) Forget(static_cast<const Collider&>(c));
 }
 
-void Physics::OverlapPoint(Scene* const* scenes, std::size_t sceneCount, Vec2 world, std::vector<Collider*>& out) {
+void Physics::OverlapPoint(Scene* const* scenes, std::size_t sceneCount, Vec2 world,
+                           std::vector<Collider*>& out) {
   out.clear();
   for (std::size_t s = 0; s < sceneCount; ++s)
     for (Component* c : scenes[s]->DispatchList())
-      if (c && c->IsKind(Component::kCollider) && c->IsLive() && static_cast<Collider*>(c)->ContainsPoint(world))
+      if (c && c->IsKind(Component::kCollider) && c->IsLive() &&
+          static_cast<Collider*>(c)->ContainsPoint(world))
         out.push_back(static_cast<Collider*>(c));
   // Nearest first: lower z is in front.
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Collider* a, const Collider* b) { return a->Object().Position().z < b->Object().Position().z; });
+  std::stable_sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) {
+    return a->Object().Position().z < b->Object().Position().z;
+  });
 }
 
-RayHit Physics::Raycast(Scene* const* scenes, std::size_t sceneCount, Vec2 origin, Vec2 direction, float maxDistance) {
+RayHit Physics::Raycast(Scene* const* scenes, std::size_t sceneCount, Vec2 origin, Vec2 direction,
+                        float maxDistance) {
   RayHit best;
   const float len = direction.Length();
   if (len <= 0) return best;

@@ -34,7 +34,7 @@ class Collider : public Component {
  public:
   enum class Shape : std::uint8_t { Box, Circle };
   Shape shape = Shape::Box;
-  Vec2 size{1, 1};  // box, in the object's local units (scaled by its scale)
+  Vec2 size{1, 1};      // box, in the object's local units (scaled by its scale)
   float radius = 0.5f;  // circle, local units
   Vec2 offset;
   bool trigger = true;
@@ -75,7 +75,8 @@ class Physics {
   // Colliders under a world point, topmost (nearest z) first.
   void OverlapPoint(Scene* const* scenes, std::size_t sceneCount, Vec2 world, std::vector<Collider*>& out);
   // The nearest collider along a ray.
-  RayHit Raycast(Scene* const* scenes, std::size_t sceneCount, Vec2 origin, Vec2 direction, float maxDistance);
+  RayHit Raycast(Scene* const* scenes, std::size_t sceneCount, Vec2 origin, Vec2 direction,
+                 float maxDistance);
   // Forgets contacts of a collider that left the scene's activity, so meeting again reports again.
   void Forget(const Collider& c);
   void ForgetComponent(const Component& c);
@@ -85,7 +86,9 @@ class Physics {
   struct Pair {
     const Collider* lo;
     const Collider* hi;
-    bool operator<(const Pair& o) const { return lo != o.lo ? std::less<>()(lo, o.lo) : std::less<>()(hi, o.hi); }
+    bool operator<(const Pair& o) const {
+      return lo != o.lo ? std::less<>()(lo, o.lo) : std::less<>()(hi, o.hi);
+    }
     bool operator==(const Pair& o) const = default;
   };
   std::vector<RigidBody*> bodies_;

@@ -8,7 +8,8 @@
 namespace pellmoor {
 using nlohmann::json;
 
-Props::Props(const json& json, SceneObject& owner, std::string_view file) : json_(json), owner_(owner), file_(file) {}
+Props::Props(const json& json, SceneObject& owner, std::string_view file)
+    : json_(json), owner_(owner), file_(file) {}
 
 void Props::Fail(std::string_view key, std::string_view what) const {
   std::string msg(file_);
@@ -86,13 +87,16 @@ Color Props::ColorValue(std::string_view key, Color fallback) const {
       if (part.size() != 2 || *end) Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
       return static_cast<int>(n);
     };
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+      Fail(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     return Color::FromBytes(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 255);
   }
-  if (!v->is_array() || v->size() < 3 || v->size() > 4) Fail(key, "expected a colour [r, g, b(, a)] or \"#RRGGBB\"");
+  if (!v->is_array() || v->size() < 3 || v->size() > 4)
+    Fail(key, "expected a colour [r, g, b(, a)] or \"#RRGGBB\"");
   for (const auto& c : *v)
     if (!c.is_number()) Fail(key, "expected colour components 0..1");
-  return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), v->size() > 3 ? (*v)[3].get<float>() : 1.0f};
+  return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
+          v->size() > 3 ? (*v)[3].get<float>() : 1.0f};
 }
 
 std::vector<std::string> Props::TextList(std::string_view key) const {

@@ -1,11 +1,10 @@
 // Component properties read from a scene file, with references to other objects, templates and named
 // operations resolved against the scene. Any error names the file, the object path and the key.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"

@@ -66,7 +66,7 @@ class TypeRegistry {
     auto type = std::make_unique<ComponentType>();
     type->name = std::move(name);
     type->make = [] { return std::unique_ptr<Component>(new T()); };
-    if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
       TypeBuilder<T> builder(*type);
       T::Describe(builder);
     }

@@ -47,7 +47,8 @@ void QuadRenderer::Collect(DrawList& list) {
   d.pass = DrawPass::World;
   d.depthMajor = -centre.z;
   d.center = WorldToPixels(centre);
-  d.size = {size.x * scale.x * kPixelsPerWorldUnit * (flipX ? -1.0f : 1.0f), size.y * scale.y * kPixelsPerWorldUnit};
+  d.size = {size.x * scale.x * kPixelsPerWorldUnit * (flipX ? -1.0f : 1.0f),
+            size.y * scale.y * kPixelsPerWorldUnit};
   d.rotation = o.Rotation();
   d.color = color;
   d.picture = picture;

@@ -33,11 +33,11 @@ struct TextRun {
 struct DrawCommand {
   DrawKind kind = DrawKind::Picture;
   DrawPass pass = DrawPass::World;
-  float depthMajor = 0;  // world: -z; UI: panel depth
-  float depthMinor = 0;  // UI: widget depth
+  float depthMajor = 0;     // world: -z; UI: panel depth
+  float depthMinor = 0;     // UI: widget depth
   std::uint32_t order = 0;  // collection order, breaks ties
   Vec2 center;
-  Vec2 size;  // pixels; a negative x mirrors the picture
+  Vec2 size;           // pixels; a negative x mirrors the picture
   float rotation = 0;  // degrees, counter-clockwise
   Color color;
   PictureId picture = 0;
@@ -59,13 +59,19 @@ struct DrawCommand {
 
 class DrawList {
  public:
-  DrawList() { commands_.reserve(4096); order_.reserve(4096); }
+  DrawList() {
+    commands_.reserve(4096);
+    order_.reserve(4096);
+  }
   DrawCommand& Add() {
     commands_.emplace_back();
     commands_.back().order = static_cast<std::uint32_t>(commands_.size() - 1);
     return commands_.back();
   }
-  void Clear() { commands_.clear(); order_.clear(); }
+  void Clear() {
+    commands_.clear();
+    order_.clear();
+  }
   // Sorts into drawing order; Sorted() then lists the commands front to back of the paint order.
   void Sort();
   const std::vector<const DrawCommand*>& Sorted() const { return order_; }
@@ -122,7 +128,9 @@ class Camera : public Component {
 };
 
 // World position (world units, y up, origin at the centre) to virtual screen pixels, without camera.
-inline Vec2 WorldToPixels(Vec3 world) { return {world.x * kPixelsPerWorldUnit, world.y * kPixelsPerWorldUnit}; }
+inline Vec2 WorldToPixels(Vec3 world) {
+  return {world.x * kPixelsPerWorldUnit, world.y * kPixelsPerWorldUnit};
+}
 inline Vec3 PixelsToWorld(Vec2 px) { return {px.x / kPixelsPerWorldUnit, px.y / kPixelsPerWorldUnit, 0}; }
 
 }  // namespace pellmoor

@@ -3,11 +3,10 @@
 // chosen; a key whose feature does not exist is left out.
 #pragma once
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace pellmoor {
 
@@ -15,7 +14,9 @@ class RunReport {
  public:
   using Provider = std::function<void(nlohmann::json&)>;
   // `owner` identifies the provider so it can be removed when its scene ends.
-  void AddProvider(const void* owner, Provider provider) { providers_.emplace_back(owner, std::move(provider)); }
+  void AddProvider(const void* owner, Provider provider) {
+    providers_.emplace_back(owner, std::move(provider));
+  }
   void RemoveProviders(const void* owner) {
     std::erase_if(providers_, [owner](const auto& p) { return p.first == owner; });
   }

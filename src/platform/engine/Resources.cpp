@@ -19,7 +19,9 @@ bool PngSize(const std::string& file, int& w, int& h) {
   if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (!std::equal(sig, sig + 8, head)) return false;
-  auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  auto be32 = [&](int at) {
+    return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+  };
   w = be32(16);
   h = be32(20);
   return true;
@@ -96,7 +98,9 @@ PictureId Resources::LoadPicture(std::string_view path) {
   return p.id;
 }
 
-const Picture& Resources::PictureInfo(PictureId id) const { return pictures_[id < pictures_.size() ? id : 0]; }
+const Picture& Resources::PictureInfo(PictureId id) const {
+  return pictures_[id < pictures_.size() ? id : 0];
+}
 
 const std::string& Resources::PictureFile(PictureId id) const {
   static const std::string none;

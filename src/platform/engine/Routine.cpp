@@ -24,7 +24,7 @@ void* Allocate(std::size_t size) {
     g_free[cls] = n->next;
     return n;
   }
-  return ::operator new(cls * kClass);
+  return ::operator new(cls* kClass);
 }
 
 void Release(void* p, std::size_t size) {
@@ -89,7 +89,9 @@ void RoutineRunner::Suspend(RoutineId id, std::coroutine_handle<> leaf, WakeKind
   r->leaf = leaf;
   r->kind = kind;
   r->tick = tick_;
-  r->wakeAt = kind == WakeKind::GameTime ? gameTime_ + seconds : kind == WakeKind::RealTime ? realTime_ + seconds : 0;
+  r->wakeAt = kind == WakeKind::GameTime   ? gameTime_ + seconds
+              : kind == WakeKind::RealTime ? realTime_ + seconds
+                                           : 0;
 }
 
 void RoutineRunner::Resume(Record& record) {
@@ -148,7 +150,8 @@ bool RoutineRunner::IsRunning(RoutineId id) const {
 }
 
 std::size_t RoutineRunner::Count() const {
-  return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [](const Record& r) { return !r.dead; }));
+  return static_cast<std::size_t>(
+      std::count_if(records_.begin(), records_.end(), [](const Record& r) { return !r.dead; }));
 }
 
 void RoutineRunner::SetClock(std::uint64_t frame, double gameTime, double realTime) {

@@ -2,12 +2,11 @@
 // at one point of the frame. Scene files are JSON (see SceneFile.h for the format).
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Object.h"
 

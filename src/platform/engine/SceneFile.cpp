@@ -15,20 +15,22 @@ using nlohmann::json;
   throw SceneError(file + ": " + (where.empty() ? std::string("/") : where) + ": " + what);
 }
 
-Vec3 ReadVector(const json& v, Vec3 fallback, const std::string& file, const std::string& where, const char* key) {
+Vec3 ReadVector(const json& v, Vec3 fallback, const std::string& file, const std::string& where,
+                const char* key) {
   if (v.is_number()) {
     const float f = v.get<float>();
     return {f, f, f};
   }
-  if (!v.is_array() || v.size() < 2 || v.size() > 3) Fail(file, where, std::string("'") + key + "' must be [x, y] or [x, y, z]");
+  if (!v.is_array() || v.size() < 2 || v.size() > 3)
+    Fail(file, where, std::string("'") + key + "' must be [x, y] or [x, y, z]");
   for (const auto& c : v)
     if (!c.is_number()) Fail(file, where, std::string("'") + key + "' must hold numbers");
   return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : fallback.z};
 }
 
 bool IsNodeKey(const std::string& k) {
-  static const char* keys[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
-                               "children", "template", "patch", "comment"};
+  static const char* keys[] = {"name",       "tag",      "active",   "position", "rotation", "scale",
+                               "components", "children", "template", "patch",    "comment"};
   for (const char* n : keys)
     if (k == n) return true;
   return false;
@@ -84,7 +86,8 @@ std::size_t SceneBuilder::BuildRoots(const json& doc, std::size_t first, std::si
   if (objs == doc.end()) return 0;
   if (!objs->is_array()) Fail(file_, "", "'objects' must be a list of nodes");
   std::size_t built = 0;
-  for (std::size_t i = first; i < objs->size() && built < count; ++i, ++built) BuildNode((*objs)[i], nullptr, "");
+  for (std::size_t i = first; i < objs->size() && built < count; ++i, ++built)
+    BuildNode((*objs)[i], nullptr, "");
   return built;
 }
 
@@ -102,7 +105,8 @@ SceneObject& SceneBuilder::BuildNode(const json& node, SceneObject* parent, cons
     name = n->get<std::string>();
   }
   for (auto it = node.begin(); it != node.end(); ++it)
-    if (!IsNodeKey(it.key())) Fail(file_, where + "/" + (name.empty() ? "?" : name), "unknown key '" + it.key() + "'");
+    if (!IsNodeKey(it.key()))
+      Fail(file_, where + "/" + (name.empty() ? "?" : name), "unknown key '" + it.key() + "'");
   SceneObject* obj = nullptr;
   std::string here;
   if (auto t = node.find("template"); t != node.end()) {
@@ -140,7 +144,8 @@ void SceneBuilder::ApplyNodeFields(const json& node, SceneObject& obj, const std
     if (!v->is_number()) Fail(file_, where, "'rotation' must be a number of degrees");
     obj.SetLocalRotation(v->get<float>());
   }
-  if (auto v = node.find("scale"); v != node.end()) obj.SetLocalScale(ReadVector(*v, {1, 1, 1}, file_, where, "scale"));
+  if (auto v = node.find("scale"); v != node.end())
+    obj.SetLocalScale(ReadVector(*v, {1, 1, 1}, file_, where, "scale"));
   if (auto v = node.find("components"); v != node.end()) {
     if (!v->is_array()) Fail(file_, where, "'components' must be a list");
     for (const auto& c : *v) {
@@ -169,7 +174,8 @@ void SceneBuilder::ApplyNodeFields(const json& node, SceneObject& obj, const std
       Component* comp = nullptr;
       for (const auto& c : target->Components())
         if (c->Type() && c->Type()->name == type->get<std::string>()) comp = c.get();
-      if (!comp) Fail(file_, target->Path(), "patch names a missing component '" + type->get<std::string>() + "'");
+      if (!comp)
+        Fail(file_, target->Path(), "patch names a missing component '" + type->get<std::string>() + "'");
       pending_.push_back({comp, &p, target, file_});
     }
   }
@@ -189,8 +195,9 @@ void SceneBuilder::ConfigureAll() {
     } catch (const SceneError&) {
       throw;
     } catch (const nlohmann::json::exception& e) {
-      Fail(p.file, p.owner->Path(), std::string("bad property of ") + (p.component->Type() ? p.component->Type()->name : "?") +
-                                       ": " + e.what());
+      Fail(p.file, p.owner->Path(),
+           std::string("bad property of ") + (p.component->Type() ? p.component->Type()->name : "?") + ": " +
+               e.what());
     }
   }
   pending_.clear();

@@ -10,10 +10,9 @@
 // Unknown keys, unknown component types and references that name nothing are errors naming the file and
 // the object path.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Scene.h"
 
@@ -46,7 +45,8 @@ class SceneBuilder {
     SceneObject* owner;
     std::string file;
   };
-  void ApplyNodeFields(const nlohmann::json& node, SceneObject& obj, const std::string& where, bool fromTemplate);
+  void ApplyNodeFields(const nlohmann::json& node, SceneObject& obj, const std::string& where,
+                       bool fromTemplate);
   Scene& scene_;
   std::string file_;
   std::vector<PendingConfigure> pending_;

@@ -42,7 +42,8 @@ std::size_t SceneManager::LiveScenes(Scene* out[2]) const {
 
 std::string SceneManager::SceneFile(const std::string& name) const { return "scenes/" + name + ".json"; }
 
-std::unique_ptr<Scene> SceneManager::Build(const std::string& name, const std::string& text, const std::string& file) {
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name, const std::string& text,
+                                           const std::string& file) {
   if (text.empty()) throw SceneError(file + ": the scene file is missing or empty");
   nlohmann::json doc;
   try {
@@ -134,7 +135,8 @@ bool SceneManager::EndOfFrame() {
       case 2:
         bg.rootsBuilt += bg.builder->BuildRoots(bg.doc, bg.rootsBuilt, 4);
         bg.progress->progress =
-            0.3f + 0.6f * (bg.rootCount ? static_cast<float>(bg.rootsBuilt) / static_cast<float>(bg.rootCount) : 1.0f);
+            0.3f + 0.6f * (bg.rootCount ? static_cast<float>(bg.rootsBuilt) / static_cast<float>(bg.rootCount)
+                                        : 1.0f);
         if (bg.rootsBuilt >= bg.rootCount) bg.stage = 3;
         return false;
       default: {

@@ -1,6 +1,6 @@
 // Audio through SDL2_mixer: music on the mixer's music stream, one reserved channel for the looping
-// effect, one for the looping ambience (rain), and the other channels for one-shot effects, all effects scaled by one effect volume. Sounds are
-// loaded on first use from the resources' files and kept.
+// effect, one for the looping ambience (rain), and the other channels for one-shot effects, all effects
+// scaled by one effect volume. Sounds are loaded on first use from the resources' files and kept.
 #pragma once
 #include <array>
 #include <memory>

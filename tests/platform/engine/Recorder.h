@@ -53,7 +53,9 @@ class Recorder : public Component {
   void OnDeactivate() override { Note("deactivate"); }
   void OnTrigger(SceneObject& other) override { Note("trigger:" + other.Tag()); }
   void OnAppPause(bool paused) override { Note(paused ? "pause" : "resume"); }
-  void Note(const std::string& what) { Journal().push_back((label.empty() ? Object().Name() : label) + "." + what); }
+  void Note(const std::string& what) {
+    Journal().push_back((label.empty() ? Object().Name() : label) + "." + what);
+  }
 };
 
 inline void RegisterTestTypes() { TypeRegistry::Get().Add<Recorder>("Recorder"); }

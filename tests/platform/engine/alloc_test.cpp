@@ -30,10 +30,11 @@ TEST_F(EngineFixture, SteadySceneAllocatesNothingPerFrame) {
   std::string objects;
   for (int i = 0; i < 300; ++i) {
     if (i) objects += ",";
-    objects += R"({"name": "W)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i % 40 * 0.1 - 2) +
+    objects += R"({"name": "W)" + std::to_string(i) + R"(", "position": [)" +
+               std::to_string(i % 40 * 0.1 - 2) +
                R"(, 0], "components": [{"type": "Walker"}, {"type": "QuadRenderer"},
-                 {"type": "RigidBody", "gravity": false, "kinematic": )" + (i % 2 ? "true" : "false") +
-               R"(}, {"type": "Collider", "size": [0.1, 0.1]}]})";
+                 {"type": "RigidBody", "gravity": false, "kinematic": )" +
+               (i % 2 ? "true" : "false") + R"(}, {"type": "Collider", "size": [0.1, 0.1]}]})";
   }
   Load(R"({"objects": [)" + objects + "]}");
   Frames(120);  // warm: pools of frames, contact lists and the draw list reach their sizes

@@ -20,8 +20,8 @@ TEST_F(Lifecycle, LoadRunsEveryCreationHookInSceneOrderBeforeAnyStart) {
       {"name": "B", "components": [{"type": "Recorder"}]}]},
     {"name": "C", "active": false, "components": [{"type": "Recorder"}]},
     {"name": "D", "components": [{"type": "Recorder"}]}]})");
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"A.create", "A.activate", "B.create", "B.activate", "D.create",
-                                                 "D.activate", "A.start", "B.start", "D.start"}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"A.create", "A.activate", "B.create", "B.activate",
+                                                 "D.create", "D.activate", "A.start", "B.start", "D.start"}));
 }
 
 TEST_F(Lifecycle, FrameRunsFixedThenFrameThenLate) {

@@ -1,8 +1,9 @@
+#include "platform/engine/Physics.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "platform/engine/Physics.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -76,8 +77,8 @@ TEST_F(PhysicsTest, TriggerContactIsReportedOncePerOverlapStartToBothWithTheOthe
   Find("/Monster").SetActive(false);
   Find("/Monster").SetActive(true);
   Frames(1, 0.02);
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"Monster.deactivate", "Monster.activate", "Sword.trigger:Monster",
-                                                 "Monster.trigger:sword"}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Monster.deactivate", "Monster.activate",
+                                                 "Sword.trigger:Monster", "Monster.trigger:sword"}));
 }
 
 TEST_F(PhysicsTest, PointAndRayQueries) {

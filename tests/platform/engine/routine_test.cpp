@@ -1,7 +1,8 @@
+#include "platform/engine/Routine.h"
+
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "platform/engine/Routine.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -96,7 +97,8 @@ TEST_F(Routines, AwaitingARoutineRunsItAsPartOfTheCaller) {
   owner->StartRoutine(Parent(out));
   EXPECT_EQ(out, (std::vector<std::string>{"parent-begin", "child-begin"}));
   Frames(8);
-  EXPECT_EQ(out, (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-end", "parent-eof"}));
+  EXPECT_EQ(out, (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-end",
+                                           "parent-eof"}));
 }
 
 TEST_F(Routines, StoppingAParentDestroysTheChildItAwaits) {

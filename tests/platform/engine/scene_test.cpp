@@ -1,3 +1,5 @@
+#include "platform/engine/Scene.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "Recorder.h"
 #include "platform/engine/Animation.h"
-#include "platform/engine/Scene.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -60,7 +61,8 @@ TEST_F(SceneTest, TemplatesCopyAsCloneWithTheirComponentsAndChildren) {
 }
 
 TEST_F(SceneTest, TranslateAlongOwnAxesRespectsRotation) {
-  Load(R"({"objects": [{"name": "Root", "scale": [2, 2, 1], "children": [{"name": "M", "rotation": 180}]}]})");
+  Load(
+      R"({"objects": [{"name": "Root", "scale": [2, 2, 1], "children": [{"name": "M", "rotation": 180}]}]})");
   SceneObject& m = Find("/Root/M");
   m.Translate({1, 0, 0});
   EXPECT_NEAR(m.Position().x, -1, 1e-5);
@@ -126,7 +128,8 @@ TEST_F(SceneTest, EndOfFrameLoadSwitchesScenesAndKeepsSurvivors) {
   std::filesystem::create_directories(TempDir() + "/scenes");
   std::ofstream(TempDir() + "/scenes/Next.json") << next;
   engine().GetResources().SetRoot(TempDir());
-  Load(R"({"objects": [{"name": "Old"}, {"name": "Sound", "components": [{"type": "Recorder", "frames": false}]}]})");
+  Load(
+      R"({"objects": [{"name": "Old"}, {"name": "Sound", "components": [{"type": "Recorder", "frames": false}]}]})");
   engine().Scenes().KeepAcrossScenes(Find("/Sound"));
   Journal().clear();
   engine().Scenes().Load("Next");

@@ -41,14 +41,25 @@ TEST(RandomTest, RealRangesIncludeBothEndsAndSeedsRepeat) {
 }
 
 TEST(ApplicationTest, LocalesMapToTheGamesLanguageNames) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"de_DE.UTF-8", "German"},     {"pt_BR", "Portuguese"},          {"es_ES", "Spanish"},
-      {"it_IT", "Italian"},          {"ru_RU.UTF-8", "Russian"},       {"ko_KR", "Korean"},
-      {"ja_JP", "Japanese"},         {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_TW", "ChineseTraditional"},
-      {"zh_HK", "ChineseTraditional"}, {"zh", "Chinese"},             {"vi_VN", "Vietnamese"},
-      {"tr_TR", "Turkish"},          {"fr_FR", "French"},              {"en_US.UTF-8", "English"},
-      {"C", "English"},              {"", "English"}};
-  for (const auto& [locale, language] : cases) EXPECT_EQ(Application::LanguageFromLocale(locale), language) << locale;
+  const std::pair<const char*, const char*> cases[] = {{"de_DE.UTF-8", "German"},
+                                                       {"pt_BR", "Portuguese"},
+                                                       {"es_ES", "Spanish"},
+                                                       {"it_IT", "Italian"},
+                                                       {"ru_RU.UTF-8", "Russian"},
+                                                       {"ko_KR", "Korean"},
+                                                       {"ja_JP", "Japanese"},
+                                                       {"zh_CN.UTF-8", "ChineseSimplified"},
+                                                       {"zh_TW", "ChineseTraditional"},
+                                                       {"zh_HK", "ChineseTraditional"},
+                                                       {"zh", "Chinese"},
+                                                       {"vi_VN", "Vietnamese"},
+                                                       {"tr_TR", "Turkish"},
+                                                       {"fr_FR", "French"},
+                                                       {"en_US.UTF-8", "English"},
+                                                       {"C", "English"},
+                                                       {"", "English"}};
+  for (const auto& [locale, language] : cases)
+    EXPECT_EQ(Application::LanguageFromLocale(locale), language) << locale;
 }
 
 TEST(ApplicationTest, ClockIsInjectable) {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <set>
 
-#include "frontend/SecurePrefs.h"
+#include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/MemoryPrefStore.h"

@@ -16,7 +16,9 @@ class NameVariants {
   // The variant n, held to the range.
   const std::string& operator[](int n) const {
     const int i = n - first_;
-    return names_[static_cast<std::size_t>(i < 0 ? 0 : i >= static_cast<int>(names_.size()) ? names_.size() - 1 : i)];
+    return names_[static_cast<std::size_t>(i < 0                                  ? 0
+                                           : i >= static_cast<int>(names_.size()) ? names_.size() - 1
+                                                                                  : i)];
   }
 
  private:

@@ -1,4 +1,4 @@
-#include "frontend/SoundManager.h"
+#include "core/SoundManager.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

@@ -1,4 +1,4 @@
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 namespace pellmoor::prefkeys {
 

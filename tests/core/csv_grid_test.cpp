@@ -1,9 +1,9 @@
-#include "play/CsvGrid.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "core/CsvGrid.h"
 
 namespace pellmoor {
 namespace {

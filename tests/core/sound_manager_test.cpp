@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "frontend/SoundManager.h"
+#include "core/SoundManager.h"
 #include "platform/engine/Scene.h"
 #include "support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "play/DataTables.h"
+#include "core/DataTables.h"
 
 #include <fstream>
 #include <limits>

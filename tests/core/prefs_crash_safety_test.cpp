@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "frontend/SecurePrefs.h"
+#include "core/SecurePrefs.h"
 #include "platform/prefs/PrefFiles.h"
 #include "platform/prefs/PrefsTestSupport.h"
 #include "platform/prefs/SqlitePrefStore.h"

@@ -1,4 +1,4 @@
-#include "play/CsvGrid.h"
+#include "core/CsvGrid.h"
 
 #include <algorithm>
 

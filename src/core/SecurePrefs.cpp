@@ -1,4 +1,4 @@
-#include "frontend/SecurePrefs.h"
+#include "core/SecurePrefs.h"
 
 #include <openssl/evp.h>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "play/CsvGrid.h"
+#include "core/CsvGrid.h"
 
 namespace pellmoor {
 
@@ -19,8 +19,8 @@ struct MonsterProperty {
   int p_def = 0;
   int m_def = 0;
   int hp = 0;
-  int drop_money = 0;  // base gold of a kill, a decoration and a chest at this level
-  int up_money = 0;    // gold price of raising the monster level to the next one in the shop
+  int drop_money = 0;        // base gold of a kill, a decoration and a chest at this level
+  int up_money = 0;          // gold price of raising the monster level to the next one in the shop
   std::string texture1Path;  // "texture/monster/" + name + "_1"
   std::string texture2Path;  // "texture/monster/" + name + "_2"
 };
@@ -37,7 +37,7 @@ struct ITEM {
   int data4 = 0;
   int data5 = 0;  // option 2 range
   int data6 = 0;
-  int price = 0;  // gold; 0 cannot be bought
+  int price = 0;    // gold; 0 cannot be bought
   int option1 = 0;  // never read from the table: options live in the hero's save
   int option2 = 0;
   std::string itemTexturePath;  // "texture/item/" + name

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "frontend/PrefKeys.h"
+#include "core/PrefKeys.h"
 
 namespace pellmoor {
 namespace {

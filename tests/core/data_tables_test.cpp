@@ -1,13 +1,15 @@
-#include "play/DataTables.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/DataTables.h"
+
 namespace pellmoor {
 namespace {
 
-std::vector<MonsterProperty> Monsters(const std::string& text) { return LoadMonsterData(CsvGrid::Split(text)); }
+std::vector<MonsterProperty> Monsters(const std::string& text) {
+  return LoadMonsterData(CsvGrid::Split(text));
+}
 
 TEST(LoadMonsterData, ReadsEveryColumnAndNamesTheTextures) {
   const auto monsters = Monsters("1000,Green Slime,1,5,0,0,20,3,100");
@@ -81,19 +83,19 @@ TEST_P(MalformedMonsterRow, StopsWithTheTableRowAndColumn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, MalformedMonsterRow,
-    testing::Values(BadCell{"a word for the level", "1001,B,two,6,0,0,25,3,110", 2},
-                    BadCell{"a short row", "1001,B,2,6,0,0", 6},
-                    BadCell{"an empty cell", "1001,B,2,,0,0,25,3,110", 3},
-                    BadCell{"a number too large", "1001,B,2,6,0,0,2147483648,3,110", 6},
-                    BadCell{"a number too small", "1001,B,2,6,0,0,25,-2147483649,110", 7},
-                    BadCell{"two signs", "1001,B,2,+-6,0,0,25,3,110", 3},
-                    BadCell{"a blank inside the number", "1001,B,2,6,0,0,2 5,3,110", 6},
-                    BadCell{"a decimal point", "1001,B,2,6,0.5,0,25,3,110", 4},
-                    BadCell{"a sign alone", "1001,B,2,6,0,-,25,3,110", 5},
-                    BadCell{"a hexadecimal number", "0x3E9,B,2,6,0,0,25,3,110", 0},
-                    BadCell{"a missing name", "1001", 1}));
+INSTANTIATE_TEST_SUITE_P(Cells, MalformedMonsterRow,
+                         testing::Values(BadCell{"a word for the level", "1001,B,two,6,0,0,25,3,110", 2},
+                                         BadCell{"a short row", "1001,B,2,6,0,0", 6},
+                                         BadCell{"an empty cell", "1001,B,2,,0,0,25,3,110", 3},
+                                         BadCell{"a number too large", "1001,B,2,6,0,0,2147483648,3,110", 6},
+                                         BadCell{"a number too small", "1001,B,2,6,0,0,25,-2147483649,110",
+                                                 7},
+                                         BadCell{"two signs", "1001,B,2,+-6,0,0,25,3,110", 3},
+                                         BadCell{"a blank inside the number", "1001,B,2,6,0,0,2 5,3,110", 6},
+                                         BadCell{"a decimal point", "1001,B,2,6,0.5,0,25,3,110", 4},
+                                         BadCell{"a sign alone", "1001,B,2,6,0,-,25,3,110", 5},
+                                         BadCell{"a hexadecimal number", "0x3E9,B,2,6,0,0,25,3,110", 0},
+                                         BadCell{"a missing name", "1001", 1}));
 
 TEST(LoadItemData, ReadsTheColumnsAndLeavesTheOptionsAtZero) {
   const auto items = LoadItemData(CsvGrid::Split("2000,Wooden Sword,1,0,5,10,1,5,1,3,0"));
@@ -142,8 +144,9 @@ TEST(LoadFoodData, ReadsTheColumnsAndNamesTheTexture) {
 }
 
 TEST(FindItem, ReturnsACopyOfTheFirstMatchOrAnAllZeroRecord) {
-  const auto items = LoadItemData(CsvGrid::Split(
-      "2000,Wooden Sword,1,0,5,10,1,5,1,3,0\n2001,Copper Sword,1,0,8,14,1,5,1,3,50\n2001,Twin,1,0,1,1,1,1,1,1,1"));
+  const auto items =
+      LoadItemData(CsvGrid::Split("2000,Wooden Sword,1,0,5,10,1,5,1,3,0\n2001,Copper "
+                                  "Sword,1,0,8,14,1,5,1,3,50\n2001,Twin,1,0,1,1,1,1,1,1,1"));
   ITEM found = FindItem(items, 2001);
   EXPECT_EQ(found.name, "Copper Sword");
   found.price = 999;
