@@ -283,20 +283,20 @@ TEST_F(CombatSceneTest, HitsOnTheDeadOrByTheDeadChangeNothing) {
   CharacterManager& hero = Hero();
   MonsterManager& m = Spawn(100, 500);
   m.SetState(MonState::DEAD);
-  m.Hitted(0);
-  m.Hitted(9);
+  m.Hitted(AttackType::SWORD);
+  m.Hitted(AttackType::BOMB);
   EXPECT_EQ(m.hp, 500);
   m.SetState(MonState::READY);
   hero.charState = CharState::DEAD;
-  m.Hitted(0);
+  m.Hitted(AttackType::SWORD);
   hero.SkillAttack(0);
   hero.ClickHPPotion();
   EXPECT_EQ(m.hp, 500);
   EXPECT_EQ(hero.GetCurMP(), 100);
   // Attack types outside 0..9 are nobody's.
   hero.charState = CharState::MOVE;
-  m.Hitted(-1);
-  m.Hitted(10);
+  m.Hitted(static_cast<AttackType>(-1));
+  m.Hitted(static_cast<AttackType>(10));
   EXPECT_EQ(m.hp, 500);
   (void)gm;
 }
