@@ -412,13 +412,16 @@ TEST_F(SorcererSceneTest, TheSorcerersAttackButtonThrowsAFireball) {
   WriteRunChoice(flags);
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey(0, prefkeys::slot::kSelectCharacter), 0), 2);
   GameManager& gm = Start();
-  ASSERT_EQ(gm.selectedChar, 2);
   Hero().charState = CharState::MOVE;
   Frames(30);
-  const std::size_t balls = gm.fireballPool.Available();
+  const Scene& field = gm.Object().OwnerScene();
+  const std::size_t balls = CountOnField(field, "Fireball");
   gm.LeftSkillButtonDown();
   gm.LeftSkillButtonUp();
-  EXPECT_EQ(gm.fireballPool.Available(), balls - 1);
+  EXPECT_EQ(CountOnField(field, "Fireball"), balls + 1);
+  EXPECT_EQ(CountOnField(field, "effect05_01") + CountOnField(field, "effect05_02") +
+                CountOnField(field, "effect05_03"),
+            0u);  // no sword
 }
 
 }  // namespace
