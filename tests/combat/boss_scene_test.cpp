@@ -244,24 +244,12 @@ TEST_F(BossSceneTest, RedDragonNeverRainsFireTwiceAndItsMShieldTakesNoDamage) {
     b.BossRandomStep();
     Frames(1);
     b.CancelAllCalls();  // only these draws, none that the steps schedule
-    int s = -1;
-    switch (b.State()) {
-      case BossState::M_SHILD:
-        s = 0;
-        break;
-      case BossState::ATK:
-        s = 1;
-        break;
-      case BossState::B_SHILD:
-      case BossState::R_SHILD:
-        s = 2;
-        break;
-      case BossState::CHARGE:
-        s = 3;
-        break;
-      default:
-        break;
-    }
+    const BossState now = b.State();
+    const int s = now == BossState::M_SHILD                                ? 0
+                  : now == BossState::ATK                                  ? 1
+                  : now == BossState::B_SHILD || now == BossState::R_SHILD ? 2
+                  : now == BossState::CHARGE                               ? 3
+                                                                           : -1;
     ASSERT_NE(s, -1) << b.StanceName();
     EXPECT_FALSE(last == 1 && s == 1) << "draw " << i;
     ones += s == 1;

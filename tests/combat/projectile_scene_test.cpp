@@ -94,21 +94,17 @@ class ProjectileSceneTest : public GameSceneFixture {
 };
 
 TEST_F(ProjectileSceneTest, TwoFireballsLeaveAHornShotFlyingAndTheThirdDestroysIt) {
-  SceneObject &shot = HornShot();
-  Fireballs(shot, 2);
-  EXPECT_TRUE(shot.ActiveSelf());
-  Fireballs(shot, 1);
-  Frames(1);
-  EXPECT_FALSE(shot.ActiveSelf());
-  EXPECT_EQ(CountOnField(Field(), "Hornshot"), 0u);
-  EXPECT_EQ(CountOnField(Field(), "Fireball"), 0u);  // each fireball was used up
-  // Its count starts again: the next shot from the pool takes three again.
-  SceneObject &next = HornShot();
-  Fireballs(next, 2);
-  EXPECT_TRUE(next.ActiveSelf());
-  Fireballs(next, 1);
-  Frames(1);
-  EXPECT_FALSE(next.ActiveSelf());
+  // The second shot from the pool shows that the count starts again.
+  for (int shotNumber = 0; shotNumber < 2; ++shotNumber) {
+    SceneObject &shot = HornShot();
+    Fireballs(shot, 2);
+    EXPECT_TRUE(shot.ActiveSelf()) << shotNumber;
+    Fireballs(shot, 1);
+    Frames(1);
+    EXPECT_FALSE(shot.ActiveSelf()) << shotNumber;
+    EXPECT_EQ(CountOnField(Field(), "Hornshot"), 0u);
+    EXPECT_EQ(CountOnField(Field(), "Fireball"), 0u);  // each fireball was used up
+  }
 }
 
 TEST_F(ProjectileSceneTest, SwordsAndLasersDestroyBossProjectilesAtOnce) {
