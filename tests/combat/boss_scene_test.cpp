@@ -10,6 +10,7 @@
 #include "combat/BossManager.h"
 #include "combat/BossTactics.h"
 #include "platform/engine/Scene.h"
+#include "support/AllocCounter.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -336,6 +337,20 @@ TEST_F(BossSceneTest, TheBossCallButtonBringsTheStagesBoss) {
   // A stage number past the table calls nothing.
   gm.ClickCallBoss(40);
   EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
+}
+
+TEST_F(BossSceneTest, ABossHoldingItsStepAllocatesNothingPerFrame) {
+  // Each boss in its first stance, between the step's entry and its first scheduled change: the pattern's
+  // rules run every frame from the loaded book without touching the heap.
+  for (const char *name : {"Skeleton Warrior", "Troll Captain", "Purple Dragon", "Red Dragon", "Mud Golem"}) {
+    BossManager &b = Boss(name);
+    Frames(10);
+    const alloc::Scope scope;
+    Frames(120);
+    EXPECT_EQ(scope.Allocations(), 0u) << name;
+    b.Object().SetActive(false);
+    Frames(1);
+  }
 }
 
 TEST_F(BossSceneTest, TheHeadlessPlayerChoosesWhatTheStanceLetsThrough) {
