@@ -264,9 +264,19 @@ class Reader {
     out.move = Move(s.value("move", json()), where + ", move");
     out.onEnter = Actions(s.value("onEnter", json::array()), where + ", onEnter");
     out.everyFrame = Actions(s.value("everyFrame", json::array()), where + ", everyFrame");
+    CheckNoHit(out.onEnter, where + ", onEnter");
+    CheckNoHit(out.everyFrame, where + ", everyFrame");
     if (!s.contains("hits")) Fail(where, "no \"hits\"");
     out.hits = Hits(s["hits"], where + ", hit rule");
     return out;
+  }
+
+  // A hit lands only where there is a hit: in the actions of a hit rule.
+  void CheckNoHit(const std::vector<BossAction>& actions, const std::string& where) const {
+    for (const BossAction& a : actions) {
+      if (a.kind == BossAction::Kind::Hit) Fail(where, "a hit outside the hit rules");
+      CheckNoHit(a.then, where);
+    }
   }
 
   // Step numbers an action may set must be steps of the pattern.
@@ -331,6 +341,8 @@ BossPatterns BossPatterns::Parse(std::string_view text, const std::string& file,
     for (std::size_t s = 0; s < b["steps"].size(); ++s)
       p.steps.push_back(read.Step(b["steps"][s], name + ", step " + std::to_string(s)));
     if (!b.contains("otherSteps")) read.Fail(name, "no \"otherSteps\"");
+    // An unknown step goes back to step 0 at once: it has no stance and nothing to enter.
+    read.OnlyKeys(b["otherSteps"], name + ", otherSteps", {"move", "everyFrame", "hits"});
     p.otherSteps = read.Step(b["otherSteps"], name + ", otherSteps");
     for (std::size_t s = 0; s < p.steps.size(); ++s)
       read.CheckSteps(p.steps[s], p.steps.size(), name + ", step " + std::to_string(s));

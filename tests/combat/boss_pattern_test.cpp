@@ -87,6 +87,12 @@ TEST(BossFile, ADamagedFileNamesTheFileAndTheEntry) {
        "Skeleton Warrior, step 0: unknown key \"evryFrame\""},
       {"{\"recover\": 0.03, \"while\": \"DEF\"}", "{\"recover\": 0.03}",
        "wants either \"while\" or \"until\""},
+      {"\"everyFrame\": [{\"shield\": \"guard\"}]",
+       "\"everyFrame\": [{\"shield\": \"guard\"}, {\"hit\": \"PLAIN\"}]",
+       "Skeleton Warrior, step 0, everyFrame: a hit outside the hit rules"},
+      {"\"otherSteps\": {\"hits\": [{\"on\": \"any\", \"do\": [{\"hit\": \"PLAIN\"}]}]}",
+       "\"otherSteps\": {\"stance\": \"ATK\", \"hits\": []}",
+       "Skeleton Warrior, otherSteps: unknown key \"stance\""},
   };
   for (const auto &c : cases) {
     try {
