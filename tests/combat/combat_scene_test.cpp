@@ -9,6 +9,8 @@
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
 #include "combat/MonsterManager.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/Sprite.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
@@ -540,7 +542,13 @@ TEST_F(HeroGrowthTest, TheHolidayPicturesComeOnlyInTheirWeek) {
       return t;
     });
     hero.LoadCharacterResource();
-    EXPECT_EQ(hero.bLunarEvent, c.lunar) << c.month << "/" << c.day << " " << c.hour << "h";
+    // The hero on the field wears the holiday look or the plain one.
+    const PictureId shown = Find("/Stage/Character").Get<QuadRenderer>()->picture;
+    Resources& res = engine().GetResources();
+    EXPECT_EQ(shown, res.LoadPicture(c.lunar ? "texture/character/Lunar_Knight M_1"
+                                             : "texture/character/Knight M_1"))
+        << c.month << "/" << c.day << " " << c.hour << "h";
+    EXPECT_NE(shown, 0u);
   }
 }
 
