@@ -482,9 +482,9 @@ TEST_F(HeroGrowthTest, BoostsLastFiveSecondsAndShareOneWarning) {
   EXPECT_TRUE(hero.IsCallPending("PlaySfxOffProtect"));
   Frames(60 * 2 + 6);
   EXPECT_FALSE(hero.IsPowerBoost());
-  EXPECT_TRUE(hero.objSpeedEffect->ActiveSelf());
+  EXPECT_TRUE(Find("/Stage/Character/SpeedEffect").ActiveSelf());
   Frames(60 * 3 + 6);
-  EXPECT_FALSE(hero.objSpeedEffect->ActiveSelf());
+  EXPECT_FALSE(Find("/Stage/Character/SpeedEffect").ActiveSelf());
   EXPECT_FALSE(hero.IsCallPending("PlaySfxOffProtect"));
   // The run boost sets the run speed and puts the chosen one back when it ends.
   hero.OnRunEffect();
