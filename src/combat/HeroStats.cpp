@@ -153,7 +153,7 @@ UpResult HeroAttributes::Up(Attribute a, const CharacterTable& charArray, int ge
   result.level = Level(a);
   // A table without the next row cannot price it: the level is as high as it goes.
   if (n >= kMaxAttributeLevel || n + 1 >= static_cast<int>(charArray.size())) return result;
-  const CharacterProperty& next = charArray[static_cast<std::size_t>(n + 1)];
+  const CharacterProperty& next = charArray[static_cast<std::size_t>(n) + 1];
   result.price = Price(next, a);
   if (std::int64_t{gemCount} - result.price < 0) {
     result.outcome = UpOutcome::NO_GEM;
