@@ -31,6 +31,27 @@ namespace pellmoor {
 
 CharacterManager* CharacterManager::instance_ = nullptr;
 
+void HeroGear::StoryStart(bool sorcerer) {
+  armorID = sorcerer ? 3500 : 2500;
+  helmetID = sorcerer ? 3520 : 2520;
+  weaponID = sorcerer ? 3000 : 2000;
+  pantsID = 2538;
+  shieldID = 2558;
+  shoesID = 2580;
+  glovesID = 2591;
+}
+
+void HeroGear::EndlessStart(bool sorcerer) {
+  armorID = sorcerer ? 3509 : 2509;
+  helmetID = sorcerer ? 3527 : 2527;
+  weaponID = sorcerer ? 3011 : 2011;
+  shieldID = 2560;
+  shoesID = 2580;
+  glovesID = 2591;
+}
+
+std::string HeroRecord::Key(std::string_view name) const { return prefkeys::SlotKey(slotPrefix, name); }
+
 namespace {
 
 double Now() { return Engine::Current().GetTime().GameTime(); }
@@ -141,18 +162,18 @@ void CharacterManager::OnCreate() {
   instance_ = this;
   // The controller's creation (which reads the slot's hero) runs before this one.
   const int slot = SecurePrefs::GetInt(prefkeys::kSlotPos, 0);
-  saveTempString = prefkeys::SlotPrefix(slot);
+  record_.slotPrefix = prefkeys::SlotPrefix(slot);
   animator_ = Object().Get<Animator>();
   // The fight figures cover the whole run: what earlier scenes of it (retries, next stages) counted is
   // kept in the report's own values when the hero goes.
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
     const nlohmann::json& before = GetEngine().Report().Values();
-    out["hero_hp"] = curHp.Get();
-    out["hero_hp_max"] = hpMax.Get();
-    out["damage_dealt"] = before.value("damage_dealt", 0LL) + damageDealt;
-    out["damage_taken"] = before.value("damage_taken", 0LL) + damageTaken;
-    out["deaths"] = before.value("deaths", 0) + deaths;
-    out["kills"] = before.value("kills", 0) + kills;
+    out["hero_hp"] = sheet_.curHp.Get();
+    out["hero_hp_max"] = sheet_.hpMax.Get();
+    out["damage_dealt"] = before.value("damage_dealt", 0LL) + fight_.damageDealt;
+    out["damage_taken"] = before.value("damage_taken", 0LL) + fight_.damageTaken;
+    out["deaths"] = before.value("deaths", 0) + fight_.deaths;
+    out["kills"] = before.value("kills", 0) + fight_.kills;
     const GameManager* g = GameManager::Instance();
     out["max_kill_chain"] = std::max(before.value("max_kill_chain", 0), g ? g->GetMaxKill() : 0);
   });
@@ -160,9 +181,9 @@ void CharacterManager::OnCreate() {
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->selectedChar == 2) {
     // The Sorcerer starts with his own armour, helmet and staff.
-    armorID = 3500;
-    helmetID = 3520;
-    weaponID = 3000;
+    record_.gear.armorID = 3500;
+    record_.gear.helmetID = 3520;
+    record_.gear.weaponID = 3000;
   }
 }
 
@@ -179,10 +200,10 @@ void CharacterManager::OnStart() {
   UpdateHpBar();
   UpdateMpBar();
   // Equipment identifiers are written at every start (new game or not) by the equipment work.
-  def = GetDef();
+  sheet_.def = GetDef();
   SetSpeedCheck();
   UpdateCounterLabels();
-  fireballTime = static_cast<float>(Now());
+  fight_.fireballTime = static_cast<float>(Now());
   if (objShieldEffect) {
     objShieldEffect->SetActive(true);
     objShieldEffect->SetActive(false);
@@ -201,20 +222,20 @@ void CharacterManager::OnDestroy() {
 
 void CharacterManager::LoadCharacterResource() {
   const LocalDateTime t = Engine::Current().App().Now();
-  bLunarEvent = t.year == 2015 && t.month == 2 && t.day >= 16 && t.day <= 23 && !(t.day == 16 && t.hour < 15);
-  const int hero =
-      SecurePrefs::GetInt(prefkeys::SlotKey(saveTempString, prefkeys::slot::kSelectCharacter), 1);
+  look_.bLunarEvent =
+      t.year == 2015 && t.month == 2 && t.day >= 16 && t.day <= 23 && !(t.day == 16 && t.hour < 15);
+  const int hero = SecurePrefs::GetInt(record_.Key(prefkeys::slot::kSelectCharacter), 1);
   std::string base = hero == 2 ? "Sorcerer_" : "Knight M_";
-  if (bLunarEvent) base = "Lunar_" + base;
+  if (look_.bLunarEvent) base = "Lunar_" + base;
   Resources& res = Engine::Current().GetResources();
-  aniTexture[0] = res.LoadPicture("texture/character/" + base + "1");
-  aniTexture[1] = res.LoadPicture("texture/character/" + base + "2");
-  if (body_ && aniTexture[0]) body_->SetPictureId(aniTexture[0]);
+  look_.aniTexture[0] = res.LoadPicture("texture/character/" + base + "1");
+  look_.aniTexture[1] = res.LoadPicture("texture/character/" + base + "2");
+  if (body_ && look_.aniTexture[0]) body_->SetPictureId(look_.aniTexture[0]);
   // The portrait beside the bars shows the same hero.
   const GameManager* gm = GameManager::Instance();
   if (SceneObject* face = gm && gm->objMainUI ? gm->objMainUI->FindChild("Status/Portrait/Face") : nullptr)
-    if (auto* picture = face->Get<PictureWidget>(); picture && aniTexture[0])
-      picture->SetPictureId(aniTexture[0]);
+    if (auto* picture = face->Get<PictureWidget>(); picture && look_.aniTexture[0])
+      picture->SetPictureId(look_.aniTexture[0]);
 }
 
 // --- State and movement ------------------------------------------------------------------------------
@@ -306,7 +327,7 @@ void CharacterManager::TintSpeedButtons(int chosen) {
     SceneObject* button = gm->objMainUI->FindChild(kButtons[i]);
     if (!button) continue;
     if (auto* widget = static_cast<Drawable*>(button->FindKind(Component::kDrawable)))
-      widget->SetColor(i + 1 == chosen ? activeColor : disableColor);
+      widget->SetColor(i + 1 == chosen ? kActiveTint : kIdleTint);
   }
 }
 
@@ -335,7 +356,7 @@ void CharacterManager::PlayJumpEffect() {
   // Just behind the hero's feet, on the ground line, in front of the world.
   const Vec3 p = dust->LocalPosition();
   dust->SetLocalPosition({p.x - 45, -183, -10});
-  dust->SetLocalScale(sizeEffect);
+  dust->SetLocalScale(look_.sizeEffect);
   effects->ReleaseAfter("FX_Jump", dust, kJumpEffectSeconds);
 }
 
@@ -354,14 +375,14 @@ void CharacterManager::StopClip(const char* clip) {
 // --- Per frame ---------------------------------------------------------------------------------------
 
 void CharacterManager::AnimateIdle(float step) {
-  if (delayTime > 0) {
-    delayTime -= step;
+  if (look_.delayTime > 0) {
+    look_.delayTime -= step;
     return;
   }
-  const int shown = aniKey;
-  if (body_ && aniTexture[shown]) body_->SetPictureId(aniTexture[shown]);
-  aniKey = aniKey + 1 > 1 ? 0 : aniKey + 1;
-  delayTime = aniSpeed;
+  const int shown = look_.aniKey;
+  if (body_ && look_.aniTexture[shown]) body_->SetPictureId(look_.aniTexture[shown]);
+  look_.aniKey = look_.aniKey + 1 > 1 ? 0 : look_.aniKey + 1;
+  look_.delayTime = aniSpeed;
   // The weapon and the shield bob with the breathing frames.
   auto placeY = [](SceneObject* o, float y) {
     if (!o) return;
@@ -374,19 +395,19 @@ void CharacterManager::AnimateIdle(float step) {
 }
 
 void CharacterManager::OnFrame(float step) {
-  if (Shown(objMiniHpBar) && Now() - displayTime > kMiniHpBarSeconds) objMiniHpBar->SetActive(false);
+  if (Shown(objMiniHpBar) && Now() - fight_.displayTime > kMiniHpBarSeconds) objMiniHpBar->SetActive(false);
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->objShop && gm->objShop->ActiveInScene()) return;
   if (charState == CharState::READY) AnimateIdle(step);
-  if (isAutoAttack && charState == CharState::MOVE) AutoAttack();
+  if (fight_.isAutoAttack && charState == CharState::MOVE) AutoAttack();
 }
 
 void CharacterManager::AutoAttack() {
   const GameManager* gm = GameManager::Instance();
   const double now = Now();
   if (!gm || gm->selectedChar != 2) {
-    if (now - swordTime > 0.5 && IsSwordDistance()) SkillAttack3();
-  } else if (now - fireballTime > 0.3 && IsFireballDistance()) {
+    if (now - fight_.swordTime > 0.5 && IsSwordDistance()) SkillAttack3();
+  } else if (now - fight_.fireballTime > 0.3 && IsFireballDistance()) {
     SkillAttack2();
   }
 }
@@ -429,34 +450,14 @@ void CharacterManager::SetSkillButton(bool enabled) {
 
 // --- Attributes ----------------------------------------------------------------------------------------
 
-HeroAttributes CharacterManager::Attributes() const {
-  HeroAttributes a;
-  a.str = str.Get();
-  a.dex = dex.Get();
-  a.intel = intel.Get();
-  a.end = end.Get();
-  a.normalAtk = normalAtk;
-  a.skillAtk = skillAtk;
-  a.curHp = curHp.Get();
-  a.hpMax = hpMax.Get();
-  a.curMp = curMp.Get();
-  a.mpMax = mpMax.Get();
-  a.rateCritical = rateCritical;
-  return a;
-}
+HeroAttributes CharacterManager::Attributes() const { return sheet_.Plain(); }
 
 void CharacterManager::ApplyData(int temp) {
   const GameManager* gm = GameManager::Instance();
   if (!gm || gm->charArray.empty()) return;
   HeroAttributes a = Attributes();
-  a.ApplyData(temp, gm->charArray, options, ability, gm->noRebirth, gm->isEndlessMode);
-  normalAtk = a.normalAtk;
-  skillAtk = a.skillAtk;
-  hpMax.Set(a.hpMax);
-  mpMax.Set(a.mpMax);
-  curHp.Set(a.curHp);
-  curMp.Set(a.curMp);
-  rateCritical = a.rateCritical;
+  a.ApplyData(temp, gm->charArray, sheet_.options, sheet_.ability, gm->noRebirth, gm->isEndlessMode);
+  sheet_.Take(a);
   loaded_ = true;
   if (!IsDead()) {
     UpdateHpBar();
@@ -475,41 +476,29 @@ void CharacterManager::Up(Attribute a) {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->charArray.empty()) return;
   HeroAttributes attrs = Attributes();
-  const UpResult r = attrs.Up(a, gm->charArray, gemCount.Get(), options, ability, gm->isEndlessMode);
+  const UpResult r =
+      attrs.Up(a, gm->charArray, kit_.gemCount.Get(), sheet_.options, sheet_.ability, gm->isEndlessMode);
   if (r.outcome == UpOutcome::MAX_LEVEL) return;
   // The gems go through the controller, which shows the refusal when they are too few.
   if (!gm->SpendGem(r.price) || !r.Bought()) return;
-  str.Set(attrs.str);
-  dex.Set(attrs.dex);
-  intel.Set(attrs.intel);
-  end.Set(attrs.end);
-  normalAtk = attrs.normalAtk;
-  skillAtk = attrs.skillAtk;
-  rateCritical = attrs.rateCritical;
-  hpMax.Set(attrs.hpMax);
-  curHp.Set(attrs.curHp);
+  sheet_.Take(attrs);
   SaveCharacter(r.saveKey, r.level);
   UpdateHpBar();
   gm->AddGradeCount();
   PlaySound(kUpSound);
 }
 
-void CharacterManager::Init() {
-  str.Set(0);
-  dex.Set(0);
-  intel.Set(0);
-  end.Set(0);
-}
+void CharacterManager::Init() { sheet_.SetLevels(0); }
 
 int CharacterManager::GetNormalAtk() { return Attributes().GetNormalAtk(GetEngine().GetRandom()); }
 
 void CharacterManager::SetHPPotion(int n) {
-  hpPotionCount.Set(n);
+  kit_.hpPotionCount.Set(n);
   UpdateCounterLabels();
 }
 
 void CharacterManager::SetManaPotion(int n) {
-  manaPotionCount.Set(n);
+  kit_.manaPotionCount.Set(n);
   UpdateCounterLabels();
 }
 
@@ -528,29 +517,32 @@ void CharacterManager::BuyManaPotion(std::int64_t price) {
 }
 
 int CharacterManager::GetMinNoramlAtk() const {
-  return Attributes().GetMinNoramlAtk(Item(GameManager::Instance(), weaponID), ability, IsPowerBoost());
+  return Attributes().GetMinNoramlAtk(Item(GameManager::Instance(), record_.gear.weaponID), sheet_.ability,
+                                      IsPowerBoost());
 }
 
 int CharacterManager::GetMaxNormalAtk() const {
-  return Attributes().GetMaxNormalAtk(Item(GameManager::Instance(), weaponID), ability, IsPowerBoost());
+  return Attributes().GetMaxNormalAtk(Item(GameManager::Instance(), record_.gear.weaponID), sheet_.ability,
+                                      IsPowerBoost());
 }
 
 int CharacterManager::GetDef() const {
   const GameManager* gm = GameManager::Instance();
-  return pellmoor::GetDef(Item(gm, armorID), Item(gm, helmetID), Item(gm, pantsID), Item(gm, shoesID),
-                          Item(gm, shieldID), ability, IsPowerBoost());
+  return pellmoor::GetDef(Item(gm, record_.gear.armorID), Item(gm, record_.gear.helmetID),
+                          Item(gm, record_.gear.pantsID), Item(gm, record_.gear.shoesID),
+                          Item(gm, record_.gear.shieldID), sheet_.ability, IsPowerBoost());
 }
 
 HeroStrike CharacterManager::Strike() const {
   const GameManager* gm = GameManager::Instance();
-  return MakeHeroStrike(Attributes(), Item(gm, weaponID), options, ability, IsPowerBoost(),
-                        gm && gm->isEndlessMode, IsDead());
+  return MakeHeroStrike(Attributes(), Item(gm, record_.gear.weaponID), sheet_.options, sheet_.ability,
+                        IsPowerBoost(), gm && gm->isEndlessMode, IsDead());
 }
 
-void CharacterManager::AddCurHP(int value) { curHp.Set(std::max(0, curHp.Get() + value)); }
+void CharacterManager::AddCurHP(int value) { sheet_.curHp.Set(std::max(0, sheet_.curHp.Get() + value)); }
 
 void CharacterManager::UpdateHpBar() {
-  const int cur = curHp.Get(), max = hpMax.Get();
+  const int cur = sheet_.curHp.Get(), max = sheet_.hpMax.Get();
   const float fill = BarFill(cur, max);
   if (hpBar) hpBar->SetFillAmount(fill);
   if (miniHpBar) miniHpBar->SetFillAmount(fill);
@@ -558,7 +550,7 @@ void CharacterManager::UpdateHpBar() {
 }
 
 void CharacterManager::UpdateMpBar() {
-  const int cur = curMp.Get(), max = mpMax.Get();
+  const int cur = sheet_.curMp.Get(), max = sheet_.mpMax.Get();
   if (mpBar) mpBar->SetFillAmount(BarFill(cur, max));
   if (valueMP) valueMP->SetText(std::to_string(cur) + "/" + std::to_string(max));
 }
@@ -566,8 +558,8 @@ void CharacterManager::UpdateMpBar() {
 // --- Attacks -------------------------------------------------------------------------------------------
 
 void CharacterManager::SkillAttack3() {
-  ++attackRequests;
-  if (charState != CharState::MOVE || !CanAttack() || Now() - swordTime <= 0.3) return;
+  ++fight_.attackRequests;
+  if (charState != CharState::MOVE || !CanAttack() || Now() - fight_.swordTime <= 0.3) return;
   Random& rnd = GetEngine().GetRandom();
   static constexpr std::string_view kSwingEffectPrefix = "effect05_0";
   static const NameVariants kSwings(kSwingEffectPrefix, 1, 3);
@@ -579,13 +571,13 @@ void CharacterManager::SkillAttack3() {
   static constexpr std::string_view kSwordSoundPrefix = "sfx_se_sword_0";
   static const NameVariants kSwordSounds(kSwordSoundPrefix, 1, 3);
   PlaySound(kSwordSounds[rnd.Range(1, 4)]);
-  swordTime = static_cast<float>(Now());
+  fight_.swordTime = static_cast<float>(Now());
 }
 
 void CharacterManager::SkillAttack2() {
-  ++attackRequests;
-  if (charState != CharState::MOVE || !CanAttack() || Now() - fireballTime <= 0.1) return;
-  fireballTime = static_cast<float>(Now());
+  ++fight_.attackRequests;
+  if (charState != CharState::MOVE || !CanAttack() || Now() - fight_.fireballTime <= 0.1) return;
+  fight_.fireballTime = static_cast<float>(Now());
   if (GameManager* gm = GameManager::Instance()) gm->PickupFireball();
   static constexpr std::string_view kFireballSoundPrefix = "sfx_se_fireball_0";
   static const NameVariants kFireballSounds(kFireballSoundPrefix, 1, 3);
@@ -625,7 +617,7 @@ void CharacterManager::OffChargeEffect() {
 }
 
 void CharacterManager::SkillAttack(int type) {
-  ++attackRequests;
+  ++fight_.attackRequests;
   if (IsDead() || !CanAttack()) return;
   GameManager* gm = GameManager::Instance();
   // A copy: hits below may send monsters back to their pool and later queries replace the list.
@@ -654,30 +646,30 @@ void CharacterManager::SkillAttack(int type) {
 }
 
 bool CharacterManager::UsedMana() {
-  const int mp = curMp.Get();
+  const int mp = sheet_.curMp.Get();
   if (mp - mpCost < 0) return false;
-  curMp.Set(mp - mpCost);
-  if (curMp.Get() < mpCost) SetSkillButton(false);
+  sheet_.curMp.Set(mp - mpCost);
+  if (sheet_.curMp.Get() < mpCost) SetSkillButton(false);
   UpdateMpBar();
-  if (!isManaCharge) StartRoutine(ManaCharge());
+  if (!fight_.isManaCharge) StartRoutine(ManaCharge());
   return true;
 }
 
 Routine CharacterManager::ManaCharge() {
-  isManaCharge = true;
-  const float interval = static_cast<float>((100 - ability.manaRecoverRate) * 0.1 * 0.01);
+  fight_.isManaCharge = true;
+  const float interval = static_cast<float>((100 - sheet_.ability.manaRecoverRate) * 0.1 * 0.01);
   for (;;) {
     co_await WaitSeconds(interval);
-    const int mp = curMp.Get();
-    if (mp + 1 > mpMax.Get()) {
-      curMp.Set(mpMax.Get());
-      isManaCharge = false;
+    const int mp = sheet_.curMp.Get();
+    if (mp + 1 > sheet_.mpMax.Get()) {
+      sheet_.curMp.Set(sheet_.mpMax.Get());
+      fight_.isManaCharge = false;
       SetSkillButton(true);
       UpdateMpBar();
       co_return;
     }
     if (charState == CharState::MOVE) {
-      curMp.Set(mp + 1);
+      sheet_.curMp.Set(mp + 1);
       if (mp + 1 >= mpCost) SetSkillButton(true);
       UpdateMpBar();
     }
@@ -734,41 +726,42 @@ bool InSkillReach(const SceneObject* o, const MonsterManager* m) {
 }  // namespace
 
 std::vector<SceneObject*>& CharacterManager::GetSkillTargetMonster() {
-  targets.clear();
+  fight_.targets.clear();
   SceneObject* anchor = nullptr;
   ForEachTarget([&](SceneObject* o, MonsterManager* m) {
     if (m && (!anchor || o->LocalPosition().x < anchor->LocalPosition().x)) anchor = o;
   });
-  if (!anchor) return targets;
+  if (!anchor) return fight_.targets;
   const Vec3 a = anchor->LocalPosition();
   ForEachTarget([&](SceneObject* o, MonsterManager* m) {
     if (Distance(o->LocalPosition(), a) >= 100) return;
-    if (!m || (m->GetState() != MonState::DEAD && InSkillReach(o, m))) targets.push_back(o);
+    if (!m || (m->GetState() != MonState::DEAD && InSkillReach(o, m))) fight_.targets.push_back(o);
   });
-  return targets;
+  return fight_.targets;
 }
 
 std::vector<SceneObject*>& CharacterManager::GetExplosionTargetMonster(const SceneObject* obj) {
-  targets.clear();
-  if (!obj) return targets;
+  fight_.targets.clear();
+  if (!obj) return fight_.targets;
   const Vec3 a = obj->LocalPosition();
   ForEachTarget([&](SceneObject* o, MonsterManager* m) {
     const float d = Distance(o->LocalPosition(), a);
     if (d >= 100) return;
-    if (!m || (m->GetState() != MonState::DEAD && o->LocalPosition().x < 630 && d != 0)) targets.push_back(o);
+    if (!m || (m->GetState() != MonState::DEAD && o->LocalPosition().x < 630 && d != 0))
+      fight_.targets.push_back(o);
   });
-  return targets;
+  return fight_.targets;
 }
 
 std::vector<SceneObject*>& CharacterManager::GetAirTargetMonster() {
-  targets.clear();
+  fight_.targets.clear();
   SceneObject* best = nullptr;
   ForEachTarget([&](SceneObject* o, MonsterManager* m) {
     if (!m || m->GetState() != MonState::AIR || o->LocalPosition().x >= 630) return;
     if (!best || o->LocalPosition().x < best->LocalPosition().x) best = o;
   });
-  if (best) targets.push_back(best);
-  return targets;
+  if (best) fight_.targets.push_back(best);
+  return fight_.targets;
 }
 
 bool CharacterManager::IsSwordDistance() const {
@@ -859,9 +852,9 @@ void CharacterManager::Hitted(int monAtk, bool bReturn, int type) {
   if (IsDead()) return;
   HeroTarget target;
   target.def = GetDef();
-  target.helmetOption2 = options.helmetOption2;
-  target.shoesOption2 = options.shoesOption2;
-  target.curHp = curHp.Get();
+  target.helmetOption2 = sheet_.options.helmetOption2;
+  target.shoesOption2 = sheet_.options.shoesOption2;
+  target.curHp = sheet_.curHp.Get();
   target.shieldShown = Shown(objShieldEffect);
   target.runBoost = IsRunBoost();
   Random& rnd = GetEngine().GetRandom();
@@ -873,12 +866,12 @@ void CharacterManager::Hitted(int monAtk, bool bReturn, int type) {
   GameManager* gm = GameManager::Instance();
   if (gm) gm->PickupDamage(hit.damage, &Object(), false, bReturn);
   AddCurHP(-hit.hpLoss);
-  damageTaken += hit.hpLoss;
-  SaveCharacter(prefkeys::slot::kCurHp, curHp.Get());
+  fight_.damageTaken += hit.hpLoss;
+  SaveCharacter(prefkeys::slot::kCurHp, sheet_.curHp.Get());
   if (objMiniHpBar) objMiniHpBar->SetActive(true);
-  displayTime = static_cast<float>(Now());
+  fight_.displayTime = static_cast<float>(Now());
   UpdateHpBar();
-  if (curHp.Get() <= 0) DeathProcess();
+  if (sheet_.curHp.Get() <= 0) DeathProcess();
 }
 
 void CharacterManager::ActiveProtect() {
@@ -900,7 +893,7 @@ void CharacterManager::DisableProtect() {
 void CharacterManager::DeathProcess() {
   if (IsDead()) return;
   charState = CharState::DEAD;
-  ++deaths;
+  ++fight_.deaths;
   GameManager* gm = GameManager::Instance();
   if (gm && gm->gameState == GameState::SHOP) gm->CloseShop();
   if (gm) gm->bPlayerDeath = true;
@@ -943,28 +936,32 @@ void CharacterManager::DeactiveDialogue() {
 void CharacterManager::ClickHPPotion() {
   GameManager* gm = GameManager::Instance();
   if (IsDead() || !CanAttack()) return;
-  if (curHp.Get() >= hpMax.Get()) {
+  if (sheet_.curHp.Get() >= sheet_.hpMax.Get()) {
     if (gm) gm->PickupMessage("FullHP", Object().LocalPosition(), 0, 1);
     return;
   }
-  if (hpPotionCount.Get() < 1) return;
+  if (kit_.hpPotionCount.Get() < 1) return;
   AddHPPotion(-1);
-  if (gm && curHp.Get() <= hpMax.Get() / 10) gm->AddScore(1000, Object().LocalPosition());
+  if (gm && sheet_.curHp.Get() <= sheet_.hpMax.Get() / 10) gm->AddScore(1000, Object().LocalPosition());
   Random& rnd = GetEngine().GetRandom();
-  HealHP(ability.chanceHPPotionRecover > 0 && IsChance(rnd, ability.chanceHPPotionRecover) ? 100 : 50, true);
+  HealHP(sheet_.ability.chanceHPPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceHPPotionRecover) ? 100
+                                                                                                         : 50,
+         true);
 }
 
 void CharacterManager::ClickManaPotion() {
   GameManager* gm = GameManager::Instance();
   if (IsDead() || !CanAttack()) return;
-  if (curMp.Get() >= mpMax.Get()) {
+  if (sheet_.curMp.Get() >= sheet_.mpMax.Get()) {
     if (gm) gm->PickupMessage("FullMP", Object().LocalPosition(), 0, 1);
     return;
   }
-  if (manaPotionCount.Get() < 1) return;
+  if (kit_.manaPotionCount.Get() < 1) return;
   AddManaPotion(-1);
   Random& rnd = GetEngine().GetRandom();
-  HealMana(ability.chanceManaPotionRecover > 0 && IsChance(rnd, ability.chanceManaPotionRecover) ? 100 : 50,
+  HealMana(sheet_.ability.chanceManaPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceManaPotionRecover)
+               ? 100
+               : 50,
            true);
 }
 
@@ -981,49 +978,49 @@ void SetLabel(Label* label, int value) {
 }  // namespace
 
 void CharacterManager::UpdateCounterLabels() {
-  SetLabel(gemLabel, gemCount.Get());
-  SetLabel(keyLabel, keyCount.Get());
-  SetLabel(hpPotionLabel, hpPotionCount.Get());
-  SetLabel(manaPotionLabel, manaPotionCount.Get());
+  SetLabel(gemLabel, kit_.gemCount.Get());
+  SetLabel(keyLabel, kit_.keyCount.Get());
+  SetLabel(hpPotionLabel, kit_.hpPotionCount.Get());
+  SetLabel(manaPotionLabel, kit_.manaPotionCount.Get());
 }
 
 void CharacterManager::SetGem(int n) {
-  gemCount.Set(n);
+  kit_.gemCount.Set(n);
   SetLabel(gemLabel, n);
 }
 
 void CharacterManager::AddGem(int n) {
-  SetGem(gemCount.Get() + n);
-  if (SavesCounters()) SaveCharacter(prefkeys::slot::kGem, gemCount.Get());
+  SetGem(kit_.gemCount.Get() + n);
+  if (SavesCounters()) SaveCharacter(prefkeys::slot::kGem, kit_.gemCount.Get());
 }
 
 void CharacterManager::SetKey(int n) {
-  keyCount.Set(n);
+  kit_.keyCount.Set(n);
   SetLabel(keyLabel, n);
 }
 
 void CharacterManager::AddKey(int n) {
-  SetKey(std::clamp(keyCount.Get() + n, 0, 999));
-  if (SavesCounters()) SaveCharacter(prefkeys::slot::kKey, keyCount.Get());
+  SetKey(std::clamp(kit_.keyCount.Get() + n, 0, 999));
+  if (SavesCounters()) SaveCharacter(prefkeys::slot::kKey, kit_.keyCount.Get());
 }
 
 void CharacterManager::AddHPPotion(int n) {
-  hpPotionCount.Set(hpPotionCount.Get() + n);
-  SetLabel(hpPotionLabel, hpPotionCount.Get());
-  if (SavesCounters()) SaveCharacter(prefkeys::slot::kHpPotion, hpPotionCount.Get());
+  kit_.hpPotionCount.Set(kit_.hpPotionCount.Get() + n);
+  SetLabel(hpPotionLabel, kit_.hpPotionCount.Get());
+  if (SavesCounters()) SaveCharacter(prefkeys::slot::kHpPotion, kit_.hpPotionCount.Get());
 }
 
 void CharacterManager::AddManaPotion(int n) {
-  manaPotionCount.Set(manaPotionCount.Get() + n);
-  SetLabel(manaPotionLabel, manaPotionCount.Get());
-  if (SavesCounters()) SaveCharacter(prefkeys::slot::kManaPotion, manaPotionCount.Get());
+  kit_.manaPotionCount.Set(kit_.manaPotionCount.Get() + n);
+  SetLabel(manaPotionLabel, kit_.manaPotionCount.Get());
+  if (SavesCounters()) SaveCharacter(prefkeys::slot::kManaPotion, kit_.manaPotionCount.Get());
 }
 
 void CharacterManager::HealHP(int rate, bool bFx) {
-  const int max = hpMax.Get();
-  curHp.Set(std::min(max, curHp.Get() + static_cast<int>(rate * max * 0.01)));
+  const int max = sheet_.hpMax.Get();
+  sheet_.curHp.Set(std::min(max, sheet_.curHp.Get() + static_cast<int>(rate * max * 0.01)));
   UpdateHpBar();
-  SaveCharacter(prefkeys::slot::kCurHp, curHp.Get());
+  SaveCharacter(prefkeys::slot::kCurHp, sheet_.curHp.Get());
   if (bFx) {
     PlayFx("FX_Heal", Object().Position(), 1.1f);
     PlaySound("sfx_se_use_potion_01");
@@ -1031,9 +1028,9 @@ void CharacterManager::HealHP(int rate, bool bFx) {
 }
 
 void CharacterManager::HealMana(int rate, bool bFx) {
-  const int max = mpMax.Get();
-  curMp.Set(std::min(max, curMp.Get() + static_cast<int>(rate * max * 0.01)));
-  if (curMp.Get() >= mpCost) SetSkillButton(true);
+  const int max = sheet_.mpMax.Get();
+  sheet_.curMp.Set(std::min(max, sheet_.curMp.Get() + static_cast<int>(rate * max * 0.01)));
+  if (sheet_.curMp.Get() >= mpCost) SetSkillButton(true);
   UpdateMpBar();
   if (bFx) {
     PlayFx("FX_Heal", Object().Position(), 1.1f);
@@ -1042,89 +1039,70 @@ void CharacterManager::HealMana(int rate, bool bFx) {
 }
 
 void CharacterManager::SaveCharacter(std::string_view key, int value) {
-  SecurePrefs::SetInt(prefkeys::SlotKey(saveTempString, key), value);
+  SecurePrefs::SetInt(record_.Key(key), value);
 }
 
 void CharacterManager::LoadData() {
   namespace s = prefkeys::slot;
   auto read = [this](std::string_view key, int fallback) {
-    return SecurePrefs::GetInt(prefkeys::SlotKey(saveTempString, key), fallback);
+    return SecurePrefs::GetInt(record_.Key(key), fallback);
   };
-  str.Set(read(s::kStr, str.Get()));
-  dex.Set(read(s::kDex, dex.Get()));
-  intel.Set(read(s::kInt, intel.Get()));
-  end.Set(read(s::kEnd, end.Get()));
-  armorID = read(s::kArmor, armorID);
-  helmetID = read(s::kHelmet, helmetID);
-  pantsID = read(s::kPants, pantsID);
-  glovesID = read(s::kGloves, glovesID);
-  shieldID = read(s::kShield, shieldID);
-  shoesID = read(s::kShoes, shoesID);
-  weaponID = read(s::kWeapon, weaponID);
+  sheet_.str.Set(read(s::kStr, sheet_.str.Get()));
+  sheet_.dex.Set(read(s::kDex, sheet_.dex.Get()));
+  sheet_.intel.Set(read(s::kInt, sheet_.intel.Get()));
+  sheet_.end.Set(read(s::kEnd, sheet_.end.Get()));
+  record_.gear.armorID = read(s::kArmor, record_.gear.armorID);
+  record_.gear.helmetID = read(s::kHelmet, record_.gear.helmetID);
+  record_.gear.pantsID = read(s::kPants, record_.gear.pantsID);
+  record_.gear.glovesID = read(s::kGloves, record_.gear.glovesID);
+  record_.gear.shieldID = read(s::kShield, record_.gear.shieldID);
+  record_.gear.shoesID = read(s::kShoes, record_.gear.shoesID);
+  record_.gear.weaponID = read(s::kWeapon, record_.gear.weaponID);
   ApplyData(0);
-  gemCount.Set(read(s::kGem, gemCount.Get()));
-  keyCount.Set(read(s::kKey, keyCount.Get()));
-  hpPotionCount.Set(read(s::kHpPotion, hpPotionCount.Get()));
-  manaPotionCount.Set(read(s::kManaPotion, manaPotionCount.Get()));
+  kit_.gemCount.Set(read(s::kGem, kit_.gemCount.Get()));
+  kit_.keyCount.Set(read(s::kKey, kit_.keyCount.Get()));
+  kit_.hpPotionCount.Set(read(s::kHpPotion, kit_.hpPotionCount.Get()));
+  kit_.manaPotionCount.Set(read(s::kManaPotion, kit_.manaPotionCount.Get()));
   UpdateCounterLabels();
-  const std::string stateKey = prefkeys::SlotKey(saveTempString, s::kGameState);
+  const std::string stateKey = record_.Key(s::kGameState);
   if (SecurePrefs::GetString(stateKey) == prefkeys::kGameStateNew)
     SecurePrefs::SetString(stateKey, prefkeys::kGameStateContinue);
 }
 
 void CharacterManager::SaveCharacterAll() {
   namespace s = prefkeys::slot;
-  SaveCharacter(s::kStr, str.Get());
-  SaveCharacter(s::kDex, dex.Get());
-  SaveCharacter(s::kInt, intel.Get());
-  SaveCharacter(s::kEnd, end.Get());
-  SaveCharacter(s::kGem, gemCount.Get());
-  SaveCharacter(s::kKey, keyCount.Get());
-  SaveCharacter(s::kHpPotion, hpPotionCount.Get());
-  SaveCharacter(s::kManaPotion, manaPotionCount.Get());
+  SaveCharacter(s::kStr, sheet_.str.Get());
+  SaveCharacter(s::kDex, sheet_.dex.Get());
+  SaveCharacter(s::kInt, sheet_.intel.Get());
+  SaveCharacter(s::kEnd, sheet_.end.Get());
+  SaveCharacter(s::kGem, kit_.gemCount.Get());
+  SaveCharacter(s::kKey, kit_.keyCount.Get());
+  SaveCharacter(s::kHpPotion, kit_.hpPotionCount.Get());
+  SaveCharacter(s::kManaPotion, kit_.manaPotionCount.Get());
 }
 
 void CharacterManager::ItemInit() {
   const GameManager* gm = GameManager::Instance();
-  const bool sorcerer = gm && gm->selectedChar == 2;
-  armorID = sorcerer ? 3500 : 2500;
-  helmetID = sorcerer ? 3520 : 2520;
-  weaponID = sorcerer ? 3000 : 2000;
-  pantsID = 2538;
-  shieldID = 2558;
-  shoesID = 2580;
-  glovesID = 2591;
-  str.Set(0);
-  dex.Set(0);
-  intel.Set(0);
-  end.Set(0);
+  record_.gear.StoryStart(gm && gm->selectedChar == 2);
+  sheet_.SetLevels(0);
   SetKey(0);
   SetGem(settings::kPaidEdition ? 5 : 0);
-  hpPotionCount.Set(1);
-  manaPotionCount.Set(1);
+  kit_.hpPotionCount.Set(1);
+  kit_.manaPotionCount.Set(1);
   ApplyData(0);
   UpdateCounterLabels();
 }
 
 void CharacterManager::InitEndlessMode() {
   const GameManager* gm = GameManager::Instance();
-  const bool sorcerer = gm && gm->selectedChar == 2;
-  armorID = sorcerer ? 3509 : 2509;
-  helmetID = sorcerer ? 3527 : 2527;
-  weaponID = sorcerer ? 3011 : 2011;
-  shieldID = 2560;
-  shoesID = 2580;
-  glovesID = 2591;
-  str.Set(10);
-  dex.Set(10);
-  intel.Set(10);
-  end.Set(10);
+  record_.gear.EndlessStart(gm && gm->selectedChar == 2);
+  sheet_.SetLevels(10);
   SetKey(0);
   SetGem(0);
-  hpPotionCount.Set(3);
-  manaPotionCount.Set(3);
+  kit_.hpPotionCount.Set(3);
+  kit_.manaPotionCount.Set(3);
   ApplyData(0);
-  maxLevel = 20;
+  sheet_.maxLevel = 20;
   UpdateCounterLabels();
 }
 

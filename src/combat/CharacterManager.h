@@ -32,6 +32,56 @@ class Sprite;
 
 enum class CharState : std::uint8_t { READY = 0, MOVE = 1, HIT = 2, DEAD = 3, RUN = 4 };
 
+// The hero's fight state: attack timers, the attacks asked for and the fight figures of the run report.
+struct HeroFight {
+  float fireballTime = 0;  // game time of the last fireball
+  float swordTime = 0;     // game time of the last sword swing
+  float displayTime = 0;   // when the mini HP bar was last shown
+  bool isAutoAttack = false;
+  bool isManaCharge = false;          // the mana refill runs
+  int attackRequests = 0;             // attacks asked for, refused ones too
+  std::vector<SceneObject*> targets;  // what the last target query found
+  long long damageDealt = 0;
+  long long damageTaken = 0;
+  int kills = 0;
+  int deaths = 0;
+};
+
+// What the hero carries: gems, keys and the two potions.
+struct HeroKit {
+  Guarded<int> keyCount{0};
+  Guarded<int> gemCount{0};
+  Guarded<int> hpPotionCount{1};
+  Guarded<int> manaPotionCount{1};
+};
+
+// The equipment worn in the seven slots, by item identifier.
+struct HeroGear {
+  int weaponID = 2000, armorID = 2500, helmetID = 2520, pantsID = 2538, shieldID = 2558, shoesID = 2580,
+      glovesID = 2591;
+
+  // A new story game's kit and a new endless run's (the endless one keeps the pants worn).
+  void StoryStart(bool sorcerer);
+  void EndlessStart(bool sorcerer);
+};
+
+// The hero's saved record: the slot prefix of its keys and the equipment it wears.
+struct HeroRecord {
+  std::string slotPrefix = "Slot0_";
+  HeroGear gear;
+
+  std::string Key(std::string_view name) const;
+};
+
+// The standing hero's two idle frames, and the season's look.
+struct HeroLook {
+  std::array<PictureId, 2> aniTexture{};
+  float delayTime = 0;
+  int aniKey = 0;
+  bool bLunarEvent = false;
+  Vec3 sizeEffect{0.5f, 0.5f, 0.5f};  // the jump dust's scale
+};
+
 class CharacterManager : public Component {
  public:
   static CharacterManager* Instance() { return instance_; }
@@ -78,20 +128,20 @@ class CharacterManager : public Component {
   void AnimateIdle(float step);
 
   // --- Attributes, counters and saving (simple for now) ----------------------------------------------
-  int GetGem() const { return gemCount.Get(); }
+  int GetGem() const { return kit_.gemCount.Get(); }
   void SetGem(int n);
   void AddGem(int n);
-  int GetKey() const { return keyCount.Get(); }
+  int GetKey() const { return kit_.keyCount.Get(); }
   void SetKey(int n);
   void AddKey(int n);
-  int GetHPPotion() const { return hpPotionCount.Get(); }
-  int GetManaPotion() const { return manaPotionCount.Get(); }
+  int GetHPPotion() const { return kit_.hpPotionCount.Get(); }
+  int GetManaPotion() const { return kit_.manaPotionCount.Get(); }
   void AddHPPotion(int n);
   void AddManaPotion(int n);
-  int GetCurHP() const { return curHp.Get(); }
-  int GetHPMax() const { return hpMax.Get(); }
-  int GetCurMP() const { return curMp.Get(); }
-  int GetMPMax() const { return mpMax.Get(); }
+  int GetCurHP() const { return sheet_.curHp.Get(); }
+  int GetHPMax() const { return sheet_.hpMax.Get(); }
+  int GetCurMP() const { return sheet_.curMp.Get(); }
+  int GetMPMax() const { return sheet_.mpMax.Get(); }
   // Heals `rate` per cent of the maximum, capped at the maximum.
   void HealHP(int rate, bool bFx = false);
   void HealMana(int rate, bool bFx = false);
@@ -115,25 +165,25 @@ class CharacterManager : public Component {
   void UpDex() { Up(Attribute::DEX); }
   void UpInt() { Up(Attribute::INT); }
   void UpEnd() { Up(Attribute::END); }
-  int GetStr() const { return str.Get(); }
-  int GetDex() const { return dex.Get(); }
-  int GetInt() const { return intel.Get(); }
-  int GetEnd() const { return end.Get(); }
-  void SetStr(int n) { str.Set(n); }
-  void SetDex(int n) { dex.Set(n); }
-  void SetInt(int n) { intel.Set(n); }
-  void SetEnd(int n) { end.Set(n); }
-  void SetHPMax(int n) { hpMax.Set(n); }
-  void SetMPMax(int n) { mpMax.Set(n); }
-  int GetRateCritical() const { return rateCritical; }
-  void SetRateCritical(int n) { rateCritical = n; }
+  int GetStr() const { return sheet_.str.Get(); }
+  int GetDex() const { return sheet_.dex.Get(); }
+  int GetInt() const { return sheet_.intel.Get(); }
+  int GetEnd() const { return sheet_.end.Get(); }
+  void SetStr(int n) { sheet_.str.Set(n); }
+  void SetDex(int n) { sheet_.dex.Set(n); }
+  void SetInt(int n) { sheet_.intel.Set(n); }
+  void SetEnd(int n) { sheet_.end.Set(n); }
+  void SetHPMax(int n) { sheet_.hpMax.Set(n); }
+  void SetMPMax(int n) { sheet_.mpMax.Set(n); }
+  int GetRateCritical() const { return sheet_.rateCritical; }
+  void SetRateCritical(int n) { sheet_.rateCritical = n; }
   int GetNormalAtk();
-  int GetSkillAtk() const { return skillAtk; }
+  int GetSkillAtk() const { return sheet_.skillAtk; }
   // All four attributes back to 0.
   void Init();
   int GetMaxLevel() {
-    maxLevel = kMaxAttributeLevel;
-    return maxLevel;
+    sheet_.maxLevel = kMaxAttributeLevel;
+    return sheet_.maxLevel;
   }
   void SetHPPotion(int n);
   void SetManaPotion(int n);
@@ -144,12 +194,12 @@ class CharacterManager : public Component {
   HeroAttributes Attributes() const;
   void UpdateHpBar();
   void UpdateMpBar();
-  void SetCurHP(int n) { curHp.Set(n); }
-  void SetCurMP(int n) { curMp.Set(n); }
+  void SetCurHP(int n) { sheet_.curHp.Set(n); }
+  void SetCurMP(int n) { sheet_.curMp.Set(n); }
   void AddCurHP(int value);
   int GetMinNoramlAtk() const;
   int GetMaxNormalAtk() const;
-  int GetBombAtk() const { return 300 * dex.Get() + 300; }
+  int GetBombAtk() const { return 300 * sheet_.dex.Get() + 300; }
   // The hero's side of a hit on a monster, as it stands now.
   HeroStrike Strike() const;
 
@@ -167,8 +217,8 @@ class CharacterManager : public Component {
   bool UsedMana();
   void AttackMonsterAir();
   void ExplosionAttack(SceneObject* obj);
-  void OnAutoAttack() { isAutoAttack = true; }
-  void OffAutoAttack() { isAutoAttack = false; }
+  void OnAutoAttack() { fight_.isAutoAttack = true; }
+  void OffAutoAttack() { fight_.isAutoAttack = false; }
   std::vector<SceneObject*>& GetSkillTargetMonster();
   std::vector<SceneObject*>& GetExplosionTargetMonster(const SceneObject* obj);
   std::vector<SceneObject*>& GetAirTargetMonster();
@@ -209,46 +259,36 @@ class CharacterManager : public Component {
   // reach.
   void AutoAttack();
 
-  // --- Fields ----------------------------------------------------------------------------------------
+  // --- Read by the run report, the headless player and tests ----------------------------------------
+  int AttackRequests() const { return fight_.attackRequests; }
+  const HeroFight& Fight() const { return fight_; }
+  const HeroSheet& Sheet() const { return sheet_; }
+  const HeroRecord& Record() const { return record_; }
+  const ArtifactAbility& Ability() const { return sheet_.ability; }
+  // Monsters count what the hero did to them.
+  void CountDamageDealt(long long damage) { fight_.damageDealt += damage; }
+  void CountKill() { ++fight_.kills; }
+  // The tints of the chosen speed button and of the others.
+  static constexpr Color kActiveTint{0.3254902f, 0.654902f, 0.67058825f, 1};
+  static constexpr Color kIdleTint{1, 1, 1, 1};
+
+  // --- Set by the scene --------------------------------------------------------------------------------
   CharState charState = CharState::MOVE;
+  float aniSpeed = kIdleFrameSeconds;  // seconds per idle frame
+  int mpCost = 30;                     // mana of one lightning
+  // The hero's parts and effects.
   SceneObject* objMiniHpBar = nullptr;
   SceneObject* objWeapon = nullptr;
   SceneObject* objShield = nullptr;
-  SceneObject* objShieldEffect = nullptr;
+  SceneObject* objShieldEffect = nullptr;  // shown while the protection lasts
   SceneObject* objReviveEffect = nullptr;
   SceneObject* objRunEffect = nullptr;  // shown while the run boost lasts
-  std::array<PictureId, 2> aniTexture{};
-  float aniSpeed = kIdleFrameSeconds;
-  float delayTime = 0;
-  int aniKey = 0;
-  float displayTime = 0;
-  float fireballTime = 0;
-  float swordTime = 0;
-  bool isAutoAttack = false;
-  Vec3 sizeEffect{0.5f, 0.5f, 0.5f};
-  Color activeColor{0.3254902f, 0.654902f, 0.67058825f, 1};
-  Color disableColor{1, 1, 1, 1};
-  std::string saveTempString = "Slot0_";
-  // Attacks the hero has been asked for (the headless driver and tests read it).
-  int attackRequests = 0;
-  // Attacks and skills.
-  int mpCost = 30;
-  SceneObject* objCoolTime = nullptr;  // the skill button
-  bool isManaCharge = false;
   SceneObject* objChargeEffect = nullptr;
   SceneObject* objPowerEffect = nullptr;
   SceneObject* objSpeedEffect = nullptr;
   SceneObject* objCharacterDialogue = nullptr;
-  // What the equipment's options and the worn artifacts add (all 0 until those are worn).
-  EquipmentOptions options;
-  ArtifactAbility ability;
-  std::vector<SceneObject*> targets;  // what the last target query found
-  // Fight figures of the run report.
-  long long damageDealt = 0;
-  long long damageTaken = 0;
-  int kills = 0;
-  int deaths = 0;
-
+  SceneObject* objCoolTime = nullptr;  // the skill button
+  // The status panel: bars and counters.
   Sprite* hpBar = nullptr;
   Sprite* miniHpBar = nullptr;
   Sprite* mpBar = nullptr;
@@ -258,21 +298,6 @@ class CharacterManager : public Component {
   Label* keyLabel = nullptr;
   Label* hpPotionLabel = nullptr;
   Label* manaPotionLabel = nullptr;
-  Guarded<int> str{0}, dex{0}, intel{0}, end{0};
-  int normalAtk = 25;
-  int skillAtk = 25;
-  int def = 20;
-  Guarded<int> curHp{100}, hpMax{100}, curMp{100}, mpMax{100};
-  int rateCritical = 5;
-  Guarded<int> keyCount{0};
-  Guarded<int> gemCount{0};
-  Guarded<int> hpPotionCount{1};
-  Guarded<int> manaPotionCount{1};
-  int maxLevel = 10;
-  bool bLunarEvent = false;
-  // Equipment identifiers of the seven slots.
-  int weaponID = 2000, armorID = 2500, helmetID = 2520, pantsID = 2538, shieldID = 2558, shoesID = 2580,
-      glovesID = 2591;
 
  private:
   void TintSpeedButtons(int chosen);
@@ -289,9 +314,22 @@ class CharacterManager : public Component {
   void ScheduleBoostEnd(const char* endOp);
 
   static CharacterManager* instance_;
+  HeroSheet sheet_;
+  HeroFight fight_;
+  HeroKit kit_;
+  HeroRecord record_;
+  HeroLook look_;
   bool loaded_ = false;  // the attributes have been applied once
   Animator* animator_ = nullptr;
   Drawable* body_ = nullptr;
+
+ public:
+  // Still read and written as fields by the monsters, the controller's drops and older tests; the
+  // accessors above replace them.
+  ArtifactAbility& ability = sheet_.ability;
+  long long& damageDealt = fight_.damageDealt;
+  int& kills = fight_.kills;
+  const int& attackRequests = fight_.attackRequests;
 };
 
 }  // namespace pellmoor
