@@ -67,7 +67,6 @@ void CharacterManager::Describe(TypeBuilder<CharacterManager>& b) {
       .Op("CheckState", &CharacterManager::CheckState)
       .Op("ClickGoStop", &CharacterManager::ClickGoStop)
       .Op("OnPressGo", &CharacterManager::OnPressGo)
-      .Op("OnReleaseGo", &CharacterManager::OnReleaseGo)
       .Op("ClickSpeed1x", &CharacterManager::ClickSpeed1x)
       .Op("ClickSpeed2x", &CharacterManager::ClickSpeed2x)
       .Op("ClickSpeed3x", &CharacterManager::ClickSpeed3x)
@@ -75,7 +74,6 @@ void CharacterManager::Describe(TypeBuilder<CharacterManager>& b) {
       .Op("ReviveAnimation", &CharacterManager::ReviveAnimation)
       .Op("OnReviveEffect", &CharacterManager::OnReviveEffect)
       .Op("PlayJumpEffect", &CharacterManager::PlayJumpEffect)
-      .Op("ActiveTutorialStart", &CharacterManager::ActiveTutorialStart)
       .Op("LoadData", &CharacterManager::LoadData)
       .Op("SaveCharacterAll", &CharacterManager::SaveCharacterAll)
       .Op("ItemInit", &CharacterManager::ItemInit)
@@ -300,22 +298,11 @@ void CharacterManager::SetSpeed(float x, float ratio) {
   if (GameManager* gm = GameManager::Instance()) gm->UpdateSpeed();
 }
 
-void CharacterManager::ClickSpeed1x() {
-  SetSpeed(kSpeed1x, Ratio(kSpeed1x));
-  SecurePrefs::SetInt(prefkeys::kSpeed, 7);
-  TintSpeedButtons(1);
-}
-
-void CharacterManager::ClickSpeed2x() {
-  SetSpeed(kSpeed2x, Ratio(kSpeed2x));
-  SecurePrefs::SetInt(prefkeys::kSpeed, 10);
-  TintSpeedButtons(2);
-}
-
-void CharacterManager::ClickSpeed3x() {
-  SetSpeed(kSpeed3x, Ratio(kSpeed3x));
-  SecurePrefs::SetInt(prefkeys::kSpeed, 15);
-  TintSpeedButtons(3);
+// The speed is saved as its whole number (7, 10 or 15); `button` 1 to 3 is tinted.
+void CharacterManager::ClickSpeed(float x, int button) {
+  SetSpeed(x, Ratio(x));
+  SecurePrefs::SetInt(prefkeys::kSpeed, static_cast<int>(x));
+  TintSpeedButtons(button);
 }
 
 void CharacterManager::TintSpeedButtons(int chosen) {
@@ -358,10 +345,6 @@ void CharacterManager::PlayJumpEffect() {
   dust->SetLocalPosition({p.x - 45, -183, -10});
   dust->SetLocalScale(look_.sizeEffect);
   effects->ReleaseAfter("FX_Jump", dust, kJumpEffectSeconds);
-}
-
-void CharacterManager::ActiveTutorialStart() {
-  // The start tutorial opens with the tutorials work when the controller's tutorialStart is 0.
 }
 
 void CharacterManager::PlayClip(const char* clip) {
@@ -788,15 +771,19 @@ void CharacterManager::ScheduleBoostEnd(const char* endOp) {
   CallLater(endOp, 5);
 }
 
+void CharacterManager::ShowTimedEffect(SceneObject* effect, const char* endOp, std::string_view sound) {
+  if (Shown(effect)) {
+    CancelCall("PlaySfxOffProtect");
+    CancelCall(endOp);
+  } else {
+    PlaySound(sound);
+  }
+  if (effect) effect->SetActive(true);
+}
+
 void CharacterManager::OnPowerEffect() {
   if (IsDead()) return;
-  if (Shown(objPowerEffect)) {
-    CancelCall("PlaySfxOffProtect");
-    CancelCall("OffPowerEffect");
-  } else {
-    PlaySound("sfx_se_powerup");
-  }
-  if (objPowerEffect) objPowerEffect->SetActive(true);
+  ShowTimedEffect(objPowerEffect, "OffPowerEffect", "sfx_se_powerup");
   ScheduleBoostEnd("OffPowerEffect");
 }
 
@@ -805,13 +792,7 @@ void CharacterManager::OffPowerEffect() {
 }
 
 void CharacterManager::OnSpeedEffect() {
-  if (Shown(objSpeedEffect)) {
-    CancelCall("PlaySfxOffProtect");
-    CancelCall("OffSpeedEffect");
-  } else {
-    PlaySound("sfx_se_speedup");
-  }
-  if (objSpeedEffect) objSpeedEffect->SetActive(true);
+  ShowTimedEffect(objSpeedEffect, "OffSpeedEffect", "sfx_se_speedup");
   ScheduleBoostEnd("OffSpeedEffect");
 }
 
@@ -875,13 +856,7 @@ void CharacterManager::Hitted(int monAtk, bool bReturn, int type) {
 }
 
 void CharacterManager::ActiveProtect() {
-  if (Shown(objShieldEffect)) {
-    CancelCall("PlaySfxOffProtect");
-    CancelCall("DisableProtect");
-  } else {
-    PlaySound("sfx_se_protect_01");
-  }
-  if (objShieldEffect) objShieldEffect->SetActive(true);
+  ShowTimedEffect(objShieldEffect, "DisableProtect", "sfx_se_protect_01");
   CallLater("PlaySfxOffProtect", 4);
   CallLater("DisableProtect", 5);
 }
@@ -965,7 +940,7 @@ void CharacterManager::ClickManaPotion() {
            true);
 }
 
-// --- Counters and saving: simple until the attributes work ---------------------------------------------
+// --- Counters and saving ------------------------------------------------------------------------------
 
 namespace {
 bool SavesCounters() {

@@ -112,22 +112,20 @@ class CharacterManager : public Component {
   void CheckState();
   void ClickGoStop();
   void OnPressGo();
-  void OnReleaseGo() {}
   // The ground's speed becomes x / 10 and the background's ratio x 0.1; every world object follows.
   void SetSpeed(float x, float ratio);
-  void ClickSpeed1x();
-  void ClickSpeed2x();
-  void ClickSpeed3x();
+  void ClickSpeed1x() { ClickSpeed(kSpeed1x, 1); }
+  void ClickSpeed2x() { ClickSpeed(kSpeed2x, 2); }
+  void ClickSpeed3x() { ClickSpeed(kSpeed3x, 3); }
   // 30 while the run speed toggle's tick is shown, else 15.
   void SetSpeedCheck();
   void ReviveAnimation();
   void OnReviveEffect();
   void PlayJumpEffect();
-  void ActiveTutorialStart();
   // One step of the two idle frames.
   void AnimateIdle(float step);
 
-  // --- Attributes, counters and saving (simple for now) ----------------------------------------------
+  // --- Counters, HP and MP, saving ------------------------------------------------------------------
   int GetGem() const { return kit_.gemCount.Get(); }
   void SetGem(int n);
   void AddGem(int n);
@@ -300,6 +298,7 @@ class CharacterManager : public Component {
   Label* manaPotionLabel = nullptr;
 
  private:
+  void ClickSpeed(float x, int button);
   void TintSpeedButtons(int chosen);
   void UpdateCounterLabels();
   void PlayClip(const char* clip);
@@ -312,6 +311,8 @@ class CharacterManager : public Component {
   Routine ManaCharge();
   void Up(Attribute a);
   void ScheduleBoostEnd(const char* endOp);
+  // Shows a timed effect: again while shown, its end is dropped to be set anew and no sound plays.
+  void ShowTimedEffect(SceneObject* effect, const char* endOp, std::string_view sound);
 
   static CharacterManager* instance_;
   HeroSheet sheet_;
