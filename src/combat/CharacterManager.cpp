@@ -31,23 +31,21 @@ namespace pellmoor {
 
 CharacterManager* CharacterManager::instance_ = nullptr;
 
-void HeroGear::StoryStart(bool sorcerer) {
-  armorID = sorcerer ? 3500 : 2500;
-  helmetID = sorcerer ? 3520 : 2520;
-  weaponID = sorcerer ? 3000 : 2000;
-  pantsID = 2538;
-  shieldID = 2558;
-  shoesID = 2580;
-  glovesID = 2591;
-}
+namespace {
+// What a new game wears, for the Knight and the Sorcerer: weapon, armour, helmet, pants, shield, shoes,
+// gloves. An endless run starts stronger and keeps the pants worn (the gloves take the leg slot there).
+constexpr HeroGear kStoryGear[2] = {{2000, 2500, 2520, 2538, 2558, 2580, 2591},
+                                    {3000, 3500, 3520, 2538, 2558, 2580, 2591}};
+constexpr HeroGear kEndlessGear[2] = {{2011, 2509, 2527, 0, 2560, 2580, 2591},
+                                      {3011, 3509, 3527, 0, 2560, 2580, 2591}};
+}  // namespace
+
+void HeroGear::StoryStart(bool sorcerer) { *this = kStoryGear[sorcerer ? 1 : 0]; }
 
 void HeroGear::EndlessStart(bool sorcerer) {
-  armorID = sorcerer ? 3509 : 2509;
-  helmetID = sorcerer ? 3527 : 2527;
-  weaponID = sorcerer ? 3011 : 2011;
-  shieldID = 2560;
-  shoesID = 2580;
-  glovesID = 2591;
+  const int pants = pantsID;
+  *this = kEndlessGear[sorcerer ? 1 : 0];
+  pantsID = pants;
 }
 
 std::string HeroRecord::Key(std::string_view name) const { return prefkeys::SlotKey(slotPrefix, name); }
@@ -177,12 +175,8 @@ void CharacterManager::OnCreate() {
   });
   body_ = FindBody(Object());
   const GameManager* gm = GameManager::Instance();
-  if (gm && gm->selectedChar == 2) {
-    // The Sorcerer starts with his own armour, helmet and staff.
-    record_.gear.armorID = 3500;
-    record_.gear.helmetID = 3520;
-    record_.gear.weaponID = 3000;
-  }
+  // The Sorcerer starts with his own armour, helmet and staff.
+  record_.gear.StoryStart(gm && gm->selectedChar == 2);
 }
 
 void CharacterManager::OnStart() {
@@ -908,14 +902,20 @@ void CharacterManager::DeactiveDialogue() {
 
 // --- Potions -------------------------------------------------------------------------------------------
 
-void CharacterManager::ClickHPPotion() {
-  GameManager* gm = GameManager::Instance();
-  if (IsDead() || !CanAttack()) return;
-  if (sheet_.curHp.Get() >= sheet_.hpMax.Get()) {
-    if (gm) gm->PickupMessage("FullHP", Object().LocalPosition(), 0, 1);
-    return;
+// A potion can be drunk while the hero fights, is not full (that shows `fullKey`) and has one.
+bool CharacterManager::CanDrink(const Guarded<int>& cur, const Guarded<int>& max, const char* fullKey,
+                                const Guarded<int>& potions) {
+  if (IsDead() || !CanAttack()) return false;
+  if (cur.Get() >= max.Get()) {
+    if (GameManager* gm = GameManager::Instance()) gm->PickupMessage(fullKey, Object().LocalPosition(), 0, 1);
+    return false;
   }
-  if (kit_.hpPotionCount.Get() < 1) return;
+  return potions.Get() >= 1;
+}
+
+void CharacterManager::ClickHPPotion() {
+  if (!CanDrink(sheet_.curHp, sheet_.hpMax, "FullHP", kit_.hpPotionCount)) return;
+  GameManager* gm = GameManager::Instance();
   AddHPPotion(-1);
   if (gm && sheet_.curHp.Get() <= sheet_.hpMax.Get() / 10) gm->AddScore(1000, Object().LocalPosition());
   Random& rnd = GetEngine().GetRandom();
@@ -925,13 +925,7 @@ void CharacterManager::ClickHPPotion() {
 }
 
 void CharacterManager::ClickManaPotion() {
-  GameManager* gm = GameManager::Instance();
-  if (IsDead() || !CanAttack()) return;
-  if (sheet_.curMp.Get() >= sheet_.mpMax.Get()) {
-    if (gm) gm->PickupMessage("FullMP", Object().LocalPosition(), 0, 1);
-    return;
-  }
-  if (kit_.manaPotionCount.Get() < 1) return;
+  if (!CanDrink(sheet_.curMp, sheet_.mpMax, "FullMP", kit_.manaPotionCount)) return;
   AddManaPotion(-1);
   Random& rnd = GetEngine().GetRandom();
   HealMana(sheet_.ability.chanceManaPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceManaPotionRecover)

@@ -307,6 +307,8 @@ class CharacterManager : public Component {
   void PlaySound(std::string_view name, float volume = 0.65f);
   SceneObject* PlayFx(std::string_view name, Vec3 world, float seconds, float z = -5);
   bool CanAttack() const;
+  bool CanDrink(const Guarded<int>& cur, const Guarded<int>& max, const char* fullKey,
+                const Guarded<int>& potions);
   void SetSkillButton(bool enabled);
   Routine ManaCharge();
   void Up(Attribute a);
