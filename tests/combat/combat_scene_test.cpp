@@ -5,6 +5,7 @@
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
 #include "combat/MonsterManager.h"
+#include "pellmoor/Settings.h"
 #include "platform/ui/Label.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
@@ -450,6 +451,48 @@ TEST_F(HeroGrowthTest, BuyingLevelsSpendsGemsAndRaisesTheAttackUntilTwenty) {
   hero.UpEnd();
   EXPECT_EQ(hero.GetEnd(), 1);
   EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+}
+
+TEST_F(HeroGrowthTest, ANewGameAndANewEndlessRunStartWithTheirKits) {
+  CharacterManager& hero = Hero();
+  GameManager& gm = Gm();
+  ASSERT_TRUE(hero.gemLabel && hero.keyLabel && hero.hpPotionLabel && hero.manaPotionLabel);
+  const struct {
+    bool endless;
+    int selectedChar;
+    int level, potions, gems;
+    int weapon, armor, helmet, shield;
+  } cases[] = {{false, 1, 0, 1, settings::kPaidEdition ? 5 : 0, 2000, 2500, 2520, 2558},
+               {false, 2, 0, 1, settings::kPaidEdition ? 5 : 0, 3000, 3500, 3520, 2558},
+               {true, 1, 10, 3, 0, 2011, 2509, 2527, 2560},
+               {true, 2, 10, 3, 0, 3011, 3509, 3527, 2560}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.endless ? "endless" : "story") + " hero " + std::to_string(c.selectedChar));
+    gm.selectedChar = c.selectedChar;
+    hero.SetKey(7);
+    hero.SetGem(99);
+    if (c.endless)
+      hero.InitEndlessMode();
+    else
+      hero.ItemInit();
+    EXPECT_EQ(hero.GetStr(), c.level);
+    EXPECT_EQ(hero.GetDex(), c.level);
+    EXPECT_EQ(hero.GetInt(), c.level);
+    EXPECT_EQ(hero.GetEnd(), c.level);
+    EXPECT_EQ(hero.gemLabel->Text(), std::to_string(c.gems));
+    EXPECT_EQ(hero.keyLabel->Text(), "0");
+    EXPECT_EQ(hero.hpPotionLabel->Text(), std::to_string(c.potions));
+    EXPECT_EQ(hero.manaPotionLabel->Text(), std::to_string(c.potions));
+    EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+    const HeroGear& g = hero.Record().gear;
+    EXPECT_EQ(g.weaponID, c.weapon);
+    EXPECT_EQ(g.armorID, c.armor);
+    EXPECT_EQ(g.helmetID, c.helmet);
+    EXPECT_EQ(g.shieldID, c.shield);
+    EXPECT_EQ(g.pantsID, 2538) << "an endless run keeps the pants worn";
+    EXPECT_EQ(g.shoesID, 2580);
+    EXPECT_EQ(g.glovesID, 2591);
+  }
 }
 
 TEST_F(HeroGrowthTest, BoostsLastFiveSecondsAndShareOneWarning) {
