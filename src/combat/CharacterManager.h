@@ -1,11 +1,12 @@
 // The hero: the one CharacterManager of the play scene, on the object "Character". It keeps a fixed
-// place near the left of the screen; running means the world scrolls toward it. This file holds the
-// hero's state, go and stop, the speed modes that set the world's speed, its idle frames, its set-up and
-// its per-frame work.
+// place near the left of the screen; running means the world scrolls toward it.
 //
-// Its attacks (sword swing, fireball, charged attacks, lightning, air attack), the mana that the lightning
-// costs, the timed boosts, the damage it takes, potions, the protection shield and its death are here too;
-// the numbers behind them are HeroStats' and DamageRules'.
+// CharacterManager.cpp holds its set-up, go and stop, the speed modes that set the world's speed, its idle
+// frames, its per-frame work and its attributes. CharacterManagerFight.cpp holds the attacks (sword
+// swing, fireball, charged attacks, lightning, air attack) and their targets, the mana the lightning
+// costs, the timed boosts, the damage it takes, the protection shield and its death.
+// CharacterManagerKit.cpp holds the starting kits, potions, counters and saving. The numbers behind them
+// are HeroStats' and DamageRules'.
 #pragma once
 #include <array>
 #include <cstdint>
