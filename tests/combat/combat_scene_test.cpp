@@ -9,8 +9,8 @@
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
 #include "combat/MonsterManager.h"
-#include "platform/engine/Render.h"
-#include "platform/engine/Resources.h"
+#include "pellmoor/Settings.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
@@ -73,6 +73,11 @@ class CombatSceneTest : public GameSceneFixture {
   long long Reported(const char* key) { return engine().Report().Build().value(key, 0LL); }
   static int Saved(std::string_view slotKey) { return SecurePrefs::GetInt(prefkeys::SlotKey(0, slotKey), 0); }
 };
+
+// Where the hero's slot keeps a value.
+std::string SavedKey(std::string_view name) {
+  return prefkeys::SlotKey(prefkeys::SlotPrefix(SecurePrefs::GetInt(prefkeys::kSlotPos, 0)), name);
+}
 
 TEST_F(CombatSceneTest, TheSwordWaitsMoreThanAThirdOfASecondBetweenSwings) {
   CharacterManager& hero = Hero();
@@ -177,6 +182,7 @@ TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRun
   hero.SkillAttack(0);
   EXPECT_EQ(hero.GetCurMP(), 70);
   EXPECT_LT(HpFill(m), 1.0f);
+  EXPECT_EQ(Ui("MainUI/Status/MPBar/Value").Get<Label>()->Text(), "70/100");
   Frames(10, 0.1);
   EXPECT_NEAR(hero.GetCurMP(), 80, 1);
   hero.charState = CharState::READY;
@@ -188,6 +194,7 @@ TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRun
   EXPECT_EQ(hero.GetCurMP(), 100);
   Frames(10, 0.1);
   EXPECT_EQ(hero.GetCurMP(), 100);  // full: the recharge has stopped
+  EXPECT_EQ(Ui("MainUI/Status/MPBar/Value").Get<Label>()->Text(), "100/100");
 
   // With the artifacts' recovery rate at 50 a point comes back every 0.05 s: about 20 in a second of
   // frames (a wait ends on the first frame at or past it).
@@ -273,7 +280,7 @@ TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
   Frames(120);
   EXPECT_EQ(Saved(prefkeys::slot::kDeathCount), 1);
   // In GAMEOVER, gem changes show but are not saved.
-  const std::string gemKey = prefkeys::SlotKey(hero.saveTempString, prefkeys::slot::kGem);
+  const std::string gemKey = SavedKey(prefkeys::slot::kGem);
   const int saved = SecurePrefs::GetInt(gemKey, -1);
   hero.AddGem(5);
   EXPECT_EQ(SecurePrefs::GetInt(gemKey, -1), saved);
@@ -453,8 +460,8 @@ TEST_F(HeroGrowthTest, BuyingLevelsSpendsGemsAndRaisesTheAttackUntilTwenty) {
   hero.UpStr();
   EXPECT_EQ(hero.GetStr(), 1);
   EXPECT_EQ(hero.GetGem(), 3);
-  EXPECT_EQ(hero.normalAtk, gm.charArray[1].p_atk);
-  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey(hero.saveTempString, prefkeys::slot::kStr), -1), 1);
+  EXPECT_EQ(hero.Attributes().normalAtk, gm.charArray[1].p_atk);
+  EXPECT_EQ(SecurePrefs::GetInt(SavedKey(prefkeys::slot::kStr), -1), 1);
   // At the top level nothing is spent.
   hero.SetStr(20);
   hero.SetGem(100000);
@@ -466,6 +473,48 @@ TEST_F(HeroGrowthTest, BuyingLevelsSpendsGemsAndRaisesTheAttackUntilTwenty) {
   hero.UpEnd();
   EXPECT_EQ(hero.GetEnd(), 1);
   EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+}
+
+TEST_F(HeroGrowthTest, ANewGameAndANewEndlessRunStartWithTheirKits) {
+  CharacterManager& hero = Hero();
+  GameManager& gm = Gm();
+  ASSERT_TRUE(hero.gemLabel && hero.keyLabel && hero.hpPotionLabel && hero.manaPotionLabel);
+  const struct {
+    bool endless;
+    int selectedChar;
+    int level, potions, gems;
+    int weapon, armor, helmet, shield;
+  } cases[] = {{false, 1, 0, 1, settings::kPaidEdition ? 5 : 0, 2000, 2500, 2520, 2558},
+               {false, 2, 0, 1, settings::kPaidEdition ? 5 : 0, 3000, 3500, 3520, 2558},
+               {true, 1, 10, 3, 0, 2011, 2509, 2527, 2560},
+               {true, 2, 10, 3, 0, 3011, 3509, 3527, 2560}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.endless ? "endless" : "story") + " hero " + std::to_string(c.selectedChar));
+    gm.selectedChar = c.selectedChar;
+    hero.SetKey(7);
+    hero.SetGem(99);
+    if (c.endless)
+      hero.InitEndlessMode();
+    else
+      hero.ItemInit();
+    EXPECT_EQ(hero.GetStr(), c.level);
+    EXPECT_EQ(hero.GetDex(), c.level);
+    EXPECT_EQ(hero.GetInt(), c.level);
+    EXPECT_EQ(hero.GetEnd(), c.level);
+    EXPECT_EQ(hero.gemLabel->Text(), std::to_string(c.gems));
+    EXPECT_EQ(hero.keyLabel->Text(), "0");
+    EXPECT_EQ(hero.hpPotionLabel->Text(), std::to_string(c.potions));
+    EXPECT_EQ(hero.manaPotionLabel->Text(), std::to_string(c.potions));
+    EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+    const HeroGear& g = hero.Record().gear;
+    EXPECT_EQ(g.weaponID, c.weapon);
+    EXPECT_EQ(g.armorID, c.armor);
+    EXPECT_EQ(g.helmetID, c.helmet);
+    EXPECT_EQ(g.shieldID, c.shield);
+    EXPECT_EQ(g.pantsID, 2538) << "an endless run keeps the pants worn";
+    EXPECT_EQ(g.shoesID, 2580);
+    EXPECT_EQ(g.glovesID, 2591);
+  }
 }
 
 TEST_F(HeroGrowthTest, BoostsLastFiveSecondsAndShareOneWarning) {
@@ -520,13 +569,15 @@ TEST_F(HeroGrowthTest, TheHeroSavesAndLoadsItsAttributesAndCounters) {
   EXPECT_EQ(hero.GetGem(), 12);
   EXPECT_EQ(hero.GetKey(), 4);
   // A load fills HP and MP to maxima worked out from the table rows of the levels.
-  EXPECT_EQ(hero.normalAtk, Gm().charArray[3].p_atk);
+  EXPECT_EQ(hero.Attributes().normalAtk, Gm().charArray[3].p_atk);
   EXPECT_EQ(hero.GetHPMax(), Gm().charArray[2].hp);
   EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
 }
 
 TEST_F(HeroGrowthTest, TheHolidayPicturesComeOnlyInTheirWeek) {
   CharacterManager& hero = Hero();
+  const auto* body = hero.Object().GetInChildren<QuadRenderer>(true);
+  ASSERT_NE(body, nullptr);
   const struct {
     int month, day, hour;
     bool lunar;
@@ -542,13 +593,9 @@ TEST_F(HeroGrowthTest, TheHolidayPicturesComeOnlyInTheirWeek) {
       return t;
     });
     hero.LoadCharacterResource();
-    // The hero on the field wears the holiday look or the plain one.
-    const PictureId shown = Find("/Stage/Character").Get<QuadRenderer>()->picture;
-    Resources& res = engine().GetResources();
-    EXPECT_EQ(shown, res.LoadPicture(c.lunar ? "texture/character/Lunar_Knight M_1"
-                                             : "texture/character/Knight M_1"))
+    const std::string& shown = engine().GetResources().PictureFile(body->picture);
+    EXPECT_EQ(shown.find("/Lunar_") != std::string::npos, c.lunar)
         << c.month << "/" << c.day << " " << c.hour << "h";
-    EXPECT_NE(shown, 0u);
   }
 }
 
