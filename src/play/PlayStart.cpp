@@ -99,6 +99,11 @@ void WriteRunChoice(const PlayFlags& flags) {
     SecurePrefs::SetInt(prefkeys::SlotKey(flags.slot, prefkeys::slot::kSelectCharacter), flags.hero);
 }
 
+std::string PlayLanguage(const std::string& systemLanguage, const std::string& chineseFont) {
+  if (systemLanguage != "Chinese") return systemLanguage;
+  return chineseFont == prefkeys::kChineseTraditional ? "ChineseTraditional" : "ChineseSimplified";
+}
+
 void StartPlay(Engine& engine, const PlayFlags& flags) {
   // The boot scene installs the key table before anything reads the saved state; until it exists, here.
   if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
@@ -106,7 +111,8 @@ void StartPlay(Engine& engine, const PlayFlags& flags) {
   TextTable& texts = TextTable::Instance();
   if (texts.Size() == 0) {
     for (const std::string& e : texts.LoadFolder(engine.GetResources())) log::Warning(e);
-    texts.SetLanguage(engine.App().SystemLanguage());
+    texts.SetLanguage(
+        PlayLanguage(engine.App().SystemLanguage(), SecurePrefs::GetString(prefkeys::kChineseFont)));
   }
   if (flags.autoplay && !g_player) {
     g_player = std::make_unique<AutoPlayer>();

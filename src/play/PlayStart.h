@@ -32,6 +32,10 @@ std::string PlayFlagsUsage();
 // the slot's hero when --hero was given.
 void WriteRunChoice(const PlayFlags& flags);
 
+// The text table's language for a system language name: "Chinese" becomes the script stored under
+// "ChineseFont" ("Traditional" gives traditional, anything else simplified); other names pass through.
+std::string PlayLanguage(const std::string& systemLanguage, const std::string& chineseFont);
+
 // Once the engine exists and the preference store is in place: the run's choice, the text table when no
 // one has loaded it yet, and the headless player when asked for. StopPlay undoes the player.
 void StartPlay(Engine& engine, const PlayFlags& flags);

@@ -77,6 +77,24 @@ TEST(PlayFlags, TheSlotIsOneOfTheThreeSaveSlots) {
   }
 }
 
+TEST(PlayLanguage, ChineseTakesTheStoredScriptAndSimplifiedWithoutOne) {
+  const struct {
+    const char* system;
+    const char* chineseFont;
+    const char* language;
+  } cases[] = {
+      {"Chinese", "", "ChineseSimplified"},
+      {"Chinese", "Simplified", "ChineseSimplified"},
+      {"Chinese", "Traditional", "ChineseTraditional"},
+      {"Chinese", "traditional", "ChineseSimplified"},
+      {"ChineseTraditional", "", "ChineseTraditional"},
+      {"German", "Traditional", "German"},
+      {"French", "", "French"},  // the table turns it into English
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PlayLanguage(c.system, c.chineseFont), c.language) << c.system << " / " << c.chineseFont;
+}
+
 class GameStartTest : public GameSceneFixture {};
 
 // A run on slot 2 reads and writes slot 2's keys only, from the hero the flags chose to the gold it picks up.
