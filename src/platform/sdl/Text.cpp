@@ -311,7 +311,7 @@ void TextRenderer::Draw(const DrawCommand& d, Vec2 screenCenter) {
   }
   const float boxWidth = d.maxWidth > 0 ? d.maxWidth : static_cast<float>(widest);
   const int outline = d.outline ? std::max(1, static_cast<int>(std::lround(d.fontSize / 24.0f))) : 0;
-  const int shadow = d.shadow ? std::max(1, static_cast<int>(std::lround(d.fontSize / 14.0f))) : 0;
+  const int shadow = d.shadow ? std::max(2, static_cast<int>(std::lround(d.fontSize / 10.0f))) : 0;
   const bool rotated = std::fabs(d.rotation) > 0.01f;
   float top = screenCenter.y - static_cast<float>(total) / 2;
   for (const Line& line : lines_) {
