@@ -3,15 +3,21 @@
 #include <iostream>
 #include <memory>
 
+#include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/prefs/Dump.h"
 #include "platform/prefs/PrefFiles.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/sdl/CommandLine.h"
 #include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
+#include "platform/sdl/SdlClipboard.h"
+#include "platform/services/Share.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UiTypes.h"
 #include "play/PlayStart.h"
 #include "play/PlayTypes.h"
@@ -19,8 +25,18 @@
 namespace pellmoor {
 namespace {
 
-// The scene the game starts in.
-constexpr const char* kStartScene = "MainScene";
+// The scene the game starts in, and the one the development shortcuts (--stage, --endless, --hero) start.
+constexpr const char* kStartScene = "Boot";
+constexpr const char* kPlayScene = "MainScene";
+
+// The text table, in the language of the system (or of the command line), once for the whole run.
+void LoadTexts(Engine& engine) {
+  TextTable& texts = TextTable::Instance();
+  if (texts.Size() != 0) return;
+  for (const std::string& e : texts.LoadFolder(engine.GetResources())) log::Warning(e);
+  texts.SetLanguage(
+      PlayLanguage(engine.App().SystemLanguage(), SecurePrefs::GetString(prefkeys::kChineseFont)));
+}
 
 // Saves what the frame changed: once at the end of every frame, and to stable storage when the game goes
 // to the background or ends.
@@ -45,7 +61,10 @@ int Main(int argc, char** argv) {
     std::cerr << "pellmoor: " << playError << "\n";
     return 2;
   }
-  const ParseResult parsed = ParseCommandLine(args, kStartScene);
+  // A run chosen on the command line starts in the play scene at once; otherwise the game boots into the
+  // menu.
+  const bool directRun = play.stage > 0 || play.endless || play.hero > 0;
+  const ParseResult parsed = ParseCommandLine(args, directRun ? kPlayScene : kStartScene);
   if (!parsed.ok()) {
     std::cerr << "pellmoor: " << parsed.error << "\n";
     return 2;
@@ -72,13 +91,25 @@ int Main(int argc, char** argv) {
     RegisterUiTypes();
     RegisterSampleTypes();
     RegisterPlayTypes();
+    RegisterFrontendTypes();
   };
+  SdlClipboard clipboard;
+  ClipboardShare share(clipboard);
+  ShareService::Install(&share);
   hooks.start = [&](Engine& engine, const RunContext& ctx, std::string&) {
     store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(ctx.dataDir));
     SecurePrefs::SetStore(store.get());
     commits = std::make_unique<PrefsCommitStage>(*store);
     engine.AddStage(commits.get());
-    StartPlay(engine, play);
+    if (directRun) {
+      StartPlay(engine, play);
+    } else {
+      if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
+      LoadTexts(engine);
+      if (play.autoplay)
+        log::Warning(
+            "--autoplay drives the play scene only: add --stage, --endless or --hero to play headless");
+    }
     return true;
   };
   hooks.finish = [&](Engine& engine) {
@@ -89,6 +120,7 @@ int Main(int argc, char** argv) {
   };
 
   const RunOutcome outcome = RunGame(options, hooks);
+  ShareService::Install(nullptr);
   SecurePrefs::SetStore(nullptr);
   if (!outcome.error.empty()) std::cerr << "pellmoor: " << outcome.error << "\n";
   return outcome.exitCode;
