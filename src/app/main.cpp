@@ -6,6 +6,7 @@
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "frontend/FrontendTypes.h"
+#include "frontend/MenuAutoPlayer.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -19,6 +20,7 @@
 #include "platform/services/Share.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UiTypes.h"
+#include "play/AutoPlay.h"
 #include "play/PlayStart.h"
 #include "play/PlayTypes.h"
 
@@ -86,6 +88,8 @@ int Main(int argc, char** argv) {
 
   std::unique_ptr<SqlitePrefStore> store;
   std::unique_ptr<PrefsCommitStage> commits;
+  std::unique_ptr<AutoPlayer> player;
+  std::unique_ptr<MenuAutoPlayer> menuPlayer;
   GameHooks hooks;
   hooks.registerTypes = [] {
     RegisterUiTypes();
@@ -101,19 +105,31 @@ int Main(int argc, char** argv) {
     SecurePrefs::SetStore(store.get());
     commits = std::make_unique<PrefsCommitStage>(*store);
     engine.AddStage(commits.get());
+    // A headless run that comes back to the menu goes on through it.
+    if (play.autoplay) {
+      menuPlayer = std::make_unique<MenuAutoPlayer>(play.slot);
+      engine.AddStage(menuPlayer.get());
+    }
     if (directRun) {
       StartPlay(engine, play);
     } else {
       if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
       LoadTexts(engine);
-      if (play.autoplay)
-        log::Warning(
-            "--autoplay drives the play scene only: add --stage, --endless or --hero to play headless");
+      // The play scene's player plays the runs the menu's player chooses.
+      if (play.autoplay) {
+        player = std::make_unique<AutoPlayer>();
+        engine.AddStage(player.get());
+      }
     }
     return true;
   };
   hooks.finish = [&](Engine& engine) {
     StopPlay(engine);
+    for (FrameStage* stage :
+         {static_cast<FrameStage*>(player.get()), static_cast<FrameStage*>(menuPlayer.get())})
+      if (stage) engine.RemoveStage(stage);
+    player.reset();
+    menuPlayer.reset();
     engine.RemoveStage(commits.get());
     SecurePrefs::SetStore(nullptr);
     store.reset();  // commits what is left and closes the database
