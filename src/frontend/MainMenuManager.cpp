@@ -280,6 +280,8 @@ void MainMenuManager::OnFrame(float step) {
 void MainMenuManager::HandleEscape() {
   ++menuActions;
   if (Shown(objPrologue)) return NewGame();
+  // The mode panel opens over the slots in the map's place, so it is the top layer while shown.
+  if (Shown(objModePanel)) return CloseMode();
   if (Shown(objMapPanel)) return CancelSelectMap();
   if (Shown(objDialogNew)) return CancelNewGame();
   if (Shown(objCharacterPanel)) return CloseSelectCharacter();
@@ -293,7 +295,6 @@ void MainMenuManager::HandleEscape() {
     SetShown(objMenu, true);
     return;
   }
-  if (Shown(objModePanel)) return CloseMode();
   if (Shown(objServicesPanel)) return SetShown(objServicesPanel, false);
   if (Shown(objCloudPanel)) return SetShown(objCloudPanel, false);
   ClickExit();

@@ -1,6 +1,7 @@
 #include "HeadlessGame.h"
 
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/sdl/SampleTypes.h"
@@ -24,6 +25,7 @@ void HeadlessGame::RegisterTypes() {
   RegisterUiTypes();
   RegisterSampleTypes();
   RegisterPlayTypes();
+  RegisterFrontendTypes();
 }
 
 std::set<std::string> HeadlessGame::UnknownTypes(const std::set<std::string>& types) {

@@ -9,6 +9,7 @@
 #include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "play/GameManager.h"
@@ -21,6 +22,7 @@ class GameSceneFixture : public EngineFixture {
  protected:
   GameSceneFixture() {
     RegisterPlayTypes();
+    RegisterFrontendTypes();  // the play scene leaves for the menu
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     SecurePrefs::SeedKeyChoice(3);
