@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlay.h"
 #include "combat/CharacterManager.h"
+#include "combat/CombatRegistration.h"
 #include "combat/MonsterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
@@ -23,7 +25,6 @@
 #include "platform/engine/NullBackend.h"
 #include "platform/engine/Physics.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "play/AutoPlay.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
@@ -50,6 +51,7 @@ struct PlayScene {
   bool Start(std::string& error) {
     log::SetMinimumLevel(LogLevel::Warning);
     RegisterPlayTypes();
+    RegisterCombatTypes();
     SecurePrefs::SetStore(&store);
     SecurePrefs::InstallKeys();
     SecurePrefs::SetInt(prefkeys::kSlotPos, 0);

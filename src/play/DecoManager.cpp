@@ -1,6 +1,5 @@
 #include "play/DecoManager.h"
 
-#include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
@@ -9,6 +8,7 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -73,8 +73,8 @@ void DecoManager::OnTrigger(SceneObject& other) {
     DropCoin(kHit);
   } else if (other.CompareTag("Character")) {
     // The hero bursts through decorations while its run boost shows.
-    const CharacterManager* hero = CharacterManager::Instance();
-    if (hero && hero->objRunEffect && hero->objRunEffect->ActiveInScene()) DropCoin(kHit);
+    const RunHero* hero = runlinks::Hero();
+    if (hero && hero->RunBoostShown()) DropCoin(kHit);
   }
 }
 
@@ -87,7 +87,7 @@ std::int64_t DecoManager::CutToTwoDigits(std::int64_t g) {
 
 void DecoManager::DropCoin(int type) {
   GameManager* gm = GameManager::Instance();
-  const CharacterManager* hero = CharacterManager::Instance();
+  const RunHero* hero = runlinks::Hero();
   if (!gm || (hero && hero->IsDead())) return;
   // A decoration breaks once, even when a tap and a hit reach it in the same frame.
   if (releasing_ || !Object().ActiveInScene()) return;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "combat/CharacterManager.h"
-#include "combat/MonsterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
@@ -20,6 +18,7 @@
 #include "play/FxManager.h"
 #include "play/LandManager.h"
 #include "play/RunEnd.h"
+#include "play/RunLinks.h"
 #include "play/TreasureManager.h"
 
 namespace pellmoor {
@@ -483,7 +482,7 @@ void GameManager::OnFrame(float step) {
 
   if (input.KeyDown(Key::Escape) && HandleEscape()) return;
   if (input.KeyDown(Key::V) && gameState == GameState::PLAY)
-    if (CharacterManager* hero = CharacterManager::Instance()) hero->SkillAttack(0);
+    if (RunHero* hero = runlinks::Hero()) hero->SkillAttack(0);
   if (input.KeyDown(Key::S) && gameState == GameState::PLAY) UseSpecialItem();
   UpdateCombatKeys();
 }
@@ -640,7 +639,7 @@ void GameManager::DeactiveAll() {
     // its pool twice.
     if (!child->ActiveSelf()) continue;
     if (child->Name() == "Monster(Clone)") {
-      if (auto* m = child->Get<MonsterManager>()) m->DeactiveMonster();
+      runlinks::Monsters().Deactivate(*child);
     } else if (child->Name() == "Deco(Clone)") {
       if (auto* d = child->Get<DecoManager>()) d->DeactiveDeco();
     }
@@ -652,7 +651,7 @@ void GameManager::UpdateSpeed() {
     for (SceneObject* child : stagePool->Children()) {
       const std::string& name = child->Name();
       if (name == "Monster(Clone)") {
-        if (auto* m = child->Get<MonsterManager>()) m->UpdateSpeed();
+        runlinks::Monsters().UpdateSpeed(*child);
       } else if (name == "Deco(Clone)") {
         if (auto* d = child->Get<DecoManager>()) d->UpdateSpeed();
       } else if (name == "Treasure(Clone)") {
@@ -676,11 +675,11 @@ void GameManager::SpeedCheck() {
 }
 
 void GameManager::OnSpeedCheck() {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->SetSpeed(30, 4.285714f);
+  if (RunHero* hero = runlinks::Hero()) hero->SetSpeed(30, 4.285714f);
 }
 
 void GameManager::OffSpeedCheck() {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->SetSpeed(15, 2.142857f);
+  if (RunHero* hero = runlinks::Hero()) hero->SetSpeed(15, 2.142857f);
 }
 
 void GameManager::SetSpeedCheck() {

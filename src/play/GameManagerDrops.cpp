@@ -2,7 +2,6 @@
 // treasure chest's contents, the special items and their uses. The rolls and
 // splits are in DropRules.h; this side takes the objects from their pools,
 // places and pushes them.
-#include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
@@ -16,6 +15,7 @@
 #include "play/GameManager.h"
 #include "play/PickupManagers.h"
 #include "play/RunEnd.h"
+#include "play/RunLinks.h"
 #include "play/TreasureManager.h"
 
 namespace pellmoor {
@@ -43,8 +43,8 @@ SceneObject* Launch(ScenePool& pool, Vec3 position, Vec3 force) {
 }
 
 int GoldRate() {
-  const CharacterManager* hero = CharacterManager::Instance();
-  return hero ? hero->ability.getGoldRate : 0;
+  const RunHero* hero = runlinks::Hero();
+  return hero ? hero->GoldRate() : 0;
 }
 
 }  // namespace
@@ -122,8 +122,8 @@ void GameManager::DropTreasure(Vec3 position) {
   const int level = GetMonsterLevel();
   const std::size_t row = level >= 1 ? static_cast<std::size_t>(level - 1) : 0;
   const int dropMoney = row < monsterArray.size() ? monsterArray[row].drop_money : 0;
-  const CharacterManager* hero = CharacterManager::Instance();
-  const int treasureRate = hero ? hero->ability.rateTreasureReward : 0;
+  const RunHero* hero = runlinks::Hero();
+  const int treasureRate = hero ? hero->TreasureRate() : 0;
   const TreasureDrop drop = RollTreasure(dropMoney, level, treasureRate, GetEngine().GetRandom());
   DropCoin(drop.gold, position);
   DropGem(drop.gems, position);
@@ -181,7 +181,7 @@ void GameManager::DisplaySpecialItem(int type) {
 }
 
 void GameManager::UseSpecialItem() {
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   const SpecialUseResult r =
       pellmoor::UseSpecialItem(typeSpecial, gameState == GameState::PLAY, !hero || hero->IsDead());
   if (!r.consumed) return;
@@ -220,7 +220,7 @@ std::string GameManager::PickupDialogue() {
 
 void TreasureManager::OpenChest() {
   GameManager* gm = GameManager::Instance();
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   if (!gm) return;
   const OpenChestResult r = pellmoor::OpenChest(!hero || hero->IsDead(), bOpened, hero ? hero->GetKey() : 0);
   if (r == OpenChestResult::Nothing) return;

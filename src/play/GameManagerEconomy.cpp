@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Widget.h"
 #include "play/Economy.h"
 #include "play/GameManager.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -98,7 +98,7 @@ void GameManager::ShowNoGoldMessage() {
 }
 
 bool GameManager::SpendGem(int amount) {
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   const SpendResult r = pellmoor::SpendGem(hero ? hero->GetGem() : 0, amount);
   if (!r.messageKey.empty())
     PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRefusalMessageSeconds);
@@ -107,7 +107,7 @@ bool GameManager::SpendGem(int amount) {
 }
 
 bool GameManager::SpendKey(int amount) {
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   const SpendResult r = pellmoor::SpendKey(hero ? hero->GetKey() : 0, amount);
   if (r.ok && hero && amount != 0) hero->AddKey(-amount);
   return r.ok;

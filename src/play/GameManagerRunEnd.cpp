@@ -4,7 +4,6 @@
 // state, shows the panels and loads the next scene.
 #include <algorithm>
 
-#include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
@@ -18,6 +17,7 @@
 #include "play/Economy.h"
 #include "play/GameManager.h"
 #include "play/RunEnd.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -97,7 +97,7 @@ void GameManager::LoadData() {
   const std::string state =
       SecurePrefs::GetString(SlotKeyOf(*this, keys::slot::kGameState), keys::kGameStateNew);
   LoadResultData();
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   if (state == keys::kGameStateNew) {
     varDistance = 0;
     DistanceProceed(0);
@@ -126,7 +126,7 @@ void GameManager::LoadData() {
   prevScore = curScore.Get();
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
-    const CharacterManager* h = CharacterManager::Instance();
+    const RunHero* h = runlinks::Hero();
     out["gold"] = coinAmount.Get();
     if (h) {
       out["gems"] = h->GetGem();
@@ -145,13 +145,13 @@ void GameManager::LoadData() {
 
 void GameManager::GameContinueGetData() {
   coinAmount = SecurePrefs::GetLong(SlotKeyOf(*this, keys::slot::kGold), coinAmount.Get());
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->LoadData();
+  if (RunHero* hero = runlinks::Hero()) hero->LoadData();
 }
 
 void GameManager::SaveData() {
   SaveGold();
   SaveMonsterLv();
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->SaveCharacterAll();
+  if (RunHero* hero = runlinks::Hero()) hero->SaveCharacterAll();
 }
 
 void GameManager::Autosave() {
@@ -220,7 +220,7 @@ void GameManager::GameOverSetData() {
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kKey), changes.key);
     // The hero does not write its counters in GAMEOVER, so they are written
     // here.
-    if (CharacterManager* hero = CharacterManager::Instance()) {
+    if (RunHero* hero = runlinks::Hero()) {
       hero->AddHPPotion(changes.hpPotion - hero->GetHPPotion());
       hero->AddManaPotion(changes.manaPotion - hero->GetManaPotion());
     }
@@ -244,7 +244,7 @@ void GameManager::Retry(int type) {
   DisablePause();
   StopAmbient();
   curScore = 0;
-  if (CharacterManager* hero = CharacterManager::Instance())
+  if (RunHero* hero = runlinks::Hero())
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kCurHp), hero->GetHPMax());
   if (type != 2) ++Tally().retries;
   GetEngine().Scenes().Load("MainScene");
@@ -263,7 +263,7 @@ void GameManager::DisplayRetryCount() {
 // Break time
 
 void GameManager::ActiveBreakTime() {
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   if (hero) hero->Stop();
   bScroll = false;
   gameState = GameState::BREAKTIME;
@@ -279,7 +279,7 @@ void GameManager::Keepon() {
   if (AnimationPlaying(objBreaktime) || gameState == GameState::SHOP) return;
   SetShown(objBreaktime, false);
   gameState = GameState::PLAY;
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->OnPressGo();
+  if (RunHero* hero = runlinks::Hero()) hero->OnPressGo();
   PlayBGM("sfx_bgm_stage_01", 0.35f);
   CloseBannerAd();
   // Half the time the retry interstitial would follow; the roll is kept so a
@@ -424,7 +424,7 @@ void GameManager::ClickRebirth() {
 
 void GameManager::Rebirth() {
   SetShown(objRebirth, false);
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   const RebirthCheck check = CanRebirth(hero ? hero->GetGem() : 0, requireGems);
   if (!check.ok) {
     PickupMessage(TextTable::Instance().Get(check.messageKey), {}, kRefusalMessageType,
@@ -449,7 +449,7 @@ void GameManager::Rebirth() {
 
 void GameManager::RebirthSetData() {
   namespace s = keys::slot;
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   const int gemsBefore = hero ? hero->GetGem() : 0;
   const RebirthReset r = pellmoor::RebirthSetData(gemsBefore, requireGems, noRebirth, settings::kPaidEdition);
   if (hero) hero->SetGem(r.gem);
@@ -472,7 +472,7 @@ void GameManager::RebirthSetData() {
 void GameManager::RebirthRetry() { GetEngine().Scenes().Load("MainScene"); }
 
 void GameManager::ReviveCharacter() {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->Object().SetActive(true);
+  if (RunHero* hero = runlinks::Hero()) hero->SetShown(true);
 }
 
 float GameManager::GetRateRebirthAbility() const { return pellmoor::GetRateRebirthAbility(noRebirth); }

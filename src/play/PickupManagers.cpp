@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/CharacterManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
 #include "play/GameManager.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -63,25 +63,25 @@ void CoinManager::Arrive(GameManager& gm) {
 
 ScenePool* GemManager::Pool(GameManager& gm) const { return &gm.gemPool; }
 void GemManager::Arrive(GameManager&) {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddGem(1);
+  if (RunHero* hero = runlinks::Hero()) hero->AddGem(1);
   Sound("sfx_se_get_crystal_01", 0.65f);
 }
 
 ScenePool* KeyManager::Pool(GameManager& gm) const { return &gm.keyPool; }
 void KeyManager::Arrive(GameManager&) {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddKey(1);
+  if (RunHero* hero = runlinks::Hero()) hero->AddKey(1);
   Sound("sfx_se_get_chest_key_01", 0.65f);
 }
 
 ScenePool* PotionManager::Pool(GameManager& gm) const { return &gm.potionPool; }
 void PotionManager::Arrive(GameManager&) {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddHPPotion(1);
+  if (RunHero* hero = runlinks::Hero()) hero->AddHPPotion(1);
   Sound("sfx_se_get_potion_01", 0.65f);
 }
 
 ScenePool* ManaPotionManager::Pool(GameManager& gm) const { return &gm.manaPotionPool; }
 void ManaPotionManager::Arrive(GameManager&) {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddManaPotion(1);
+  if (RunHero* hero = runlinks::Hero()) hero->AddManaPotion(1);
   Sound("sfx_se_get_potion_01", 0.65f);
 }
 

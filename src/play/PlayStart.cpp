@@ -1,20 +1,14 @@
 #include "play/PlayStart.h"
 
 #include <charconv>
-#include <memory>
 
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/TextTable.h"
-#include "play/AutoPlay.h"
 
 namespace pellmoor {
-
-namespace {
-std::unique_ptr<AutoPlayer> g_player;
-}
 
 bool TakePlayFlags(std::vector<std::string>& args, PlayFlags& flags, std::string& error) {
   std::vector<std::string> rest;
@@ -91,16 +85,6 @@ void StartPlay(Engine& engine, const PlayFlags& flags) {
     for (const std::string& e : texts.LoadFolder(engine.GetResources())) log::Warning(e);
     texts.SetLanguage(engine.App().SystemLanguage());
   }
-  if (flags.autoplay && !g_player) {
-    g_player = std::make_unique<AutoPlayer>();
-    engine.AddStage(g_player.get());
-  }
-}
-
-void StopPlay(Engine& engine) {
-  if (!g_player) return;
-  engine.RemoveStage(g_player.get());
-  g_player.reset();
 }
 
 }  // namespace pellmoor

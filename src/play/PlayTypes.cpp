@@ -1,14 +1,5 @@
 #include "play/PlayTypes.h"
 
-#include "combat/AttackButton.h"
-#include "combat/BossFireManager.h"
-#include "combat/BossManager.h"
-#include "combat/CharacterManager.h"
-#include "combat/FireballManager.h"
-#include "combat/HornShotManager.h"
-#include "combat/MeteoManager.h"
-#include "combat/MonsterManager.h"
-#include "combat/TouchListener.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/UiTypes.h"
@@ -32,22 +23,12 @@ void RegisterPlayTypes() {
   r.Add<DecoManager>("DecoManager");
   r.Add<TreasureManager>("TreasureManager");
   r.Add<BonfireManager>("BonfireManager");
-  r.Add<CharacterManager>("CharacterManager");
-  r.Add<MonsterManager>("MonsterManager");
-  r.Add<FireballManager>("FireballManager");
-  r.Add<BossManager>("BossManager");
-  r.Add<HornshotManager>("HornshotManager");
-  r.Add<BossFireManager>("BossFireManager");
-  r.Add<MeteoManager>("MeteoManager");
-  r.Add<BombManager>("BombManager");
-  r.Add<AttackButton>("AttackButton");
   r.Add<CoinManager>("CoinManager");
   r.Add<GemManager>("GemManager");
   r.Add<KeyManager>("KeyManager");
   r.Add<PotionManager>("PotionManager");
   r.Add<ManaPotionManager>("ManaPotionManager");
   r.Add<SpecialItemManager>("SpecialItemManager");
-  r.Add<TouchListener>("TouchListener");
 }
 
 }  // namespace pellmoor

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "combat/MonsterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Animation.h"
@@ -19,6 +18,7 @@
 #include "play/BonfireManager.h"
 #include "play/DecoManager.h"
 #include "play/GameManager.h"
+#include "play/RunLinks.h"
 #include "play/TreasureManager.h"
 
 namespace pellmoor {
@@ -130,13 +130,10 @@ void GameManager::SpawnElite() {
   objTempMonster = monster;
   PlaceMonster(*monster, {static_cast<float>(GetEngine().GetRandom().Range(750, 950)), kEliteY, kMonsterZ},
                OneHalfSize);
-  auto* m = monster->Get<MonsterManager>();
-  if (m) {
-    m->SetData(monsterArray[static_cast<std::size_t>(index)], 1);
-    m->UpdateSpeed();
-  }
+  MonsterHooks& monsters = runlinks::Monsters();
+  monsters.SetUp(*monster, monsterArray[static_cast<std::size_t>(index)], 1);
   monster->SetActive(true);
-  if (m) m->DisableHpBar();
+  monsters.DisableHpBar(*monster);
   ++countMonstersSpawned;
 }
 
@@ -164,14 +161,11 @@ void GameManager::SpawnWaveMonsters(const MonsterProperty& record, int d, int co
     objTempMonster = monster;
     const float x = kEnterX + static_cast<float>(i * rnd.Range(50, 100));
     PlaceMonster(*monster, {x, kGroundY, kMonsterZ}, ObjectSize);
-    auto* m = monster->Get<MonsterManager>();
+    MonsterHooks& monsters = runlinks::Monsters();
     if (d == MonsterMaxLevel - 1) {
       SecurePrefs::SetInt(keys::CallBossKey(saveTempString, posStage), 1);
       UpdateProgress(true);
-      if (m) {
-        m->SetData(record, 2);
-        m->UpdateSpeed();
-      }
+      monsters.SetUp(*monster, record, 2);
       monster->SetLocalScale(DoubleSize);
       Vec3 p = monster->LocalPosition();
       p.y = kBossY;
@@ -181,12 +175,11 @@ void GameManager::SpawnWaveMonsters(const MonsterProperty& record, int d, int co
       StopBGM();
       PlayEffectSound("sfx_se_boss_appearance_effect_01", 0.65f);
       PlayBGM(record.name == "Red Dragon" ? "sfx_bgm_finalboss" : "sfx_bgm_boss", 0.35f);
-    } else if (m) {
-      m->SetData(record, 0);
-      m->UpdateSpeed();
+    } else {
+      monsters.SetUp(*monster, record, 0);
     }
     monster->SetActive(true);
-    if (m) m->UpdateHpBar();
+    monsters.UpdateHpBar(*monster);
     ++countMonstersSpawned;
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "combat/CharacterManager.h"
+#include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Scene.h"
@@ -21,6 +22,7 @@ class GameSceneFixture : public EngineFixture {
  protected:
   GameSceneFixture() {
     RegisterPlayTypes();
+    RegisterCombatTypes();
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     SecurePrefs::SeedKeyChoice(3);

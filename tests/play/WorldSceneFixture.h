@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/CharacterManager.h"
+#include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -67,6 +68,7 @@ class WorldSceneTest : public EngineFixture {
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     RegisterPlayTypes();
+    RegisterCombatTypes();
   }
   ~WorldSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
-#include "play/AutoPlay.h"
+#include "autoplay/AutoPlay.h"
 #include "play/PlayStart.h"
 
 namespace pellmoor::testing {

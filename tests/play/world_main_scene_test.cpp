@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "combat/CharacterManager.h"
+#include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Animation.h"
@@ -27,6 +28,7 @@ class WorldMainSceneTest : public EngineFixture {
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     RegisterPlayTypes();
+    RegisterCombatTypes();
   }
   ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

@@ -2,9 +2,9 @@
 // retries after a game over, goes on after a rest at a bonfire, presses next
 // after a stage clear and taps through the endings, with a pause before each
 // press as a player would take.
+#include "autoplay/AutoPlay.h"
 #include "combat/CharacterManager.h"
 #include "platform/engine/Random.h"
-#include "play/AutoPlay.h"
 #include "play/GameManager.h"
 #include "play/TreasureManager.h"
 

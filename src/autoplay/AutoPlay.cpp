@@ -1,4 +1,4 @@
-#include "play/AutoPlay.h"
+#include "autoplay/AutoPlay.h"
 
 #include "combat/BossTactics.h"
 #include "combat/CharacterManager.h"
