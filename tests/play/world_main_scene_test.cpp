@@ -72,8 +72,8 @@ TEST_F(WorldMainSceneTest, AStoryRunScrollsSeamlesslyAndRecyclesItsDecorations) 
   ASSERT_TRUE(gm->bScroll);
   EXPECT_NEAR(land->scrollSpeed, 1.5f, 1e-5) << "the run speed toggle is off: the 3x speed";
 
-  SceneObject* strip1 = land->Land1;
-  SceneObject* strip2 = land->Land2;
+  SceneObject* strip1 = land->First();
+  SceneObject* strip2 = land->Second();
   std::size_t seenDecos = 0;
   bool sawRelease = false;
   std::vector<SceneObject*> before;
@@ -150,7 +150,7 @@ TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
   EXPECT_NEAR(land->scrollSpeed, 3.0f, 1e-5) << "the toggle takes over";
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeedCheck, 0), 1);
 
-  SceneObject* map = maps->Map1;
+  SceneObject* map = maps->First();
   Frames(60 * 5);  // the stage title has played: pausing is allowed
   gm->ActivePause();
   ASSERT_EQ(gm->gameState, GameState::PAUSE);
