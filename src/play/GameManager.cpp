@@ -151,6 +151,7 @@ constexpr TextField kTextFields[] = {
     {"itemDB", &GameManager::itemDB},
     {"characterDB", &GameManager::characterDB},
     {"foodDB", &GameManager::foodDB},
+    {"rebirthDB", &GameManager::rebirthDB},
 };
 
 // The four on-screen buttons whose rest positions the button layout option swaps.
@@ -367,6 +368,7 @@ void GameManager::LoadTables() {
     monsterArray = LoadMonsterData(CsvGrid::Split(res.ReadText(monDB)), monDB);
     itemArray = LoadItemData(CsvGrid::Split(res.ReadText(itemDB)), itemDB);
     charArray = LoadCharacterData(CsvGrid::Split(res.ReadText(characterDB)), characterDB);
+    rebirthPrices = LoadRebirthPrices(CsvGrid::Split(res.ReadText(rebirthDB)), rebirthDB);
   } catch (const TableError& e) {
     log::Error(std::string("the play scene's tables cannot be read: ") + e.what());
   }

@@ -326,11 +326,12 @@ class GameManager : public Component {
 
   // --- Data tables ---------------------------------------------------------------------------------
   std::string monDB = "tables/monster.csv", itemDB = "tables/item.csv", characterDB = "tables/character.csv",
-              foodDB = "tables/food.csv";
+              foodDB = "tables/food.csv", rebirthDB = "tables/rebirth.csv";
   std::vector<MonsterProperty> monsterArray;
   std::vector<ITEM> itemArray;
   std::vector<CharacterProperty> charArray;
   std::vector<FoodProperty> foodArray;
+  std::vector<int> rebirthPrices;  // gems of the next rebirth by the rebirths done
   // The two walking frames of each monster row, loaded with the table so a spawn looks nothing up.
   std::vector<std::array<PictureId, 2>> monsterPictures;
 
@@ -381,7 +382,6 @@ class GameManager : public Component {
   bool isCanEndingTouch = false;
   bool bNewbie = false;
   int requireGems = 0;
-  std::array<int, 9> RebirthGems{20, 40, 80, 130, 190, 260, 340, 420, 500};
   int bCallBoss = 0;
 
   // --- Feedback ------------------------------------------------------------------------------------

@@ -412,7 +412,7 @@ void GameManager::EndingSetData() {
 
 void GameManager::ClickRebirth() {
   if (Shown(objTipShop) || Shown(objRebirth)) return;
-  const ClickRebirthResult r = pellmoor::ClickRebirth(noRebirth);
+  const ClickRebirthResult r = pellmoor::ClickRebirth(rebirthPrices, noRebirth);
   if (!r.open) {
     PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRebirthMessageSeconds);
     return;
