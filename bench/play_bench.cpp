@@ -170,7 +170,7 @@ void BM_SteadyPlay(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(alloc::Count() - before) / static_cast<double>(frames ? frames : 1);
   state.counters["monster_level"] = play.gm->GetMonsterLevel();
-  state.counters["waves"] = play.gm->countWaves;
+  state.counters["waves"] = play.gm->run.countWaves;
   state.counters["playing"] = play.gm->gameState == GameState::PLAY && play.gm->bScroll ? 1 : 0;
   play.engine->RemoveStage(&player);
 }

@@ -85,7 +85,8 @@ void AutoPlayer::AfterInput(Engine& engine) {
   }
   if (!MonsterNear()) return;
   // A boss's stance decides what hurts it.
-  const BossTactic tactic = AdviseBossTactic(kAttackReach, hero->GetCurMP() >= hero->mpCost, gm->typeSpecial);
+  const BossTactic tactic =
+      AdviseBossTactic(kAttackReach, hero->GetCurMP() >= hero->mpCost, gm->run.typeSpecial);
   if (tactic == BossTactic::Hold) {
     nextAction_ = now + 0.2;
     return;

@@ -449,7 +449,7 @@ void CharacterManager::ApplyData(int temp) {
   const GameManager* gm = GameManager::Instance();
   if (!gm || gm->charArray.empty()) return;
   HeroAttributes a = Attributes();
-  a.ApplyData(temp, gm->charArray, options, ability, gm->noRebirth, gm->isEndlessMode);
+  a.ApplyData(temp, gm->charArray, options, ability, gm->run.noRebirth, gm->isEndlessMode);
   normalAtk = a.normalAtk;
   skillAtk = a.skillAtk;
   hpMax.Set(a.hpMax);

@@ -106,7 +106,7 @@ void DecoManager::DropCoin(int type) {
 
   DeactiveDeco();
   gm->AddScore(num * 100, pos);
-  ++gm->countDecorationsBroken;
+  ++gm->run.countDecorationsBroken;
 }
 
 std::string_view DecoManager::DestroyEffectName(int kind) {
@@ -140,14 +140,14 @@ void DecoManager::PlayDestroyEffect(int type) {
 // --- The controller's count of tapped plain decorations -------------------------------------------------
 
 void GameManager::IncreaseDestroyDeco() {
-  ++countDestoryDeco;
+  ++run.countDestoryDeco;
   // Ten in a row earn the decoration artifact, once any artifact has been found.
-  if (countDestoryDeco >= 10 && artifact.find('1') != std::string::npos) {
+  if (run.countDestoryDeco >= 10 && artifact.find('1') != std::string::npos) {
     bHaveDecoArtifact = true;
     SecurePrefs::SetInt(prefkeys::SlotKey(saveTempString, prefkeys::slot::kHaveDecoArtifact), 1);
   }
 }
 
-void GameManager::InitDestroyDeco() { countDestoryDeco = 0; }
+void GameManager::InitDestroyDeco() { run.countDestoryDeco = 0; }
 
 }  // namespace pellmoor

@@ -259,7 +259,7 @@ void GameManager::OnCreate() {
     posSlot = 0;
   }
   saveTempString = keys::SlotPrefix(posSlot);
-  noRebirth = SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kRebirthCount), 0);
+  run.noRebirth = SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kRebirthCount), 0);
   if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
 
   CreatePools();
@@ -289,24 +289,24 @@ void GameManager::OnCreate() {
     posStage = 0;
   }
   SetMonsterLevel(posStage * 10 + 1);
-  coinAmount = 0;
-  curScore = 0;
-  highScore = 0;
+  run.coinAmount = 0;
+  run.curScore = 0;
+  run.highScore = 0;
   selectedChar = SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kSelectCharacter), 1);
   const std::string retryKey = keys::RetryCountKey(saveTempString, posStage);
-  retryCount = SecurePrefs::GetInt(retryKey, 0) + 1;
-  SecurePrefs::SetInt(retryKey, retryCount);
+  run.retryCount = SecurePrefs::GetInt(retryKey, 0) + 1;
+  SecurePrefs::SetInt(retryKey, run.retryCount);
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
     out["state"] = std::string(GameStateName(gameState));
     out["stage"] = posStage;
     out["endless"] = isEndlessMode;
-    out["monster_level"] = MonsterLevel.Get();
+    out["monster_level"] = run.MonsterLevel.Get();
     // Endless runs count from the distance carried over; story runs from the start of the stage.
-    out["distance"] = isEndlessMode ? static_cast<double>(varDistance) : distanceTravelled;
-    out["waves"] = countWaves;
-    out["monsters_spawned"] = countMonstersSpawned;
-    out["decorations_broken"] = countDecorationsBroken;
+    out["distance"] = isEndlessMode ? static_cast<double>(run.varDistance) : run.distanceTravelled;
+    out["waves"] = run.countWaves;
+    out["monsters_spawned"] = run.countMonstersSpawned;
+    out["decorations_broken"] = run.countDecorationsBroken;
     out["peak_objects"] = GetEngine().PeakObjects();
   });
 }
@@ -387,7 +387,7 @@ void GameManager::SetDataMode() {
   MonsterMaxLevel = 63;
   SetMonsterLevel(31);
   SetShown(objDistance, true);
-  varDistance = SecurePrefs::GetFloat(keys::kGlobalDistance, 0);
+  run.varDistance = SecurePrefs::GetFloat(keys::kGlobalDistance, 0);
   DistanceProceed(0);
 }
 
@@ -431,7 +431,7 @@ void GameManager::OnStart() {
   SetStageMonsterMaxLevel();
   PickupMonster();
   AddGold(0);
-  timeDrop = static_cast<float>(GetEngine().GetTime().GameTime());
+  run.timeDrop = static_cast<float>(GetEngine().GetTime().GameTime());
   feedback->SetCamera(mainCameraTransform);  // the camera's rest position, now the layout is applied
   LoadArtifactState();
   SetLanguage();
@@ -439,10 +439,10 @@ void GameManager::OnStart() {
   SaveAcquiredGold();
   UpdateProgress(false);
   CloseBannerAd();
-  startGold = coinAmount.Get();
+  run.startGold = run.coinAmount.Get();
 
-  bCallBoss = SecurePrefs::GetInt(keys::CallBossKey(saveTempString, posStage), 0);
-  if (bCallBoss == 1) SetShown(objBossButton, true);
+  run.bCallBoss = SecurePrefs::GetInt(keys::CallBossKey(saveTempString, posStage), 0);
+  if (run.bCallBoss == 1) SetShown(objBossButton, true);
   if (objBossButton) {
     const std::size_t boss = static_cast<std::size_t>(posStage * 10 + 9);
     SceneObject* texture = objBossButton->FindChild("Texture");
@@ -467,7 +467,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnFrame(float step) {
   Engine& engine = GetEngine();
-  if (gameState != GameState::PAUSE) resultData.playTime += step;
+  if (gameState != GameState::PAUSE) run.resultData.playTime += step;
   CheckTutorialViral();
   UpdateChargeBar();
 
@@ -524,7 +524,7 @@ void GameManager::OnFixedStep(float) {
   PickupMonster();
   PickupBonfire();
   DistanceProceed(updateUnit);
-  distanceTravelled += updateUnit;
+  run.distanceTravelled += updateUnit;
 }
 
 void GameManager::OnAppPause(bool paused) {
@@ -561,7 +561,6 @@ void GameManager::CloseShop() {
   gameState = isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
   SetShown(objShop, false);
   SetShown(objPause, false);
-  isChangedGrade = false;
   PlayEffectSound("sfx_se_ui_menu_01", 0.65f);
 }
 

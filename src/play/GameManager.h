@@ -22,6 +22,7 @@
 #include "platform/engine/Routine.h"
 #include "play/Feedback.h"
 #include "play/RunEnd.h"
+#include "play/RunState.h"
 
 namespace pellmoor {
 
@@ -107,8 +108,8 @@ class GameManager : public Component {
   void PickupBonfire();
   void DistanceProceed(float dist);
   void UpdateProgress(bool isBoss);
-  int GetMonsterLevel() const { return MonsterLevel.Get(); }
-  void SetMonsterLevel(int lv) { MonsterLevel.Set(lv); }
+  int GetMonsterLevel() const { return run.MonsterLevel.Get(); }
+  void SetMonsterLevel(int lv) { run.MonsterLevel.Set(lv); }
   void SaveMonsterLv();
   void SetStageMonsterMaxLevel();
   bool UpMonster(int id);
@@ -164,7 +165,7 @@ class GameManager : public Component {
   void PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn);
   // The kill chain: one more when this kill is within 1 s of the previous one, else 1.
   int GetMonsterKillCount();
-  int GetMaxKill() const { return resultData.maxKill; }
+  int GetMaxKill() const { return run.resultData.maxKill; }
   void SetMaxKill(int n);
   void AddKillMonster();
   void AddDeath();
@@ -172,16 +173,16 @@ class GameManager : public Component {
   void GameOverSetData();
 
   // --- Gold, score, combos and floating texts (GameManagerEconomy.cpp) ----------------------------
-  std::int64_t GetHaveGold() const { return coinAmount.Get(); }
+  std::int64_t GetHaveGold() const { return run.coinAmount.Get(); }
   void SetHaveGold(std::int64_t amount);
   bool CheckMoney(std::int64_t money) const;
   bool SpendGem(int amount);
   bool SpendKey(int amount);
   void AddAcquiredGold(std::int64_t gold);
-  int GetCurScore() const { return curScore.Get(); }
-  void SetCurScore(int score) { curScore = score; }
-  int GetHighscore() const { return highScore.Get(); }
-  void SetHighscore(int score) { highScore = score; }
+  int GetCurScore() const { return run.curScore.Get(); }
+  void SetCurScore(int score) { run.curScore = score; }
+  int GetHighscore() const { return run.highScore.Get(); }
+  void SetHighscore(int score) { run.highScore = score; }
   void SaveHighscore();
   void LoadHighscore();
   void UpdateScore();
@@ -192,7 +193,7 @@ class GameManager : public Component {
   void DisplayError(std::string_view data, float time, int type);
   std::string GetGrade() const;
   void LoadGradeCount();
-  int GetGradeCount() const { return GradeCount; }
+  int GetGradeCount() const { return run.GradeCount; }
   void AddGradeCount() {}
 
   // --- Drops and pick-ups (GameManagerDrops.cpp) -----------------------------------------------------
@@ -270,6 +271,9 @@ class GameManager : public Component {
   };
   static RunTally& Tally();
 
+  // The run's values: gold, score, combos, the result counters, the report's counters.
+  RunState run;
+
   // --- Fields: run identity and mode ---------------------------------------------------------------
   GameState gameState = GameState::PLAY;
   bool bScroll = false;
@@ -280,8 +284,6 @@ class GameManager : public Component {
   bool isEndlessMode = false;
   bool isEliteMode = false;
   bool isLevelupMode = true;
-  int noRebirth = 0;
-  int retryCount = 0;
 
   // --- Pools and their templates -------------------------------------------------------------------
   SceneObject* stagePool = nullptr;   // "StagePool": monsters, decorations, chests, food
@@ -344,45 +346,24 @@ class GameManager : public Component {
   float angelUpdateCount = 300;
   float bonfireUpdateCount = 2000;
   float bonfireMaxCount = 2000;
-  Guarded<int> MonsterLevel{1};
   int MonsterMaxLevel = 30;
   bool isBossReady = false;
   bool isBossStage = false;
-  float varDistance = 0;
   SceneObject* objDistance = nullptr;
-  int countAppearChest = 0;
-  int countDestoryDeco = 0;
   int weatherState = 0;  // 0 none, 1 rain, 2 snow
 
   // --- Economy and score ---------------------------------------------------------------------------
   Label* coinLabel = nullptr;
-  Guarded<std::int64_t> coinAmount{0};
-  Guarded<int> curScore{0};
-  Guarded<int> highScore{0};
-  int GradeCount = 0;
   Label* labelScore = nullptr;
   Label* killLabel = nullptr;
   Label* hitLabel = nullptr;
-  float timeDrop = 0, timeKill = -1000, timeHit = -1000;  // no kill or hit yet: the first one starts a chain
-  int countDecoDrop = 1, killCount = 1, hitCount = 1;
-  int tempHitCount = 0;
-  Vec3 tempPos;
-  std::array<int, 9> coin_count{};
-  int typeSpecial = 0;
   Sprite* textureSpecailItem = nullptr;  // the held special item on the special button
   bool hitLabelShown_ = false;
 
   // --- Run end -------------------------------------------------------------------------------------
-  ResultData resultData;
-  std::int64_t startGold = 0, tempLastGold = 0;
-  int clearTime = 0;
-  int prevScore = 0;
-  std::int64_t prevGold = 0;
   bool isBadEnding = true;
   bool isCanEndingTouch = false;
   bool bNewbie = false;
-  int requireGems = 0;
-  int bCallBoss = 0;
 
   // --- Feedback ------------------------------------------------------------------------------------
   // Shake, slow motion, blink and vibration live in the feedback helper; these forward to it.
@@ -463,18 +444,9 @@ class GameManager : public Component {
   static constexpr Color disableColor = Color::FromBytes(218, 218, 218);
 
   // --- Other ---------------------------------------------------------------------------------------
-  bool isRich = false, isMillion = false, isChangedGrade = false;
   bool bSpeedCheck = false;
-  int rewardType = 0;
-  bool _isRewardVideoRewarded = false;
   int posOverMenu = 0, posPauseMenu = 0;
   int numLang = 0;
-
-  // --- Counters of the run report ------------------------------------------------------------------
-  int countWaves = 0;
-  int countMonstersSpawned = 0;
-  int countDecorationsBroken = 0;  // raised by the decorations when they break
-  double distanceTravelled = 0;    // world advance of this scene, in the spawners' units
 
  private:
   // Creation steps.

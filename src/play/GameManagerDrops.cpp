@@ -52,7 +52,7 @@ int GoldRate() {
 void GameManager::DropCoin(std::int64_t amount, Vec3 position) {
   const CoinSplit split = DropCoinSplit(amount, GoldRate());
   for (int e = kCoinPlaces - 1; e >= 0; --e) {
-    coin_count[static_cast<std::size_t>(e)] = split.coin_count[static_cast<std::size_t>(e)];
+    run.coin_count[static_cast<std::size_t>(e)] = split.coin_count[static_cast<std::size_t>(e)];
     for (int i = 0; i < split.coin_count[static_cast<std::size_t>(e)]; ++i) PickupCoin(e, position);
   }
 }
@@ -162,7 +162,7 @@ void GameManager::SetSpecialItem(std::string_view name) {
       textureSpecailItem->SetPictureId(specialTexture[static_cast<std::size_t>(kind - 1)]);
     textureSpecailItem->SetVisible(true);
   }
-  typeSpecial = kind;
+  run.typeSpecial = kind;
   tutorialTipSpecial = SecurePrefs::GetInt(keys::kTutorialTipSpecial, tutorialTipSpecial);
   if (tutorialTipSpecial != 0) {
     DisplaySpecialItem(kind);
@@ -183,7 +183,7 @@ void GameManager::DisplaySpecialItem(int type) {
 void GameManager::UseSpecialItem() {
   RunHero* hero = runlinks::Hero();
   const SpecialUseResult r =
-      pellmoor::UseSpecialItem(typeSpecial, gameState == GameState::PLAY, !hero || hero->IsDead());
+      pellmoor::UseSpecialItem(run.typeSpecial, gameState == GameState::PLAY, !hero || hero->IsDead());
   if (!r.consumed) return;
   switch (r.use) {
     case SpecialUse::PowerEffect:
@@ -208,7 +208,7 @@ void GameManager::UseSpecialItem() {
       break;
   }
   if (textureSpecailItem) textureSpecailItem->SetVisible(false);
-  typeSpecial = 0;
+  run.typeSpecial = 0;
 }
 
 std::string GameManager::PickupDialogue() {

@@ -57,9 +57,9 @@ std::string_view FontName(MessageFont f) {
 
 void GameManager::AddGold(std::int64_t amount) {
   const AddGoldResult r =
-      pellmoor::AddGold(coinAmount.Get(), resultData.goldAmount, amount, isMillion, isRich);
-  coinAmount = r.held;
-  if (r.goldAmount != resultData.goldAmount) resultData.goldAmount = r.goldAmount;
+      pellmoor::AddGold(run.coinAmount.Get(), run.resultData.goldAmount, amount, run.isMillion, run.isRich);
+  run.coinAmount = r.held;
+  if (r.goldAmount != run.resultData.goldAmount) run.resultData.goldAmount = r.goldAmount;
   // The achievement reports belong to the achievements work; the flags keep
   // them to once per scene.
   if (r.reportMillion) log::Info("a million gold acquired in this game");
@@ -69,20 +69,20 @@ void GameManager::AddGold(std::int64_t amount) {
 }
 
 void GameManager::AddAcquiredGold(std::int64_t gold) {
-  bool million = isMillion, rich = isRich;
-  const AddGoldResult r = pellmoor::AddGold(0, resultData.goldAmount, gold, million, rich);
-  resultData.goldAmount = r.goldAmount;
-  isMillion = million;
-  isRich = rich;
+  bool million = run.isMillion, rich = run.isRich;
+  const AddGoldResult r = pellmoor::AddGold(0, run.resultData.goldAmount, gold, million, rich);
+  run.resultData.goldAmount = r.goldAmount;
+  run.isMillion = million;
+  run.isRich = rich;
 }
 
 void GameManager::SetHaveGold(std::int64_t amount) {
-  coinAmount = amount;
+  run.coinAmount = amount;
   if (coinLabel) coinLabel->SetText(GoldLabelText(amount));
 }
 
 bool GameManager::SpendMoney(std::int64_t price) {
-  const SpendResult r = pellmoor::SpendMoney(coinAmount.Get(), price);
+  const SpendResult r = pellmoor::SpendMoney(run.coinAmount.Get(), price);
   if (!r.messageKey.empty())
     PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRefusalMessageSeconds);
   if (r.ok) AddGold(-price);
@@ -90,7 +90,7 @@ bool GameManager::SpendMoney(std::int64_t price) {
 }
 
 bool GameManager::CheckMoney(std::int64_t money) const {
-  return pellmoor::CheckMoney(coinAmount.Get(), money);
+  return pellmoor::CheckMoney(run.coinAmount.Get(), money);
 }
 
 void GameManager::ShowNoGoldMessage() {
@@ -114,21 +114,21 @@ bool GameManager::SpendKey(int amount) {
 }
 
 void GameManager::SaveGold() {
-  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGold), coinAmount.Get());
+  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGold), run.coinAmount.Get());
 }
 
 void GameManager::SaveAcquiredGold() {
-  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGoldAmount), resultData.goldAmount);
+  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGoldAmount), run.resultData.goldAmount);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Score
 
 void GameManager::AddScore(int amount, Vec3 position) {
-  const AddScoreResult r = pellmoor::AddScore(curScore.Get(), highScore.Get(), amount);
-  curScore = r.curScore;
+  const AddScoreResult r = pellmoor::AddScore(run.curScore.Get(), run.highScore.Get(), amount);
+  run.curScore = r.curScore;
   if (r.saveHighscore) {
-    highScore = r.highScore;
+    run.highScore = r.highScore;
     SaveHighscore();
   }
   if (labelScore) labelScore->SetText(r.label);
@@ -136,36 +136,40 @@ void GameManager::AddScore(int amount, Vec3 position) {
 }
 
 void GameManager::SaveHighscore() {
-  SecurePrefs::SetInt(keys::StageHighscoreKey(saveTempString, posStage), highScore.Get());
+  SecurePrefs::SetInt(keys::StageHighscoreKey(saveTempString, posStage), run.highScore.Get());
 }
 
 void GameManager::LoadHighscore() {
-  highScore = SecurePrefs::GetInt(keys::StageHighscoreKey(saveTempString, posStage), highScore.Get());
+  run.highScore = SecurePrefs::GetInt(keys::StageHighscoreKey(saveTempString, posStage), run.highScore.Get());
 }
 
 void GameManager::UpdateScore() {
-  if (labelScore) labelScore->SetText(std::to_string(curScore.Get()));
+  if (labelScore) labelScore->SetText(std::to_string(run.curScore.Get()));
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Combos
 
-int GameManager::GetDecoDropRate() { return ComboStep(Now(*this), kDecoDropWindow, timeDrop, countDecoDrop); }
+int GameManager::GetDecoDropRate() {
+  return ComboStep(Now(*this), kDecoDropWindow, run.timeDrop, run.countDecoDrop);
+}
 
-int GameManager::GetMonsterKillCount() { return ComboStep(Now(*this), kKillWindow, timeKill, killCount); }
+int GameManager::GetMonsterKillCount() {
+  return ComboStep(Now(*this), kKillWindow, run.timeKill, run.killCount);
+}
 
-int GameManager::GetMonsterHitCount() { return ComboStep(Now(*this), kHitWindow, timeHit, hitCount); }
+int GameManager::GetMonsterHitCount() { return ComboStep(Now(*this), kHitWindow, run.timeHit, run.hitCount); }
 
 void GameManager::DisplayHitCombo(SceneObject* objTrans) {
   if (!objTrans) return;
   const int h = GetMonsterHitCount();
-  tempHitCount = h;
+  run.tempHitCount = h;
   const Vec3 p = objTrans->LocalPosition();
-  tempPos = {p.x + 300, p.y, p.z};
+  run.tempPos = {p.x + 300, p.y, p.z};
   if (hitLabel) {
     hitLabel->SetText(HitComboText(h));
     SceneObject& label = hitLabel->Object();
-    label.SetLocalPosition({tempPos.x, tempPos.y, label.LocalPosition().z});
+    label.SetLocalPosition({run.tempPos.x, run.tempPos.y, label.LocalPosition().z});
     if (hitLabelShown_) label.SetActive(false);
     label.SetActive(true);
   }
@@ -175,9 +179,9 @@ void GameManager::DisplayHitCombo(SceneObject* objTrans) {
 }
 
 void GameManager::DisappearHitCount() {
-  const int h = hitCount;
-  AddScore(HitComboScore(h), {tempPos.x - 500, tempPos.y, tempPos.z});
-  hitCount = 0;
+  const int h = run.hitCount;
+  AddScore(HitComboScore(h), {run.tempPos.x - 500, run.tempPos.y, run.tempPos.z});
+  run.hitCount = 0;
   hitLabelShown_ = false;
   if (hitLabel) hitLabel->Object().SetActive(false);
 }
@@ -245,8 +249,10 @@ void GameManager::DisplayError(std::string_view data, float time, int type) {
 // ---------------------------------------------------------------------------------------------------
 // Grade
 
-std::string GameManager::GetGrade() const { return TextTable::Instance().Get(GradeKey(GradeCount)); }
+std::string GameManager::GetGrade() const { return TextTable::Instance().Get(GradeKey(run.GradeCount)); }
 
-void GameManager::LoadGradeCount() { GradeCount = SecurePrefs::GetInt(keys::kGradeCount, GradeCount); }
+void GameManager::LoadGradeCount() {
+  run.GradeCount = SecurePrefs::GetInt(keys::kGradeCount, run.GradeCount);
+}
 
 }  // namespace pellmoor

@@ -70,26 +70,29 @@ void GameManager::DescribeRunEnd(TypeBuilder<GameManager>& b) {
 
 void GameManager::LoadResultData() {
   namespace s = keys::slot;
-  resultData.deathCount = SecurePrefs::GetInt(SlotKeyOf(*this, s::kDeathCount), resultData.deathCount);
-  resultData.goldAmount = SecurePrefs::GetLong(SlotKeyOf(*this, s::kGoldAmount), resultData.goldAmount);
-  resultData.maxKill = SecurePrefs::GetInt(SlotKeyOf(*this, s::kMaxKill), resultData.maxKill);
-  resultData.killTotal = SecurePrefs::GetInt(SlotKeyOf(*this, s::kKillTotal), resultData.killTotal);
-  resultData.playTime = SecurePrefs::GetFloat(SlotKeyOf(*this, s::kPlayTime), resultData.playTime);
-  resultData.saveKingdom = SecurePrefs::GetInt(SlotKeyOf(*this, s::kSaveKingdom), resultData.saveKingdom);
+  run.resultData.deathCount =
+      SecurePrefs::GetInt(SlotKeyOf(*this, s::kDeathCount), run.resultData.deathCount);
+  run.resultData.goldAmount =
+      SecurePrefs::GetLong(SlotKeyOf(*this, s::kGoldAmount), run.resultData.goldAmount);
+  run.resultData.maxKill = SecurePrefs::GetInt(SlotKeyOf(*this, s::kMaxKill), run.resultData.maxKill);
+  run.resultData.killTotal = SecurePrefs::GetInt(SlotKeyOf(*this, s::kKillTotal), run.resultData.killTotal);
+  run.resultData.playTime = SecurePrefs::GetFloat(SlotKeyOf(*this, s::kPlayTime), run.resultData.playTime);
+  run.resultData.saveKingdom =
+      SecurePrefs::GetInt(SlotKeyOf(*this, s::kSaveKingdom), run.resultData.saveKingdom);
 }
 
 void GameManager::SaveResultData() {
   namespace s = keys::slot;
-  SecurePrefs::SetInt(SlotKeyOf(*this, s::kDeathCount), resultData.deathCount);
-  SecurePrefs::SetLong(SlotKeyOf(*this, s::kGoldAmount), resultData.goldAmount);
-  SecurePrefs::SetInt(SlotKeyOf(*this, s::kMaxKill), resultData.maxKill);
-  SecurePrefs::SetInt(SlotKeyOf(*this, s::kKillTotal), resultData.killTotal);
-  SecurePrefs::SetFloat(SlotKeyOf(*this, s::kPlayTime), resultData.playTime);
-  SecurePrefs::SetInt(SlotKeyOf(*this, s::kSaveKingdom), resultData.saveKingdom);
+  SecurePrefs::SetInt(SlotKeyOf(*this, s::kDeathCount), run.resultData.deathCount);
+  SecurePrefs::SetLong(SlotKeyOf(*this, s::kGoldAmount), run.resultData.goldAmount);
+  SecurePrefs::SetInt(SlotKeyOf(*this, s::kMaxKill), run.resultData.maxKill);
+  SecurePrefs::SetInt(SlotKeyOf(*this, s::kKillTotal), run.resultData.killTotal);
+  SecurePrefs::SetFloat(SlotKeyOf(*this, s::kPlayTime), run.resultData.playTime);
+  SecurePrefs::SetInt(SlotKeyOf(*this, s::kSaveKingdom), run.resultData.saveKingdom);
 }
 
 void GameManager::InitResultData() {
-  resultData = NewGameResultData(resultData);
+  run.resultData = NewGameResultData(run.resultData);
   SaveResultData();
 }
 
@@ -99,7 +102,7 @@ void GameManager::LoadData() {
   LoadResultData();
   RunHero* hero = runlinks::Hero();
   if (state == keys::kGameStateNew) {
-    varDistance = 0;
+    run.varDistance = 0;
     DistanceProceed(0);
     InitResultData();
     SaveMonsterLv();
@@ -122,29 +125,29 @@ void GameManager::LoadData() {
     GameContinueGetData();
   }
   LoadHighscore();
-  prevGold = coinAmount.Get();
-  prevScore = curScore.Get();
+  run.prevGold = run.coinAmount.Get();
+  run.prevScore = run.curScore.Get();
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
     const RunHero* h = runlinks::Hero();
-    out["gold"] = coinAmount.Get();
+    out["gold"] = run.coinAmount.Get();
     if (h) {
       out["gems"] = h->GetGem();
       out["keys"] = h->GetKey();
     }
-    out["score"] = curScore.Get();
-    out["high_score"] = highScore.Get();
+    out["score"] = run.curScore.Get();
+    out["high_score"] = run.highScore.Get();
     out["stage_state"] = NormalizeStateStage(
         SecurePrefs::GetString(SlotKeyOf(*this, keys::slot::kStateStage), keys::kDefaultStateStage));
     out["stages_cleared"] = Tally().stagesCleared;
     out["chests_opened"] = Tally().chestsOpened;
     out["retries"] = Tally().retries;
-    out["rebirths"] = noRebirth;
+    out["rebirths"] = run.noRebirth;
   });
 }
 
 void GameManager::GameContinueGetData() {
-  coinAmount = SecurePrefs::GetLong(SlotKeyOf(*this, keys::slot::kGold), coinAmount.Get());
+  run.coinAmount = SecurePrefs::GetLong(SlotKeyOf(*this, keys::slot::kGold), run.coinAmount.Get());
   if (RunHero* hero = runlinks::Hero()) hero->LoadData();
 }
 
@@ -156,33 +159,33 @@ void GameManager::SaveData() {
 
 void GameManager::Autosave() {
   const AutosavePlan plan = pellmoor::Autosave(
-      coinAmount.Get(), prevGold, curScore.Get(), prevScore,
+      run.coinAmount.Get(), run.prevGold, run.curScore.Get(), run.prevScore,
       gameState == GameState::GAMEOVER || gameState == GameState::BREAKTIME, gameState == GameState::SHOP);
   if (plan.saveGold) {
     SaveGold();
     SaveAcquiredGold();
-    prevGold = coinAmount.Get();
+    run.prevGold = run.coinAmount.Get();
   }
-  if (plan.updatePrevScore) prevScore = curScore.Get();
-  SecurePrefs::SetFloat(SlotKeyOf(*this, keys::slot::kPlayTime), resultData.playTime);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHighscore), highScore.Get());
+  if (plan.updatePrevScore) run.prevScore = run.curScore.Get();
+  SecurePrefs::SetFloat(SlotKeyOf(*this, keys::slot::kPlayTime), run.resultData.playTime);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHighscore), run.highScore.Get());
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Game over
 
 void GameManager::AddDeath() {
-  if (pellmoor::AddDeath(resultData)) log::Info("a hundred deaths: the not-afraid achievement is due");
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kDeathCount), resultData.deathCount);
+  if (pellmoor::AddDeath(run.resultData)) log::Info("a hundred deaths: the not-afraid achievement is due");
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kDeathCount), run.resultData.deathCount);
 }
 
 void GameManager::AddKillMonster() {
-  pellmoor::AddKillMonster(resultData);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kKillTotal), resultData.killTotal);
+  pellmoor::AddKillMonster(run.resultData);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kKillTotal), run.resultData.killTotal);
 }
 
 void GameManager::SetMaxKill(int n) {
-  resultData.maxKill = n;
+  run.resultData.maxKill = n;
   SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kMaxKill), n);
 }
 
@@ -196,8 +199,8 @@ void GameManager::GameOverSetData() {
 
   // Which attempt at the stage this was, so a player sees how the stage goes.
   if (Label* attempt = ChildLabel(objGameover, "Text"))
-    attempt->SetText(RetryCountText(TextTable::Instance().Get(kRetryCountKey), retryCount));
-  tempLastGold = coinAmount.Get();
+    attempt->SetText(RetryCountText(TextTable::Instance().Get(kRetryCountKey), run.retryCount));
+  run.tempLastGold = run.coinAmount.Get();
   SceneObject* watch = objGameover ? objGameover->FindChild("WatchButton") : nullptr;
   SceneObject* watch2 = objGameover ? objGameover->FindChild("WatchButton2") : nullptr;
   if (IsRewardedVideoReady()) {
@@ -232,7 +235,9 @@ void GameManager::GameOverSetData() {
   SaveMonsterLv();
 }
 
-std::int64_t GameManager::GetRewardGold() const { return pellmoor::GetRewardGold(tempLastGold, startGold); }
+std::int64_t GameManager::GetRewardGold() const {
+  return pellmoor::GetRewardGold(run.tempLastGold, run.startGold);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Retries
@@ -243,7 +248,7 @@ void GameManager::Retry(int type) {
   // The retry interstitial (any type but 2) comes with the advertising work.
   DisablePause();
   StopAmbient();
-  curScore = 0;
+  run.curScore = 0;
   if (RunHero* hero = runlinks::Hero())
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kCurHp), hero->GetHPMax());
   if (type != 2) ++Tally().retries;
@@ -255,8 +260,8 @@ void GameManager::InitRetryCount() {
 }
 
 void GameManager::DisplayRetryCount() {
-  PickupMessage(RetryCountText(TextTable::Instance().Get(kRetryCountKey), retryCount), {}, kRetryMessageType,
-                kRetryMessageSeconds);
+  PickupMessage(RetryCountText(TextTable::Instance().Get(kRetryCountKey), run.retryCount), {},
+                kRetryMessageType, kRetryMessageSeconds);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -380,18 +385,18 @@ void GameManager::OnClick() {
 
 void GameManager::UpdateResult() {
   TextTable& table = TextTable::Instance();
-  for (const ResultLine& line : ResultLines(resultData)) {
+  for (const ResultLine& line : ResultLines(run.resultData)) {
     SceneObject* obj = Object().OwnerScene().Find(line.object);
     if (Label* label = obj ? obj->GetInChildren<Label>(true) : nullptr)
       label->SetText(ResultLabelText(table.Get(line.textKey), line.value));
   }
-  clearTime = GetIntClearTime(resultData.playTime);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kClearTime), clearTime);
+  run.clearTime = GetIntClearTime(run.resultData.playTime);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kClearTime), run.clearTime);
 }
 
 void GameManager::AddSaveKingdom() {
-  pellmoor::AddSaveKingdom(resultData);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kSaveKingdom), resultData.saveKingdom);
+  pellmoor::AddSaveKingdom(run.resultData);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kSaveKingdom), run.resultData.saveKingdom);
 }
 
 void GameManager::EndingSetData() {
@@ -412,20 +417,20 @@ void GameManager::EndingSetData() {
 
 void GameManager::ClickRebirth() {
   if (Shown(objTipShop) || Shown(objRebirth)) return;
-  const ClickRebirthResult r = pellmoor::ClickRebirth(rebirthPrices, noRebirth);
+  const ClickRebirthResult r = pellmoor::ClickRebirth(rebirthPrices, run.noRebirth);
   if (!r.open) {
     PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRebirthMessageSeconds);
     return;
   }
-  requireGems = r.requireGems;
-  if (Label* label = ChildLabel(objRebirth, "Gem/Label")) label->SetText(std::to_string(requireGems));
+  run.requireGems = r.requireGems;
+  if (Label* label = ChildLabel(objRebirth, "Gem/Label")) label->SetText(std::to_string(run.requireGems));
   SetShown(objRebirth, true);
 }
 
 void GameManager::Rebirth() {
   SetShown(objRebirth, false);
   RunHero* hero = runlinks::Hero();
-  const RebirthCheck check = CanRebirth(hero ? hero->GetGem() : 0, requireGems);
+  const RebirthCheck check = CanRebirth(hero ? hero->GetGem() : 0, run.requireGems);
   if (!check.ok) {
     PickupMessage(TextTable::Instance().Get(check.messageKey), {}, kRefusalMessageType,
                   kRebirthMessageSeconds);
@@ -438,8 +443,8 @@ void GameManager::Rebirth() {
   }
   StopBGM();
   PlayEffectSound("sfx_se_revive", 0.65f);
-  ++noRebirth;
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kRebirthCount), noRebirth);
+  ++run.noRebirth;
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kRebirthCount), run.noRebirth);
   ++Tally().rebirths;
   SetShown(objGameover, false);
   // The rebirth's artifact is awarded by the artifacts work.
@@ -451,7 +456,8 @@ void GameManager::RebirthSetData() {
   namespace s = keys::slot;
   RunHero* hero = runlinks::Hero();
   const int gemsBefore = hero ? hero->GetGem() : 0;
-  const RebirthReset r = pellmoor::RebirthSetData(gemsBefore, requireGems, noRebirth, settings::kPaidEdition);
+  const RebirthReset r =
+      pellmoor::RebirthSetData(gemsBefore, run.requireGems, run.noRebirth, settings::kPaidEdition);
   if (hero) hero->SetGem(r.gem);
   SecurePrefs::SetInt(SlotKeyOf(*this, s::kStr), r.str);
   SecurePrefs::SetInt(SlotKeyOf(*this, s::kDex), r.dex);
@@ -475,7 +481,7 @@ void GameManager::ReviveCharacter() {
   if (RunHero* hero = runlinks::Hero()) hero->SetShown(true);
 }
 
-float GameManager::GetRateRebirthAbility() const { return pellmoor::GetRateRebirthAbility(noRebirth); }
+float GameManager::GetRateRebirthAbility() const { return pellmoor::GetRateRebirthAbility(run.noRebirth); }
 
 void GameManager::LoadMenuScene() {
   if (GetEngine().GetResources().Exists("scenes/MenuScene"))

@@ -134,7 +134,7 @@ void GameManager::SpawnElite() {
   monsters.SetUp(*monster, monsterArray[static_cast<std::size_t>(index)], 1);
   monster->SetActive(true);
   monsters.DisableHpBar(*monster);
-  ++countMonstersSpawned;
+  ++run.countMonstersSpawned;
 }
 
 void GameManager::SpawnWave() {
@@ -145,7 +145,7 @@ void GameManager::SpawnWave() {
   const int d = rnd.Range(lo, L);
   const int count = rnd.Range(1, std::min(L - d, 7) + 1);
   if (d >= 0 && static_cast<std::size_t>(d) < monsterArray.size()) {
-    ++countWaves;
+    ++run.countWaves;
     SpawnWaveMonsters(monsterArray[static_cast<std::size_t>(d)], d, count);
   } else {
     log::Warning("no monster row " + std::to_string(d) + " for level " + std::to_string(L));
@@ -180,7 +180,7 @@ void GameManager::SpawnWaveMonsters(const MonsterProperty& record, int d, int co
     }
     monster->SetActive(true);
     monsters.UpdateHpBar(*monster);
-    ++countMonstersSpawned;
+    ++run.countMonstersSpawned;
   }
 }
 
@@ -214,7 +214,7 @@ void GameManager::PickupDeco() {
           t->bOpened = false;
         }
         chest->SetActive(true);
-        if (!bHaveChestArtifact) ++countAppearChest;
+        if (!bHaveChestArtifact) ++run.countAppearChest;
       }
     } else if (SceneObject* deco = decoPool.pop()) {
       objTempDeco = deco;
@@ -257,8 +257,8 @@ void GameManager::PickupBonfire() {
 // Distance, progress and the monster level
 
 void GameManager::DistanceProceed(float dist) {
-  varDistance += dist;
-  const int metres = static_cast<int>(varDistance / 5);
+  run.varDistance += dist;
+  const int metres = static_cast<int>(run.varDistance / 5);
   if (metres == shownMetres_ || !objDistance) return;
   shownMetres_ = metres;
   Label* label = objDistance->GetInChildren<Label>(true);

@@ -197,7 +197,7 @@ TEST_F(CombatSceneTest, AMonsterKilledBySwordHitsScoresAndGoesBackToItsPoolOnce)
   CharacterManager& hero = Hero();
   MonsterManager& m = Spawn(-60);
   const std::size_t available = gm.monsterPool.Available();
-  const int score = gm.curScore.Get();
+  const int score = gm.run.curScore.Get();
   for (int swing = 0; swing < 20 && m.Object().ActiveSelf(); ++swing) {
     m.Object().SetLocalPosition({-60, m.Object().LocalPosition().y, -3});
     hero.SkillAttack3();
@@ -206,8 +206,8 @@ TEST_F(CombatSceneTest, AMonsterKilledBySwordHitsScoresAndGoesBackToItsPoolOnce)
   ASSERT_FALSE(m.Object().ActiveSelf());
   EXPECT_EQ(gm.monsterPool.Available(), available + 1);
   EXPECT_EQ(hero.kills, 1);
-  EXPECT_EQ(gm.resultData.killTotal, 1);
-  EXPECT_GE(gm.curScore.Get(), score + 500);
+  EXPECT_EQ(gm.run.resultData.killTotal, 1);
+  EXPECT_GE(gm.run.curScore.Get(), score + 500);
   EXPECT_GT(hero.damageDealt, 0);
   // A later release call changes nothing.
   m.DeactiveMonster();
@@ -244,7 +244,7 @@ TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
   EXPECT_NE(gm.gameState, GameState::GAMEOVER);
   Frames(8);
   EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_EQ(gm.resultData.deathCount, 1);
+  EXPECT_EQ(gm.run.resultData.deathCount, 1);
   EXPECT_EQ(hero.deaths, 1);
   // The game-over music follows at 3 s.
   EXPECT_TRUE(hero.IsCallPending("GameOverBgm"));
@@ -253,7 +253,7 @@ TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
   // A second death blow starts nothing more.
   hero.DeathProcess();
   Frames(120);
-  EXPECT_EQ(gm.resultData.deathCount, 1);
+  EXPECT_EQ(gm.run.resultData.deathCount, 1);
   // In GAMEOVER, gem changes show but are not saved.
   const std::string gemKey = prefkeys::SlotKey(hero.saveTempString, prefkeys::slot::kGem);
   const int saved = SecurePrefs::GetInt(gemKey, -1);

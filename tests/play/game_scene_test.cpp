@@ -21,7 +21,7 @@ TEST_F(GameSceneTest, AFreshStartOfSlotOneFixesPrefixStageLevelsAndCountsTheAtte
   EXPECT_EQ(gm.posStage, 0);
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
   EXPECT_EQ(gm.MonsterMaxLevel, 10);
-  EXPECT_EQ(gm.retryCount, 1);
+  EXPECT_EQ(gm.run.retryCount, 1);
   EXPECT_EQ(SecurePrefs::GetInt("Slot1_0retryCount"), 1);
   EXPECT_FALSE(SecurePrefs::HasKey("Slot0_0retryCount"));
   EXPECT_FALSE(gm.isEndlessMode);
@@ -35,7 +35,7 @@ TEST_F(GameSceneTest, EveryStartCountsOneMoreAttemptAtTheStage) {
   Hand(2, 3);
   SecurePrefs::SetInt("Slot2_3retryCount", 4);
   GameManager& gm = Start();
-  EXPECT_EQ(gm.retryCount, 5);
+  EXPECT_EQ(gm.run.retryCount, 5);
   EXPECT_EQ(SecurePrefs::GetInt("Slot2_3retryCount"), 5);
   EXPECT_EQ(gm.GetMonsterLevel(), 31);
   EXPECT_EQ(gm.MonsterMaxLevel, 40);
@@ -59,7 +59,7 @@ TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum)
     EXPECT_EQ(gm.GetMonsterLevel(), 31);
     EXPECT_EQ(gm.MonsterMaxLevel, c.maxLevel) << "the stage's maximum, not 63";
     EXPECT_TRUE(gm.objDistance->ActiveSelf());
-    EXPECT_FLOAT_EQ(gm.varDistance, 1234.5f);
+    EXPECT_FLOAT_EQ(gm.run.varDistance, 1234.5f);
     EXPECT_EQ(gm.objDistance->Get<Label>()->Text(), "246m");
   }
 }
@@ -280,9 +280,9 @@ TEST_F(GameSceneTest, ATamperedGuardedValueShowsTheNoticeAndQuitsOneRealSecondLa
   Hand(0, 0);
   GameManager& gm = Start();
   gm.AddGold(500);
-  EXPECT_EQ(gm.coinAmount.Get(), 500);
-  gm.coinAmount.TamperForTest(999999);
-  (void)gm.coinAmount.Get();
+  EXPECT_EQ(gm.run.coinAmount.Get(), 500);
+  gm.run.coinAmount.TamperForTest(999999);
+  (void)gm.run.coinAmount.Get();
   EXPECT_TRUE(guard::AlarmRaised());
   EXPECT_TRUE(Ui("TamperNotice").ActiveSelf());
   EXPECT_FALSE(engine().App().QuitRequested());
@@ -303,7 +303,7 @@ TEST_F(GameSceneTest, TheRunReportTellsTheStateOfThePlay) {
   EXPECT_EQ(r["endless"], true);
   EXPECT_EQ(r["monster_level"], gm.GetMonsterLevel());
   EXPECT_NEAR(r["distance"].get<double>(), 600, 2);
-  EXPECT_EQ(r["waves"], gm.countWaves);
+  EXPECT_EQ(r["waves"], gm.run.countWaves);
   EXPECT_GT(r["monsters_spawned"].get<int>(), 0);
   EXPECT_EQ(r["decorations_broken"], 0);
   EXPECT_GT(r["peak_objects"].get<int>(), 500);

@@ -74,7 +74,7 @@ TEST_F(GameStartTest, TheHeadlessPlayerPressesGoAndAttacksWhenAMonsterIsNear) {
   EXPECT_TRUE(gm.bScroll) << "the go button was pressed through the touch input";
   EXPECT_EQ(Hero().charState, CharState::MOVE);
   Frames(60 * 12);
-  EXPECT_GT(gm.countMonstersSpawned, 0);
+  EXPECT_GT(gm.run.countMonstersSpawned, 0);
   EXPECT_GT(player.attacks, 0) << "monsters came near";
   engine().RemoveStage(&player);
 }

@@ -32,15 +32,15 @@ TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   EXPECT_EQ(GoldText(), "0 G");
   gm.DropCoin(345, {300, -155, 0});
   EXPECT_EQ(Out("Coin(Clone)"), 12) << "3 of 100, 4 of 10 and 5 of 1";
-  EXPECT_EQ(gm.coin_count[2], 3);
-  EXPECT_EQ(gm.coin_count[1], 4);
-  EXPECT_EQ(gm.coin_count[0], 5);
+  EXPECT_EQ(gm.run.coin_count[2], 3);
+  EXPECT_EQ(gm.run.coin_count[1], 4);
+  EXPECT_EQ(gm.run.coin_count[0], 5);
   EXPECT_EQ(gm.GetHaveGold(), 0) << "nothing is added before a coin arrives";
   Settle();
   EXPECT_EQ(Out("Coin(Clone)"), 0) << "every coin went back to its pool on arrival";
   EXPECT_EQ(gm.GetHaveGold(), 345);
   EXPECT_EQ(GoldText(), "345 G");
-  EXPECT_EQ(gm.resultData.goldAmount, 345);
+  EXPECT_EQ(gm.run.resultData.goldAmount, 345);
 
   gm.DropCoin(0, {300, -155, 0});
   EXPECT_EQ(Out("Coin(Clone)"), 0);
@@ -54,7 +54,7 @@ TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   EXPECT_EQ(GoldText(), "1,000,495 G");
   EXPECT_TRUE(gm.SpendMoney(1'000'000));
   EXPECT_EQ(GoldText(), "495 G");
-  EXPECT_EQ(gm.resultData.goldAmount, 1'000'495) << "spending is not acquiring";
+  EXPECT_EQ(gm.run.resultData.goldAmount, 1'000'495) << "spending is not acquiring";
   EXPECT_FALSE(gm.SpendMoney(0));
   EXPECT_FALSE(gm.SpendMoney(496));
   EXPECT_EQ(gm.GetHaveGold(), 495);
@@ -199,7 +199,7 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
   EXPECT_EQ(Hero().GetHPPotion(), 1);
   EXPECT_EQ(Hero().GetManaPotion(), 1);
   EXPECT_EQ(retry.GetCurScore(), 0);
-  EXPECT_EQ(retry.retryCount, 6) << "the game-over scene's start and the retry's each count";
+  EXPECT_EQ(retry.run.retryCount, 6) << "the game-over scene's start and the retry's each count";
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_2retryCount"), 6);
   EXPECT_EQ(GameManager::Tally().retries >= 1, true);
 }
@@ -214,7 +214,7 @@ TEST_F(RunEconomySceneTest, ANewGameGoesOnSoTheNextSceneKeepsTheGoldAndTheHerosC
   GameManager& next = Start();
   EXPECT_EQ(next.GetHaveGold(), 1234);
   EXPECT_EQ(Hero().GetGem(), (settings::kPaidEdition ? 5 : 0) + 3) << "the paid edition's new game gives 5";
-  EXPECT_EQ(next.resultData.goldAmount, 1234);
+  EXPECT_EQ(next.run.resultData.goldAmount, 1234);
 }
 
 TEST_F(RunEconomySceneTest, ClearingStageElevenOpensStageTwelveAndNextStageLoadsIt) {
@@ -297,7 +297,7 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   EXPECT_FALSE(gm.objGameover->ActiveSelf());
   Frames(60 * 8 + 5);
   EXPECT_EQ(Gm().posStage, 0);
-  EXPECT_EQ(Gm().noRebirth, 1);
+  EXPECT_EQ(Gm().run.noRebirth, 1);
   EXPECT_FLOAT_EQ(Gm().GetRateRebirthAbility(), 1.2f);
 
   // Not enough gems: the window closes and nothing changes.
@@ -307,7 +307,7 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_RebirthCount"), 1);
 
   // The 101st is refused before the window opens.
-  Gm().noRebirth = 100;
+  Gm().run.noRebirth = 100;
   Gm().ClickRebirth();
   EXPECT_FALSE(Gm().objRebirth->ActiveSelf());
 }
@@ -328,13 +328,13 @@ TEST_F(RunEconomySceneTest, TheSpecialItemIsUsedOnlyWhilePlayingAndAlive) {
   Hand(0, 0);
   GameManager& gm = Start();
   gm.SetSpecialItem("item5_potion");
-  EXPECT_EQ(gm.typeSpecial, 5);
+  EXPECT_EQ(gm.run.typeSpecial, 5);
   gm.gameState = GameState::PAUSE;
   gm.UseSpecialItem();
-  EXPECT_EQ(gm.typeSpecial, 5) << "kept while paused";
+  EXPECT_EQ(gm.run.typeSpecial, 5) << "kept while paused";
   gm.gameState = GameState::PLAY;
   gm.UseSpecialItem();
-  EXPECT_EQ(gm.typeSpecial, 0);
+  EXPECT_EQ(gm.run.typeSpecial, 0);
 }
 
 }  // namespace

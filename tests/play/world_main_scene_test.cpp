@@ -104,15 +104,15 @@ TEST_F(WorldMainSceneTest, AClickOnADecorationBreaksItThroughTheScenesPressDeliv
   deco->Get<DecoManager>()->DisableEnter();
   deco->SetActive(true);
   Frames(1);
-  const int score = gm->curScore.Get();
+  const int score = gm->run.curScore.Get();
   const Vec2 at = WorldToPixels(deco->Position());
   engine().GetInput().TouchDown(0, at);
   Frames(1);
   engine().GetInput().TouchUp(0, at);
   Frames(2);
-  EXPECT_EQ(gm->curScore.Get(), score + 100);
+  EXPECT_EQ(gm->run.curScore.Get(), score + 100);
   EXPECT_FALSE(deco->ActiveSelf());
-  EXPECT_EQ(gm->countDestoryDeco, deco->Get<DecoManager>()->decoType == 0 ? 1 : 0);
+  EXPECT_EQ(gm->run.countDestoryDeco, deco->Get<DecoManager>()->decoType == 0 ? 1 : 0);
 }
 
 TEST_F(WorldMainSceneTest, RainShowsWithItsSoundAndGoesWithTheWeatherOption) {

@@ -60,23 +60,23 @@ TEST_F(WorldPlayTest, ATappedDecorationBreaksOnceAndQuickBreaksMultiplyTheScore)
   DecoManager& second = SpawnDeco(400);
   first.OnPress(true);
   first.OnPress(true);
-  EXPECT_EQ(gm->curScore.Get(), 100);
-  EXPECT_EQ(gm->countDecorationsBroken, 1) << "a second tap gives nothing";
+  EXPECT_EQ(gm->run.curScore.Get(), 100);
+  EXPECT_EQ(gm->run.countDecorationsBroken, 1) << "a second tap gives nothing";
   Frames(1);
   EXPECT_FALSE(first.Object().ActiveSelf()) << "released on the next frame";
 
   Frames(18);  // 0.3 s later
   second.OnPress(true);
-  EXPECT_EQ(gm->countDecoDrop, 2);
-  EXPECT_EQ(gm->curScore.Get(), 100 + 200);
+  EXPECT_EQ(gm->run.countDecoDrop, 2);
+  EXPECT_EQ(gm->run.curScore.Get(), 100 + 200);
   EXPECT_GE(second.lastGoldRoll, 1);
   EXPECT_LE(second.lastGoldRoll, 2) << "no monster table: the base is 1, the roll 1 or 2";
 
   DecoManager& late = SpawnDeco(500);
   Frames(31);  // more than 0.5 s after the last break
   late.OnPress(true);
-  EXPECT_EQ(gm->countDecoDrop, 1);
-  EXPECT_EQ(gm->curScore.Get(), 300 + 100);
+  EXPECT_EQ(gm->run.countDecoDrop, 1);
+  EXPECT_EQ(gm->run.curScore.Get(), 300 + 100);
 
   for (GameState refused : {GameState::SHOP, GameState::PAUSE}) {
     gm->gameState = refused;
@@ -89,7 +89,7 @@ TEST_F(WorldPlayTest, ATappedDecorationBreaksOnceAndQuickBreaksMultiplyTheScore)
   hero->SetState(CharState::DEAD);
   DecoManager& d = SpawnDeco(200);
   d.OnTouchEnter();
-  EXPECT_EQ(gm->curScore.Get(), 400) << "nothing breaks for a dead hero";
+  EXPECT_EQ(gm->run.curScore.Get(), 400) << "nothing breaks for a dead hero";
 }
 
 TEST_F(WorldPlayTest, HitsBreakDecorationsAndTheTappedRunCountsOnlyPlainTaps) {
@@ -113,7 +113,7 @@ TEST_F(WorldPlayTest, HitsBreakDecorationsAndTheTappedRunCountsOnlyPlainTaps) {
   hero->objRunEffect->SetActive(false);
   Frames(1);
 
-  gm->countDestoryDeco = 0;
+  gm->run.countDestoryDeco = 0;
   auto tap = [&](int type) {
     SpawnDeco(200, type).OnPress(true);
     Frames(1);
@@ -124,28 +124,28 @@ TEST_F(WorldPlayTest, HitsBreakDecorationsAndTheTappedRunCountsOnlyPlainTaps) {
   };
   tap(0);
   tap(0);
-  EXPECT_EQ(gm->countDestoryDeco, 2);
+  EXPECT_EQ(gm->run.countDestoryDeco, 2);
   hit(3);
-  EXPECT_EQ(gm->countDestoryDeco, 2) << "a hit on another kind leaves the count";
+  EXPECT_EQ(gm->run.countDestoryDeco, 2) << "a hit on another kind leaves the count";
   hit(0);
-  EXPECT_EQ(gm->countDestoryDeco, 0) << "a hit on a plain one starts again";
+  EXPECT_EQ(gm->run.countDestoryDeco, 0) << "a hit on a plain one starts again";
   tap(0);
   tap(2);
-  EXPECT_EQ(gm->countDestoryDeco, 0) << "a tap on another kind starts again";
+  EXPECT_EQ(gm->run.countDestoryDeco, 0) << "a tap on another kind starts again";
 
   // Ten plain taps in a row: without any artifact nothing is earned; with one, the decoration artifact.
   for (int i = 0; i < 10; ++i) tap(0);
   EXPECT_FALSE(gm->bHaveDecoArtifact);
-  gm->countDestoryDeco = 0;
+  gm->run.countDestoryDeco = 0;
   gm->artifact = "00100000000000000000";
   for (int i = 0; i < 9; ++i) tap(0);
   EXPECT_FALSE(gm->bHaveDecoArtifact);
   tap(0);
   EXPECT_TRUE(gm->bHaveDecoArtifact);
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey("Slot0_", prefkeys::slot::kHaveDecoArtifact), 0), 1);
-  const int count = gm->countDestoryDeco;
+  const int count = gm->run.countDestoryDeco;
   tap(0);
-  EXPECT_EQ(gm->countDestoryDeco, 0) << "with the artifact owned, taps no longer count";
+  EXPECT_EQ(gm->run.countDestoryDeco, 0) << "with the artifact owned, taps no longer count";
   EXPECT_EQ(count, 10);
 }
 
