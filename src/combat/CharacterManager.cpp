@@ -490,7 +490,6 @@ void CharacterManager::Up(Attribute a) {
   curHp.Set(attrs.curHp);
   SaveCharacter(r.saveKey, r.level);
   UpdateHpBar();
-  gm->AddGradeCount();
   PlaySound(kUpSound);
 }
 

@@ -154,19 +154,6 @@ constexpr TextField kTextFields[] = {
     {"rebirthDB", &GameManager::rebirthDB},
 };
 
-// The four on-screen buttons whose rest positions the button layout option swaps.
-constexpr const char* kLayoutButtons[4] = {"HPPotionButton", "ManaPotionButton", "WSkillButton",
-                                           "SkillButton"};
-
-SceneObject* FindDescendant(SceneObject* root, std::string_view name) {
-  if (!root) return nullptr;
-  for (SceneObject* child : root->Children()) {
-    if (child->Name() == name) return child;
-    if (SceneObject* found = FindDescendant(child, name)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 void GameManager::Describe(TypeBuilder<GameManager>& b) {
@@ -205,8 +192,6 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("UseSpecialItem", &GameManager::UseSpecialItem)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
       .Op("Autosave", &GameManager::Autosave)
-      .Op("TypeOne", &GameManager::TypeOne)
-      .Op("TypeTwo", &GameManager::TypeTwo)
       .Op("OnWeather", &GameManager::OnWeather)
       .Op("OffWeather", &GameManager::OffWeather)
       .Op("LeftSkillButtonDown", &GameManager::LeftSkillButtonDown)
@@ -392,32 +377,14 @@ void GameManager::SetDataMode() {
 }
 
 void GameManager::OnStart() {
-  RequestRewardedAd();
-  SetUIforJoyPad();
   LoadMode();
   SetDataMode();
-  LoadOption();
   ApplySFXOption();
   LoadTables();
   LoadFx();
-  LoadArtifact();
-  InitArtifact();
   LoadTutorialState();
   LoadData();
-  CharacterUpdate();
-  InitItemPanel();
-  ItemUpdate();
-  PotionUpdate();
-  SelectedItemUpdate(keys::slot::kWeapon);
   updateUnit = LandScrollSpeed();
-
-  Vec3* rest[4] = {&temp1, &temp2, &temp3, &temp4};
-  for (int i = 0; i < 4; ++i)
-    if (SceneObject* b = FindDescendant(objMainUI, kLayoutButtons[i])) *rest[i] = b->LocalPosition();
-  if (ButtonOption() == 1)
-    TypeOne();
-  else
-    TypeTwo();
 
   if (isEndlessMode)
     PlayBGM("sfx_bgm_endless_01", 0.35f);
@@ -433,12 +400,9 @@ void GameManager::OnStart() {
   AddGold(0);
   run.timeDrop = static_cast<float>(GetEngine().GetTime().GameTime());
   feedback->SetCamera(mainCameraTransform);  // the camera's rest position, now the layout is applied
-  LoadArtifactState();
-  SetLanguage();
   SaveGold();
   SaveAcquiredGold();
   UpdateProgress(false);
-  CloseBannerAd();
   run.startGold = run.coinAmount.Get();
 
   run.bCallBoss = SecurePrefs::GetInt(keys::CallBossKey(saveTempString, posStage), 0);
@@ -468,7 +432,6 @@ void GameManager::OnDestroy() {
 void GameManager::OnFrame(float step) {
   Engine& engine = GetEngine();
   if (gameState != GameState::PAUSE) run.resultData.playTime += step;
-  CheckTutorialViral();
   UpdateChargeBar();
 
   feedback->Update();
@@ -492,10 +455,6 @@ void GameManager::OnFrame(float step) {
 bool GameManager::HandleEscape() {
   if (IsOptionOpen()) {
     CloseOption();
-    return true;
-  }
-  if (IsArtifactWindowOpen()) {
-    CloseArtifactInven();
     return true;
   }
   if (DeactivePopup()) return true;
@@ -530,19 +489,8 @@ void GameManager::OnFixedStep(float) {
 void GameManager::OnAppPause(bool paused) {
   if (paused) {
     if (!Shown(objGameover)) ActivePause();
-    SetButtonsReanchor(true);
     return;
   }
-  Vec3* rest[4] = {&temp1, &temp2, &temp3, &temp4};
-  for (int i = 0; i < 4; ++i)
-    if (SceneObject* b = FindDescendant(objMainUI, kLayoutButtons[i])) *rest[i] = b->LocalPosition();
-  if (ButtonOption() == 1)
-    TypeOne();
-  else
-    TypeTwo();
-  SetButtonsReanchor(false);
-  if (Shown(objArtifactPanel)) CloseBannerAd();
-  ShowPendingRewardMessage();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -554,7 +502,6 @@ void GameManager::OpenShop() {
     return;
   gameState = GameState::SHOP;
   SetShown(objShop, true);
-  CharacterUpdate();
 }
 
 void GameManager::CloseShop() {
@@ -579,7 +526,6 @@ void GameManager::ActivePause() {
   gameState = GameState::PAUSE;
   SetShown(objPause, true);
   GetEngine().GetTime().SetTimeScale(0);
-  ShowBannerAd();
 }
 
 void GameManager::DisablePause() {
@@ -587,7 +533,6 @@ void GameManager::DisablePause() {
   SetShown(objPause, false);
   GetEngine().GetTime().SetTimeScale(1);
   PlayEffectSound("sfx_se_ui_menu_01", 0.65f);
-  CloseBannerAd();
 }
 
 void GameManager::OpenOption() {
@@ -617,8 +562,6 @@ void GameManager::GotoMainMenu() {
   Autosave();
   DisablePause();
   StopAmbient();
-  CloseBannerAd();
-  ShowTitleInterstitialAd();
   LoadMenuScene();
 }
 
@@ -783,14 +726,9 @@ float GameManager::LandScrollSpeed() const {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Work of later issues. Each is named for the operation it will be and does the least the rest of the
-// controller relies on; the economy, drops, run end, effects, artifacts, tutorials, options, menus,
-// advertising and sound fill them in.
+// Companions, feedback, weather, options and sound
 
-void GameManager::ActiveAngel() {}
-void GameManager::TypeOne() {}
-void GameManager::TypeTwo() {}
-void GameManager::SetLanguage() {}
+void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }
@@ -822,9 +760,6 @@ void GameManager::OffWeather() {
   }
 }
 
-void GameManager::RequestRewardedAd() {}
-void GameManager::SetUIforJoyPad() {}
-void GameManager::LoadOption() {}
 void GameManager::ApplySFXOption() {
   if (SoundManager* sound = SoundManager::Instance()) sound->ApplySFXOption();
 }
@@ -834,8 +769,6 @@ void GameManager::LoadFx() {
     fx->LoadFx();
   }
 }
-void GameManager::LoadArtifact() {}
-void GameManager::InitArtifact() {}
 void GameManager::LoadTutorialState() {
   // The flags are shared by all slots: 1 once that tutorial window or tip has been shown.
   tutorialStart = SecurePrefs::GetInt(keys::kTutorialStart, 0);
@@ -852,22 +785,8 @@ void GameManager::LoadTutorialState() {
   tutorialTipCharge = SecurePrefs::GetInt(keys::kTutorialTipCharge, 0);
   tutorialTipSpecial = SecurePrefs::GetInt(keys::kTutorialTipSpecial, 0);
 }
-void GameManager::CharacterUpdate() {}
-void GameManager::InitItemPanel() {}
-void GameManager::ItemUpdate() {}
-void GameManager::PotionUpdate() {}
-void GameManager::SelectedItemUpdate(std::string_view) {}
-void GameManager::LoadArtifactState() {}
-void GameManager::CloseBannerAd() {}
-void GameManager::ShowBannerAd() {}
-void GameManager::ShowTitleInterstitialAd() {}
-void GameManager::ShowPendingRewardMessage() {}
-void GameManager::CheckTutorialViral() {}
-void GameManager::CloseArtifactInven() {}
-bool GameManager::IsArtifactWindowOpen() const { return false; }
 bool GameManager::IsOptionOpen() const { return Shown(objOptionWindow); }
 bool GameManager::WeatherOptionOn() const { return SecurePrefs::GetInt(keys::kOptionWeather, 1) == 1; }
-int GameManager::ButtonOption() const { return SecurePrefs::GetInt(keys::kOptionButton, 1); }
 
 void GameManager::CloseTip(SceneObject* tip) {
   // A closed tip hands the run back; the shop tip hands over to the shop.
@@ -880,11 +799,6 @@ void GameManager::CloseTip(SceneObject* tip) {
     gameState = GameState::PLAY;
   }
 }
-
-void GameManager::SetButtonsReanchor(bool) {}
-void GameManager::EnableMonster(int) {}
-void GameManager::DisableUpButton(int) {}
-void GameManager::UnlockMonster(int) {}
 
 void GameManager::PlayEffectSound(std::string_view name, float volume) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);

@@ -1,11 +1,12 @@
-// The controller of the play scene "MainScene": its one instance owns the run's state machine, sets the
-// scene's managers up in a fixed order when the scene starts, runs the clock of the run, the keyboard
-// controls and the spawning of the world, pauses and resumes the run, and leaves for the menu.
+// The controller of the play scene "MainScene": its one instance owns the run's state machine and the
+// run's values (RunState), sets the scene's managers up in a fixed order when the scene starts, runs the
+// clock of the run, the keyboard controls and the spawning of the world, pauses and resumes the run, and
+// leaves for the menu.
 //
-// It is also the hub that other managers reach: the pools, the data tables, the stage spawner (defined in
-// StageSpawner.cpp), and many operations whose work belongs to the economy, drops, run end, effects,
-// artifacts, tutorials and menus. Those that are not written yet are inert calls at the end of
-// GameManager.cpp, named for what they will do.
+// Other managers reach it for the pools, the data tables, the stage spawner (StageSpawner.cpp) and the
+// operations of the economy, drops and run end (GameManagerEconomy.cpp, GameManagerDrops.cpp,
+// GameManagerRunEnd.cpp), which apply the pure rules of Economy, DropRules and RunEnd. It reaches the hero
+// and the monsters only through play/RunLinks.h.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -118,7 +119,7 @@ class GameManager : public Component {
   // A bonfire is about to be placed or has just been: the monster and decoration spawners wait.
   bool InBonfireGap() const;
 
-  // --- Work of later issues (inert for now; see the end of GameManager.cpp) -----------------------
+  // --- Gold, saving, the special item, the angel, weather, decoration breaks and feedback ----------
   void AddGold(std::int64_t amount);
   bool SpendMoney(std::int64_t price);
   void SaveGold();
@@ -126,10 +127,8 @@ class GameManager : public Component {
   void Autosave();
   void LoadData();
   void UseSpecialItem();
+  // The angel flies in (through runlinks::Angel(); nothing comes while no angel is written).
   void ActiveAngel();
-  void TypeOne();
-  void TypeTwo();
-  void SetLanguage();
   void OnWeather();
   void OffWeather();
   // Decoration breaks: the combo count (one more within 0.5 s of the last break, else 1), the run of
@@ -160,7 +159,7 @@ class GameManager : public Component {
   // The play keys of the hero: attack (Space, J; held to charge), skill (K), potions (Q, E).
   void UpdateCombatKeys();
 
-  // --- Fight bookkeeping that combat reports into (placeholders until the economy and run end) -----
+  // --- Fight bookkeeping that combat reports into ---------------------------------------------------
   // A floating damage number over `target` (the hero or a monster).
   void PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn);
   // The kill chain: one more when this kill is within 1 s of the previous one, else 1.
@@ -194,7 +193,6 @@ class GameManager : public Component {
   std::string GetGrade() const;
   void LoadGradeCount();
   int GetGradeCount() const { return run.GradeCount; }
-  void AddGradeCount() {}
 
   // --- Drops and pick-ups (GameManagerDrops.cpp) -----------------------------------------------------
   void PickupCoin(int e, Vec3 position);
@@ -210,7 +208,6 @@ class GameManager : public Component {
   void PickupSpecailItem(int type, Vec3 position);
   void SetSpecialItem(std::string_view name);
   void DisplaySpecialItem(int type);
-  void PickupFood(Vec3, int, int) {}  // no food is placed in the world
   std::string PickupDialogue();
   // --- Boss projectiles, hazards and the boss call (combat/BossLaunches.cpp) ------------------------
   // Five meteors, each after its own random delay of up to 0.4 s (ShootMeteo launches one).
@@ -429,7 +426,6 @@ class GameManager : public Component {
   static constexpr Vec3 Size40{40, 40, 1};
   static constexpr Vec3 Size64{64, 64, 64};
   static constexpr Vec3 Size1{1, 1, 1};
-  Vec3 temp1, temp2, temp3, temp4;
   Vec3 decoPos, monPos, bonfirePos, fireballPos, bombPos, meteoPos, foodPos, temp, power;
   float monRotation = -180;
 
@@ -471,36 +467,13 @@ class GameManager : public Component {
   ScenePool::Func MakeFactory(const Template* tmpl, SceneObject* parent, const Vec3* scale,
                               const std::vector<PictureId>* randomTexture);
 
-  // Inert calls into work of later issues (named for the operation they will be).
-  void RequestRewardedAd();
-  void SetUIforJoyPad();
-  void LoadOption();
+  // Options, effects, tutorials and sound.
   void ApplySFXOption();
   void LoadFx();
-  void LoadArtifact();
-  void InitArtifact();
   void LoadTutorialState();
-  void CharacterUpdate();
-  void InitItemPanel();
-  void ItemUpdate();
-  void PotionUpdate();
-  void SelectedItemUpdate(std::string_view slot);
-  void LoadArtifactState();
-  void CloseBannerAd();
-  void ShowBannerAd();
-  void ShowTitleInterstitialAd();
-  void ShowPendingRewardMessage();
-  void CheckTutorialViral();
-  void CloseArtifactInven();
-  bool IsArtifactWindowOpen() const;
   bool IsOptionOpen() const;
   bool WeatherOptionOn() const;
-  int ButtonOption() const;
   void CloseTip(SceneObject* tip);
-  void SetButtonsReanchor(bool everyFrame);
-  void EnableMonster(int id);
-  void DisableUpButton(int id);
-  void UnlockMonster(int id);
   void ShowNoGoldMessage();
   void PlayEffectSound(std::string_view name, float volume);
   void PlayBGM(std::string_view name, float volume);

@@ -195,7 +195,6 @@ void GameManager::GameOverSetData() {
   Autosave();
   gameState = GameState::GAMEOVER;
   SetShown(objGameover, true);
-  ShowBannerAd();
 
   // Which attempt at the stage this was, so a player sees how the stage goes.
   if (Label* attempt = ChildLabel(objGameover, "Text"))
@@ -229,7 +228,6 @@ void GameManager::GameOverSetData() {
     }
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHpPotion), changes.hpPotion);
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kManaPotion), changes.manaPotion);
-    PotionUpdate();
   }
   SetMonsterLevel(changes.monLv);
   SaveMonsterLv();
@@ -244,7 +242,6 @@ std::int64_t GameManager::GetRewardGold() const {
 
 void GameManager::Retry(int type) {
   if (AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth)) return;
-  CloseBannerAd();
   // The retry interstitial (any type but 2) comes with the advertising work.
   DisablePause();
   StopAmbient();
@@ -286,7 +283,6 @@ void GameManager::Keepon() {
   gameState = GameState::PLAY;
   if (RunHero* hero = runlinks::Hero()) hero->OnPressGo();
   PlayBGM("sfx_bgm_stage_01", 0.35f);
-  CloseBannerAd();
   // Half the time the retry interstitial would follow; the roll is kept so a
   // seed plays the same later.
   KeeponShowsInterstitial(GetEngine().GetRandom());

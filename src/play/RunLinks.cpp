@@ -6,6 +6,8 @@ namespace {
 RunHero* (*g_hero)() = nullptr;
 MonsterHooks g_noMonsters;
 MonsterHooks* g_monsters = &g_noMonsters;
+RunAngel g_noAngel;
+RunAngel* g_angel = &g_noAngel;
 }  // namespace
 
 RunHero* Hero() { return g_hero ? g_hero() : nullptr; }
@@ -16,5 +18,9 @@ void Install(RunHero* (*hero)(), MonsterHooks* monsters) {
   g_hero = hero;
   g_monsters = monsters ? monsters : &g_noMonsters;
 }
+
+RunAngel& Angel() { return *g_angel; }
+
+void InstallAngel(RunAngel* angel) { g_angel = angel ? angel : &g_noAngel; }
 
 }  // namespace pellmoor::runlinks

@@ -67,6 +67,13 @@ class MonsterHooks {
   virtual void Deactivate(SceneObject&) {}
 };
 
+// The angel who now and then flies over the run with a gift. Until she is written nothing appears.
+class RunAngel {
+ public:
+  virtual ~RunAngel() = default;
+  virtual void Appear() {}
+};
+
 namespace runlinks {
 
 // The hero of the scene, or null when there is none.
@@ -74,6 +81,9 @@ RunHero* Hero();
 MonsterHooks& Monsters();
 // `hero` answers the current hero (or null); `monsters` lives as long as the process.
 void Install(RunHero* (*hero)(), MonsterHooks* monsters);
+RunAngel& Angel();
+// `angel` lives as long as the process; null goes back to no angel.
+void InstallAngel(RunAngel* angel);
 
 }  // namespace runlinks
 

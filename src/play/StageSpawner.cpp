@@ -307,9 +307,6 @@ bool GameManager::UpMonster(int id) {
     return false;
   }
   if (!SpendMoney(monsterArray[static_cast<std::size_t>(row)].up_money)) return false;
-  EnableMonster(id);
-  DisableUpButton(id);
-  if (static_cast<std::size_t>(id - 999) < monsterArray.size()) UnlockMonster(id + 1);
   SetMonsterLevel(GetMonsterLevel() + 1);
   SaveMonsterLv();
   return true;
