@@ -96,7 +96,7 @@ void BM_PlayFrameAtPeak(benchmark::State& state) {
   gm.isBossStage = true;  // the field is filled by hand: the spawner stays out of the way
   std::vector<SceneObject*> monsters, coins;
   for (int i = 0; i < 20; ++i) {
-    SceneObject* m = gm.monsterPool.pop();
+    SceneObject* m = gm.Pool(PoolId::Monster).pop();
     m->SetLocalPosition({-60.0f + 38.0f * static_cast<float>(i), -155, -3});
     m->SetLocalRotation(-180);
     m->SetLocalScale(GameManager::ObjectSize);
@@ -112,7 +112,7 @@ void BM_PlayFrameAtPeak(benchmark::State& state) {
     if (auto* body = c->Get<RigidBody>()) body->velocity = {rnd.Range(-0.3f, 0.3f), rnd.Range(1.0f, 3.0f)};
   };
   for (int i = 0; i < 200; ++i) {
-    SceneObject* c = gm.coinPool.pop();
+    SceneObject* c = gm.Pool(PoolId::Coin).pop();
     launch(c);
     c->SetActive(true);
     coins.push_back(c);

@@ -49,12 +49,13 @@ void GameManager::DescribeBoss(TypeBuilder<GameManager> &b) {
 }
 
 void GameManager::PickupHornshot(Vec3 position) {
-  if (SceneObject *shot = LaunchAtHero(hornPool, position, GetEngine().GetRandom())) objTempHornshot = shot;
+  if (SceneObject *shot = LaunchAtHero(Pool(PoolId::Hornshot), position, GetEngine().GetRandom()))
+    NoteTaken(PoolId::Hornshot, shot);
 }
 
 void GameManager::PickupBossFire(Vec3 position) {
-  if (SceneObject *fire = LaunchAtHero(BossfirePool, position, GetEngine().GetRandom()))
-    objTempBossFire = fire;
+  if (SceneObject *fire = LaunchAtHero(Pool(PoolId::BossFire), position, GetEngine().GetRandom()))
+    NoteTaken(PoolId::BossFire, fire);
 }
 
 void GameManager::PickupMeteo() {
@@ -63,10 +64,10 @@ void GameManager::PickupMeteo() {
 }
 
 void GameManager::ShootMeteo() {
-  if (!meteoPool.IsCreated()) return;
-  SceneObject *meteo = meteoPool.pop();
+  if (!Pool(PoolId::Meteo).IsCreated()) return;
+  SceneObject *meteo = Pool(PoolId::Meteo).pop();
   if (!meteo) return;
-  objTempMeteo = meteo;
+  NoteTaken(PoolId::Meteo, meteo);
   Random &rnd = GetEngine().GetRandom();
   meteoPos = {static_cast<float>(rnd.Range(-620, -230)), 500, -6};
   meteo->SetLocalPosition(meteoPos);
@@ -77,10 +78,10 @@ void GameManager::ShootMeteo() {
 }
 
 void GameManager::PickupBomb() {
-  if (!bombPool.IsCreated()) return;
-  SceneObject *bomb = bombPool.pop();
+  if (!Pool(PoolId::Bomb).IsCreated()) return;
+  SceneObject *bomb = Pool(PoolId::Bomb).pop();
   if (!bomb) return;
-  objTempBomb = bomb;
+  NoteTaken(PoolId::Bomb, bomb);
   Random &rnd = GetEngine().GetRandom();
   bombPos = {-130, -150, -5};
   bomb->SetLocalPosition(bombPos);
@@ -95,15 +96,15 @@ void GameManager::ClickCallBoss(int num) {
   const int row = num * 10 - 1;
   // A stage number outside the table calls nothing rather than a row that is
   // not there.
-  if (row < 0 || static_cast<std::size_t>(row) >= monsterArray.size() || !monsterPool.IsCreated()) {
+  if (row < 0 || static_cast<std::size_t>(row) >= monsterArray.size() || !Pool(PoolId::Monster).IsCreated()) {
     log::Warning("no boss row " + std::to_string(row));
     return;
   }
   isBossStage = true;
   SetShown(objBossButton, false);
-  SceneObject *boss = monsterPool.pop();
+  SceneObject *boss = Pool(PoolId::Monster).pop();
   if (!boss) return;
-  objTempMonster = boss;
+  NoteTaken(PoolId::Monster, boss);
   boss->SetLocalPosition({500, -90, -2});
   boss->SetLocalRotation(-180);
   StandStill(*boss);

@@ -89,10 +89,10 @@ void GameManager::OffAutoAttack() {
 }
 
 void GameManager::PickupFireball() {
-  if (!fireballPool.IsCreated()) return;
-  SceneObject* ball = fireballPool.pop();
+  if (!Pool(PoolId::Fireball).IsCreated()) return;
+  SceneObject* ball = Pool(PoolId::Fireball).pop();
   if (!ball) return;
-  objTempFireball = ball;
+  NoteTaken(PoolId::Fireball, ball);
   ball->SetLocalPosition({-130, -150, -2});
   ball->SetActive(true);
   if (auto* f = ball->Get<FireballManager>()) {

@@ -134,7 +134,7 @@ void MonsterManager::DeactiveMonster() {
   // Once on its way back it is not sent again: a second push would hand the same monster out twice.
   if (!gm || releasing_ || !Object().ActiveInScene()) return;
   releasing_ = true;
-  StartRoutine(MonsterPushGO(gm->monsterPool, &Object(), 0));
+  StartRoutine(MonsterPushGO(gm->Pool(PoolId::Monster), &Object(), 0));
 }
 
 Routine MonsterManager::MonsterPushGO(ScenePool& pool, SceneObject* obj, float waitSecond) {

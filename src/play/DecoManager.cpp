@@ -36,7 +36,7 @@ void DecoManager::DeactiveDeco() {
   GameManager* gm = GameManager::Instance();
   if (!gm || releasing_ || !Object().ActiveInScene()) return;
   releasing_ = true;
-  StartRoutine(PushGO(gm->decoPool, &Object(), 0));
+  StartRoutine(PushGO(gm->Pool(PoolId::Deco), &Object(), 0));
 }
 
 Routine DecoManager::PushGO(ScenePool& pool, SceneObject* obj, float waitSecond) {

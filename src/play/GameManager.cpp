@@ -13,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Widget.h"
 #include "play/DecoManager.h"
 #include "play/Economy.h"
 #include "play/FxManager.h"
@@ -114,23 +115,6 @@ constexpr ObjectField kObjectFields[] = {
     {"objRebirth", &GameManager::objRebirth},
 };
 
-struct TemplateField {
-  const char* key;
-  const Template* GameManager::*field;
-};
-constexpr TemplateField kTemplateFields[] = {
-    {"objDamage", &GameManager::objDamage},     {"objDeco", &GameManager::objDeco},
-    {"objMonster", &GameManager::objMonster},   {"objCoin", &GameManager::objCoin},
-    {"objGem", &GameManager::objGem},           {"objKey", &GameManager::objKey},
-    {"objPotion", &GameManager::objPotion},     {"objManaPotion", &GameManager::objManaPotion},
-    {"objTreasure", &GameManager::objTreasure}, {"objBonfire", &GameManager::objBonfire},
-    {"objFireball", &GameManager::objFireball}, {"objBomb", &GameManager::objBomb},
-    {"objMeteo", &GameManager::objMeteo},       {"objHornshot", &GameManager::objHornshot},
-    {"objBossFire", &GameManager::objBossFire}, {"objUsedKey", &GameManager::objUsedKey},
-    {"objMessage", &GameManager::objMessage},   {"objFood", &GameManager::objFood},
-    {"objSpecial", &GameManager::objSpecial},
-};
-
 struct LabelField {
   const char* key;
   Label* GameManager::*field;
@@ -212,22 +196,48 @@ void GameManager::Configure(const Props& props) {
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (key == "type" || key == "path") continue;
-    bool known = key == "MonsterMaxLevel";
+    bool known = key == "MonsterMaxLevel" || key == "pools";
     for (const auto& f : kObjectFields) known |= key == f.key;
-    for (const auto& f : kTemplateFields) known |= key == f.key;
     for (const auto& f : kLabelFields) known |= key == f.key;
     for (const auto& f : kTextFields) known |= key == f.key;
     if (!known) props.Fail(key, "unknown property");
   }
   for (const auto& f : kObjectFields)
     if (props.Has(f.key)) this->*f.field = props.Object(f.key);
-  for (const auto& f : kTemplateFields)
-    if (props.Has(f.key)) this->*f.field = props.TemplateRef(f.key);
   for (const auto& f : kLabelFields)
     if (props.Has(f.key)) this->*f.field = props.Get<Label>(f.key);
   for (const auto& f : kTextFields)
     if (props.Has(f.key)) this->*f.field = props.Text(f.key);
   MonsterMaxLevel = props.Int("MonsterMaxLevel", MonsterMaxLevel);
+  ConfigurePools(props);
+}
+
+void GameManager::ConfigurePools(const Props& props) {
+  const nlohmann::json* list = props.Find("pools");
+  if (!list) return;
+  if (!list->is_array()) props.Fail("pools", "expected a list of pools");
+  poolSpecs_.clear();
+  std::array<bool, kPoolCount> listed{};
+  for (const nlohmann::json& entry : *list) {
+    if (!entry.is_object()) props.Fail("pools", "each pool is an object");
+    const Props pool(entry, props.Owner(), props.File());
+    CheckPropertyKeys(pool, {"name", "template", "batch", "parent", "scale", "pictures"});
+    const std::string name = pool.Text("name");
+    const std::optional<PoolId> id = PoolByName(name);
+    if (!id) props.Fail("pools", "no pool is called '" + name + "'");
+    if (listed[PoolIndex(*id)]) props.Fail("pools", "'" + name + "' is listed twice");
+    listed[PoolIndex(*id)] = true;
+    const int batch = pool.Int("batch", 1);
+    if (batch < 1 || batch > 1000) props.Fail("pools", "the batch of '" + name + "' is not 1 to 1000");
+    PoolSpec spec;
+    spec.id = *id;
+    spec.tmpl = pool.TemplateRef("template");
+    spec.batch = static_cast<std::int16_t>(batch);
+    spec.parent = pool.Object("parent");
+    if (pool.Has("scale")) spec.scale = pool.Vector("scale");
+    spec.pictures = pool.Text("pictures");
+    poolSpecs_.push_back(std::move(spec));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -296,7 +306,7 @@ void GameManager::OnCreate() {
   });
 }
 
-ScenePool::Func GameManager::MakeFactory(const Template* tmpl, SceneObject* parent, const Vec3* scale,
+ScenePool::Func GameManager::MakeFactory(const Template* tmpl, SceneObject* parent, std::optional<Vec3> scale,
                                          const std::vector<PictureId>* randomTexture) {
   return [this, tmpl, parent, scale, randomTexture]() -> SceneObject* {
     if (!tmpl) return nullptr;
@@ -314,35 +324,18 @@ ScenePool::Func GameManager::MakeFactory(const Template* tmpl, SceneObject* pare
 
 void GameManager::CreatePools() {
   Resources& res = GetEngine().GetResources();
-  auto make = [this](ScenePool& pool, const char* name, std::int16_t batch, const Template* tmpl,
-                     SceneObject* parent, const Vec3* scale,
-                     const std::vector<PictureId>* texture = nullptr) {
-    if (!tmpl) log::Warning(std::string("the play scene has no template for ") + name);
-    if (!parent) parent = objectPool;
-    pool = ScenePool(batch, MakeFactory(tmpl, parent, scale, texture));
-    pool.SetName(name);
-  };
-  make(damagePool, "damagePool", 50, objDamage, objectPool, nullptr);
   decoTexture = res.LoadPictures("texture/deco");
-  make(decoPool, "decoPool", 10, objDeco, stagePool, &ObjectSize, &decoTexture);
-  make(monsterPool, "monsterPool", 20, objMonster, stagePool, &ObjectSize);
-  make(coinPool, "coinPool", 200, objCoin, objectPool, &Size1);
-  make(gemPool, "gemPool", 15, objGem, objectPool, &Size40);
-  make(keyPool, "keyPool", 5, objKey, objectPool, &Size40);
-  make(potionPool, "potionPool", 10, objPotion, objectPool, &Size40);
-  make(manaPotionPool, "manaPotionPool", 10, objManaPotion, objectPool, &Size40);
   treasureTexture = res.LoadPictures("texture/chest");
-  make(treasurePool, "treasurePool", 5, objTreasure, stagePool, &ObjectSize);
-  make(usedKeyPool, "usedKeyPool", 5, objUsedKey, objectPool, &Size1);
   specialTexture = res.LoadPictures("texture/special");
-  make(specialPool, "specialPool", 5, objSpecial, objectPool, &Size40, &specialTexture);
-  make(messagePool, "messagePool", 20, objMessage, objectPool, &Size1);
-  make(bonfirePool, "bonfirePool", 1, objBonfire, objectPool, &ObjectSize);
-  make(fireballPool, "fireballPool", 15, objFireball, objectPool, &Size64);
-  make(bombPool, "bombPool", 5, objBomb, objectPool, &Size64);
-  make(meteoPool, "meteoPool", 10, objMeteo, objectPool, &ObjectSize);
-  make(hornPool, "hornPool", 5, objHornshot, objectPool, nullptr);
-  make(BossfirePool, "BossfirePool", 5, objBossFire, objectPool, nullptr);
+  for (const PoolSpec& spec : poolSpecs_) {
+    const std::size_t i = PoolIndex(spec.id);
+    const std::string_view name = kPoolNames[i];
+    if (!spec.tmpl) log::Warning("the play scene has no template for " + std::string(name));
+    if (!spec.pictures.empty()) poolPictures_[i] = res.LoadPictures(spec.pictures);
+    pools_[i] = ScenePool(spec.batch, MakeFactory(spec.tmpl, spec.parent ? spec.parent : objectPool,
+                                                  spec.scale, &poolPictures_[i]));
+    pools_[i].SetName(std::string(name));
+  }
 }
 
 void GameManager::LoadTables() {

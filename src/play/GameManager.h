@@ -10,6 +10,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/engine/Render.h"
 #include "platform/engine/Routine.h"
 #include "play/Feedback.h"
+#include "play/PlayPools.h"
 #include "play/RunEnd.h"
 #include "play/RunState.h"
 
@@ -282,39 +284,37 @@ class GameManager : public Component {
   bool isEliteMode = false;
   bool isLevelupMode = true;
 
-  // --- Pools and their templates -------------------------------------------------------------------
-  SceneObject* stagePool = nullptr;   // "StagePool": monsters, decorations, chests, food
+  // --- Pools (the scene's "pools" list; PlayPools.h) -----------------------------------------------
+  ScenePool& Pool(PoolId id) { return pools_[PoolIndex(id)]; }
+  // The object last taken from a pool (null before the first, or after ForgetTaken): what a scenario
+  // test looks at to see that something was launched.
+  SceneObject* LastTaken(PoolId id) const { return lastTaken_[PoolIndex(id)]; }
+  void ForgetTaken(PoolId id) { lastTaken_[PoolIndex(id)] = nullptr; }
+  SceneObject* stagePool = nullptr;   // "StagePool": monsters, decorations, chests
   SceneObject* objectPool = nullptr;  // everything else, effects too
-  ScenePool damagePool, decoPool, monsterPool, coinPool, gemPool, keyPool, potionPool, manaPotionPool,
-      treasurePool, usedKeyPool, messagePool, bonfirePool, fireballPool, specialPool, bombPool, meteoPool,
-      hornPool, BossfirePool;
-  ScenePool foodPool;  // declared beside the others but never made: no food comes from a pool
-  const Template* objDamage = nullptr;
-  const Template* objDeco = nullptr;
-  const Template* objMonster = nullptr;
-  const Template* objCoin = nullptr;
-  const Template* objGem = nullptr;
-  const Template* objKey = nullptr;
-  const Template* objPotion = nullptr;
-  const Template* objManaPotion = nullptr;
-  const Template* objTreasure = nullptr;
-  const Template* objBonfire = nullptr;
-  const Template* objFireball = nullptr;
-  const Template* objBomb = nullptr;
-  const Template* objMeteo = nullptr;
-  const Template* objHornshot = nullptr;
-  const Template* objBossFire = nullptr;
-  const Template* objUsedKey = nullptr;
-  const Template* objMessage = nullptr;
-  const Template* objFood = nullptr;
-  const Template* objSpecial = nullptr;
-  // The object last taken from each pool.
-  SceneObject *objTempDamage = nullptr, *objTempDeco = nullptr, *objTempMonster = nullptr,
-              *objTempCoin = nullptr, *objTempGem = nullptr, *objTempKey = nullptr, *objTempPotion = nullptr,
-              *objTempManaPotion = nullptr, *objTempTreasure = nullptr, *objTempBonfire = nullptr,
-              *objTempFireball = nullptr, *objTempBomb = nullptr, *objTempMeteo = nullptr,
-              *objTempHornshot = nullptr, *objTempBossFire = nullptr, *objTempUsedKey = nullptr,
-              *objTempMessage = nullptr, *objTempFood = nullptr, *objTempSpecial = nullptr;
+
+ private:
+  struct PoolSpec {
+    PoolId id = PoolId::Damage;
+    const Template* tmpl = nullptr;
+    std::int16_t batch = 1;
+    SceneObject* parent = nullptr;  // objectPool when not given
+    std::optional<Vec3> scale;      // the template's own when not given
+    std::string pictures;           // a folder: each copy shows one of its pictures at random
+  };
+  std::vector<PoolSpec> poolSpecs_;
+  std::array<ScenePool, kPoolCount> pools_;
+  std::array<SceneObject*, kPoolCount> lastTaken_{};
+  std::array<std::vector<PictureId>, kPoolCount> poolPictures_;
+
+ public:
+  // The names the boss scene tests still read; they go once those tests reach the pools by PoolId.
+  ScenePool& monsterPool = Pool(PoolId::Monster);
+  ScenePool& hornPool = Pool(PoolId::Hornshot);
+  ScenePool& BossfirePool = Pool(PoolId::BossFire);
+  SceneObject*& objTempMonster = lastTaken_[PoolIndex(PoolId::Monster)];
+  SceneObject*& objTempHornshot = lastTaken_[PoolIndex(PoolId::Hornshot)];
+  SceneObject*& objTempBossFire = lastTaken_[PoolIndex(PoolId::BossFire)];
 
   // --- Textures ------------------------------------------------------------------------------------
   std::vector<PictureId> decoTexture;
@@ -423,8 +423,6 @@ class GameManager : public Component {
   static constexpr Vec3 ObjectSize{128, 128, 5};
   static constexpr Vec3 OneHalfSize{192, 192, 1};
   static constexpr Vec3 DoubleSize{256, 256, 1};
-  static constexpr Vec3 Size40{40, 40, 1};
-  static constexpr Vec3 Size64{64, 64, 64};
   static constexpr Vec3 Size1{1, 1, 1};
   Vec3 decoPos, monPos, bonfirePos, fireballPos, bombPos, meteoPos, foodPos, temp, power;
   float monRotation = -180;
@@ -463,9 +461,12 @@ class GameManager : public Component {
   bool Shown(const SceneObject* obj) const;
   bool AnimationPlaying(const SceneObject* obj) const;
   float LandScrollSpeed() const;
-  // A factory for a pool: copies `tmpl` under `parent`, scales it where asked, deactivates it.
-  ScenePool::Func MakeFactory(const Template* tmpl, SceneObject* parent, const Vec3* scale,
+  // A factory for a pool: copies `tmpl` under `parent`, scales it where asked, gives it one of
+  // `randomTexture` when that is not empty, deactivates it.
+  ScenePool::Func MakeFactory(const Template* tmpl, SceneObject* parent, std::optional<Vec3> scale,
                               const std::vector<PictureId>* randomTexture);
+  void ConfigurePools(const Props& props);
+  void NoteTaken(PoolId id, SceneObject* obj) { lastTaken_[PoolIndex(id)] = obj; }
 
   // Options, effects, tutorials and sound.
   void ApplySFXOption();

@@ -58,9 +58,9 @@ void GameManager::DropCoin(std::int64_t amount, Vec3 position) {
 }
 
 void GameManager::PickupCoin(int e, Vec3 position) {
-  SceneObject* coin = Launch(coinPool, position, CoinForce(GetEngine().GetRandom()));
+  SceneObject* coin = Launch(Pool(PoolId::Coin), position, CoinForce(GetEngine().GetRandom()));
   if (!coin) return;
-  objTempCoin = coin;
+  NoteTaken(PoolId::Coin, coin);
   if (Sprite* sprite = coin->Get<Sprite>()) sprite->SetSpriteName(CoinSpriteName(e));
   if (CoinManager* c = coin->Get<CoinManager>()) {
     c->Init();
@@ -73,40 +73,40 @@ void GameManager::DropGem(int amount, Vec3 position) {
 }
 
 void GameManager::PickupGem(Vec3 position) {
-  if (SceneObject* gem = Launch(gemPool, position, GemForce(GetEngine().GetRandom()))) {
-    objTempGem = gem;
+  if (SceneObject* gem = Launch(Pool(PoolId::Gem), position, GemForce(GetEngine().GetRandom()))) {
+    NoteTaken(PoolId::Gem, gem);
     if (auto* g = gem->Get<GemManager>()) g->Init();
   }
 }
 
 void GameManager::PickupKey(Vec3 position) {
-  if (SceneObject* key = Launch(keyPool, position, GemForce(GetEngine().GetRandom()))) {
-    objTempKey = key;
+  if (SceneObject* key = Launch(Pool(PoolId::Key), position, GemForce(GetEngine().GetRandom()))) {
+    NoteTaken(PoolId::Key, key);
     if (auto* k = key->Get<KeyManager>()) k->Init();
   }
 }
 
 void GameManager::PickupPotion(Vec3 position) {
   if (!PotionDropAllowed(IsClearedStage())) return;
-  if (SceneObject* potion = Launch(potionPool, position, GemForce(GetEngine().GetRandom()))) {
-    objTempPotion = potion;
+  if (SceneObject* potion = Launch(Pool(PoolId::Potion), position, GemForce(GetEngine().GetRandom()))) {
+    NoteTaken(PoolId::Potion, potion);
     if (auto* p = potion->Get<PotionManager>()) p->Init();
   }
 }
 
 void GameManager::PickupManaPotion(Vec3 position) {
   if (!PotionDropAllowed(IsClearedStage())) return;
-  if (SceneObject* potion = Launch(manaPotionPool, position, GemForce(GetEngine().GetRandom()))) {
-    objTempManaPotion = potion;
+  if (SceneObject* potion = Launch(Pool(PoolId::ManaPotion), position, GemForce(GetEngine().GetRandom()))) {
+    NoteTaken(PoolId::ManaPotion, potion);
     if (auto* p = potion->Get<ManaPotionManager>()) p->Init();
   }
 }
 
 void GameManager::PickupUsedKey(Vec3 position) {
-  if (!usedKeyPool.IsCreated()) return;
-  SceneObject* key = usedKeyPool.pop();
+  if (!Pool(PoolId::UsedKey).IsCreated()) return;
+  SceneObject* key = Pool(PoolId::UsedKey).pop();
   if (!key) return;
-  objTempUsedKey = key;
+  NoteTaken(PoolId::UsedKey, key);
   key->SetLocalPosition({position.x, position.y, kDropZ});
   RigidBody* body = key->Get<RigidBody>();
   if (body) body->velocity = {0, 0};
@@ -114,7 +114,7 @@ void GameManager::PickupUsedKey(Vec3 position) {
   // The horizontal push of the previous drop, as the scratch force still holds
   // it.
   if (body) body->AddForce({power.x, kUsedKeyForceY});
-  ReleaseAfter(usedKeyPool, key, kUsedKeySeconds);
+  ReleaseAfter(Pool(PoolId::UsedKey), key, kUsedKeySeconds);
 }
 
 void GameManager::DropTreasure(Vec3 position) {
@@ -142,9 +142,9 @@ void GameManager::DropSpecialItem(int chance, Vec3 position) {
 }
 
 void GameManager::PickupSpecailItem(int type, Vec3 position) {
-  SceneObject* item = Launch(specialPool, position, SpecialItemForce(GetEngine().GetRandom()));
+  SceneObject* item = Launch(Pool(PoolId::Special), position, SpecialItemForce(GetEngine().GetRandom()));
   if (!item) return;
-  objTempSpecial = item;
+  NoteTaken(PoolId::Special, item);
   if (type >= 0 && static_cast<std::size_t>(type) < specialTexture.size())
     if (Drawable* d = item->GetInChildren<Drawable>(true))
       d->SetPictureId(specialTexture[static_cast<std::size_t>(type)]);

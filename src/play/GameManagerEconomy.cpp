@@ -190,10 +190,10 @@ void GameManager::DisappearHitCount() {
 // Floating texts
 
 void GameManager::PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn) {
-  if (!target || !damagePool.IsCreated()) return;
-  SceneObject* number = damagePool.pop();
+  if (!target || !Pool(PoolId::Damage).IsCreated()) return;
+  SceneObject* number = Pool(PoolId::Damage).pop();
   if (!number) return;
-  objTempDamage = number;
+  NoteTaken(PoolId::Damage, number);
   const DamageNumber look =
       pellmoor::PickupDamage(dmg, target->Name() == "Character", bCritical, bReturn, GetEngine().GetRandom());
   if (Label* label = number->GetInChildren<Label>(true)) {
@@ -209,14 +209,14 @@ void GameManager::PickupDamage(int dmg, SceneObject* target, bool bCritical, boo
   if (body) body->velocity = {0, 0};
   number->SetActive(true);
   if (body) body->AddForce({look.force.x, look.force.y});
-  ReleaseAfter(damagePool, number, kDamageNumberSeconds);
+  ReleaseAfter(Pool(PoolId::Damage), number, kDamageNumberSeconds);
 }
 
 void GameManager::PickupMessage(std::string_view text, Vec3 position, int type, float seconds) {
-  if (!messagePool.IsCreated()) return;
-  SceneObject* message = messagePool.pop();
+  if (!Pool(PoolId::Message).IsCreated()) return;
+  SceneObject* message = Pool(PoolId::Message).pop();
   if (!message) return;
-  objTempMessage = message;
+  NoteTaken(PoolId::Message, message);
   // Callers pass either a text or a text key; a key shows its text in the
   // player's language.
   TextTable& table = TextTable::Instance();
@@ -239,7 +239,7 @@ void GameManager::PickupMessage(std::string_view text, Vec3 position, int type, 
   if (look.background)
     if (SceneObject* background = message->FindChild("background")) background->SetActive(*look.background);
   if (body && look.upwardForce > 0) body->AddForce({0, look.upwardForce});
-  ReleaseAfter(messagePool, message, seconds);
+  ReleaseAfter(Pool(PoolId::Message), message, seconds);
 }
 
 void GameManager::DisplayError(std::string_view data, float time, int type) {

@@ -55,31 +55,31 @@ void FlyingPickup::OnFrame(float step) {
   if (ScenePool* pool = Pool(*gm)) gm->ReleaseAfter(*pool, &self, 0);
 }
 
-ScenePool* CoinManager::Pool(GameManager& gm) const { return &gm.coinPool; }
+ScenePool* CoinManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Coin); }
 void CoinManager::Arrive(GameManager& gm) {
   gm.AddGold(coinAmount);
   Sound("sfx_se_get_gold_01", 0.4f);
 }
 
-ScenePool* GemManager::Pool(GameManager& gm) const { return &gm.gemPool; }
+ScenePool* GemManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Gem); }
 void GemManager::Arrive(GameManager&) {
   if (RunHero* hero = runlinks::Hero()) hero->AddGem(1);
   Sound("sfx_se_get_crystal_01", 0.65f);
 }
 
-ScenePool* KeyManager::Pool(GameManager& gm) const { return &gm.keyPool; }
+ScenePool* KeyManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Key); }
 void KeyManager::Arrive(GameManager&) {
   if (RunHero* hero = runlinks::Hero()) hero->AddKey(1);
   Sound("sfx_se_get_chest_key_01", 0.65f);
 }
 
-ScenePool* PotionManager::Pool(GameManager& gm) const { return &gm.potionPool; }
+ScenePool* PotionManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Potion); }
 void PotionManager::Arrive(GameManager&) {
   if (RunHero* hero = runlinks::Hero()) hero->AddHPPotion(1);
   Sound("sfx_se_get_potion_01", 0.65f);
 }
 
-ScenePool* ManaPotionManager::Pool(GameManager& gm) const { return &gm.manaPotionPool; }
+ScenePool* ManaPotionManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::ManaPotion); }
 void ManaPotionManager::Arrive(GameManager&) {
   if (RunHero* hero = runlinks::Hero()) hero->AddManaPotion(1);
   Sound("sfx_se_get_potion_01", 0.65f);
@@ -96,7 +96,7 @@ void SpecialItemManager::AddForce() {
 
 bool SpecialItemManager::StartsFlyingEarly() const { return bForce && Object().LocalPosition().y >= 100; }
 
-ScenePool* SpecialItemManager::Pool(GameManager& gm) const { return &gm.specialPool; }
+ScenePool* SpecialItemManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Special); }
 void SpecialItemManager::Arrive(GameManager& gm) {
   bForce = false;
   std::string name;

@@ -125,9 +125,9 @@ void GameManager::SpawnElite() {
   const int hi = isEndlessMode ? L : (L >= MonsterMaxLevel ? L - 1 : L);
   const int index = std::min(GetEngine().GetRandom().Range(lo, hi), 58);
   if (index < 0 || static_cast<std::size_t>(index) >= monsterArray.size()) return;
-  SceneObject* monster = monsterPool.pop();
+  SceneObject* monster = Pool(PoolId::Monster).pop();
   if (!monster) return;
-  objTempMonster = monster;
+  NoteTaken(PoolId::Monster, monster);
   PlaceMonster(*monster, {static_cast<float>(GetEngine().GetRandom().Range(750, 950)), kEliteY, kMonsterZ},
                OneHalfSize);
   MonsterHooks& monsters = runlinks::Monsters();
@@ -156,9 +156,9 @@ void GameManager::SpawnWave() {
 void GameManager::SpawnWaveMonsters(const MonsterProperty& record, int d, int count) {
   Random& rnd = GetEngine().GetRandom();
   for (int i = 0; i < count; ++i) {
-    SceneObject* monster = monsterPool.pop();
+    SceneObject* monster = Pool(PoolId::Monster).pop();
     if (!monster) return;
-    objTempMonster = monster;
+    NoteTaken(PoolId::Monster, monster);
     const float x = kEnterX + static_cast<float>(i * rnd.Range(50, 100));
     PlaceMonster(*monster, {x, kGroundY, kMonsterZ}, ObjectSize);
     MonsterHooks& monsters = runlinks::Monsters();
@@ -203,8 +203,8 @@ void GameManager::PickupDeco() {
   Random& rnd = GetEngine().GetRandom();
   if (rnd.Range(0, 100) > 80) {
     if (rnd.Range(0, 100) > 90) {
-      if (SceneObject* chest = treasurePool.pop()) {
-        objTempTreasure = chest;
+      if (SceneObject* chest = Pool(PoolId::Treasure).pop()) {
+        NoteTaken(PoolId::Treasure, chest);
         chest->SetLocalPosition({kPlaceX, kGroundY, 0});
         if (!treasureTexture.empty())
           if (Drawable* d = chest->GetInChildren<Drawable>(true)) d->SetPictureId(treasureTexture[0]);
@@ -216,8 +216,8 @@ void GameManager::PickupDeco() {
         chest->SetActive(true);
         if (!bHaveChestArtifact) ++run.countAppearChest;
       }
-    } else if (SceneObject* deco = decoPool.pop()) {
-      objTempDeco = deco;
+    } else if (SceneObject* deco = Pool(PoolId::Deco).pop()) {
+      NoteTaken(PoolId::Deco, deco);
       deco->SetLocalPosition({kPlaceX, kGroundY, 0});
       const int t = rnd.Range(0, static_cast<int>(decoTexture.size()));
       if (!decoTexture.empty())
@@ -237,8 +237,8 @@ void GameManager::PickupDeco() {
 void GameManager::PickupBonfire() {
   bonfireUpdateCount -= updateUnit;
   if (bonfireUpdateCount > 0 || !isEndlessMode) return;
-  if (SceneObject* bonfire = bonfirePool.pop()) {
-    objTempBonfire = bonfire;
+  if (SceneObject* bonfire = Pool(PoolId::Bonfire).pop()) {
+    NoteTaken(PoolId::Bonfire, bonfire);
     bonfire->SetLocalPosition({kPlaceX, kGroundY, 0});
     if (auto* b = bonfire->Get<BonfireManager>()) {
       b->UpdateSpeed();

@@ -27,7 +27,7 @@ class CombatSceneTest : public GameSceneFixture {
   // A monster of the first row at a local x in front of the hero, on the ground.
   MonsterManager& Spawn(float x, int hp = 0) {
     GameManager& gm = Gm();
-    SceneObject* m = gm.monsterPool.pop();
+    SceneObject* m = gm.Pool(PoolId::Monster).pop();
     m->SetLocalPosition({x, -155, -3});
     m->SetLocalRotation(-180);
     m->SetLocalScale(GameManager::ObjectSize);
@@ -75,13 +75,13 @@ TEST_F(CombatSceneTest, FireballsFlyAtMostEveryTenthOfASecondAndGoBackAfterAHit)
   gm.selectedChar = 2;
   CharacterManager& hero = Hero();
   MonsterManager& m = Spawn(100, 100000);
-  const std::size_t balls = gm.fireballPool.Available();
+  const std::size_t balls = gm.Pool(PoolId::Fireball).Available();
   hero.SkillAttack2();
   hero.SkillAttack2();  // the same moment: refused
-  EXPECT_EQ(gm.fireballPool.Available(), balls - 1);
+  EXPECT_EQ(gm.Pool(PoolId::Fireball).Available(), balls - 1);
   Frames(30);  // it crosses 230 stage units in about 0.2 s
   EXPECT_LT(m.hp, 100000);
-  EXPECT_EQ(gm.fireballPool.Available(), balls);
+  EXPECT_EQ(gm.Pool(PoolId::Fireball).Available(), balls);
   EXPECT_EQ(m.GetState() == MonState::DEAD, false);
 }
 
@@ -196,7 +196,7 @@ TEST_F(CombatSceneTest, AMonsterKilledBySwordHitsScoresAndGoesBackToItsPoolOnce)
   GameManager& gm = Gm();
   CharacterManager& hero = Hero();
   MonsterManager& m = Spawn(-60);
-  const std::size_t available = gm.monsterPool.Available();
+  const std::size_t available = gm.Pool(PoolId::Monster).Available();
   const int score = gm.run.curScore.Get();
   for (int swing = 0; swing < 20 && m.Object().ActiveSelf(); ++swing) {
     m.Object().SetLocalPosition({-60, m.Object().LocalPosition().y, -3});
@@ -204,7 +204,7 @@ TEST_F(CombatSceneTest, AMonsterKilledBySwordHitsScoresAndGoesBackToItsPoolOnce)
     Frames(22);
   }
   ASSERT_FALSE(m.Object().ActiveSelf());
-  EXPECT_EQ(gm.monsterPool.Available(), available + 1);
+  EXPECT_EQ(gm.Pool(PoolId::Monster).Available(), available + 1);
   EXPECT_EQ(hero.kills, 1);
   EXPECT_EQ(gm.run.resultData.killTotal, 1);
   EXPECT_GE(gm.run.curScore.Get(), score + 500);
@@ -212,7 +212,7 @@ TEST_F(CombatSceneTest, AMonsterKilledBySwordHitsScoresAndGoesBackToItsPoolOnce)
   // A later release call changes nothing.
   m.DeactiveMonster();
   Frames(2);
-  EXPECT_EQ(gm.monsterPool.Available(), available + 1);
+  EXPECT_EQ(gm.Pool(PoolId::Monster).Available(), available + 1);
 }
 
 TEST_F(CombatSceneTest, AMonsterThatTouchesTheHeroHurtsItThroughItsDefence) {
@@ -306,7 +306,7 @@ TEST_F(CombatSceneTest, ALightningThatKillsEveryTargetReleasesEachOnce) {
   CharacterManager& hero = Hero();
   MonsterManager& a = Spawn(100, 1);
   MonsterManager& b = Spawn(150, 1);
-  const std::size_t available = gm.monsterPool.Available();
+  const std::size_t available = gm.Pool(PoolId::Monster).Available();
   hero.SkillAttack(1);
   EXPECT_EQ(a.GetState(), MonState::DEAD);
   EXPECT_EQ(b.GetState(), MonState::DEAD);
@@ -314,16 +314,16 @@ TEST_F(CombatSceneTest, ALightningThatKillsEveryTargetReleasesEachOnce) {
   hero.SkillAttack(0);
   EXPECT_EQ(hero.GetCurMP(), 100);
   Frames(2);
-  EXPECT_EQ(gm.monsterPool.Available(), available + 2);
+  EXPECT_EQ(gm.Pool(PoolId::Monster).Available(), available + 2);
   EXPECT_EQ(hero.kills, 2);
   EXPECT_EQ(gm.GetMaxKill(), 2);
 }
 
 TEST_F(CombatSceneTest, AFireballReleasedTwiceGoesBackOnce) {
   GameManager& gm = Gm();
-  const std::size_t balls = gm.fireballPool.Available();
+  const std::size_t balls = gm.Pool(PoolId::Fireball).Available();
   gm.PickupFireball();
-  SceneObject* ball = gm.objTempFireball;
+  SceneObject* ball = gm.LastTaken(PoolId::Fireball);
   ASSERT_NE(ball, nullptr);
   auto* f = ball->Get<FireballManager>();
   f->DeactiveFireball();
@@ -332,7 +332,7 @@ TEST_F(CombatSceneTest, AFireballReleasedTwiceGoesBackOnce) {
   f->DeactiveFireball();
   Frames(2);
   EXPECT_FALSE(ball->ActiveSelf());
-  EXPECT_EQ(gm.fireballPool.Available(), balls);
+  EXPECT_EQ(gm.Pool(PoolId::Fireball).Available(), balls);
   EXPECT_EQ(f->GetState(), FireballState::READY);
 }
 
@@ -394,10 +394,10 @@ TEST_F(SorcererSceneTest, TheSorcerersAttackButtonThrowsAFireball) {
   ASSERT_EQ(gm.selectedChar, 2);
   Hero().charState = CharState::MOVE;
   Frames(30);
-  const std::size_t balls = gm.fireballPool.Available();
+  const std::size_t balls = gm.Pool(PoolId::Fireball).Available();
   gm.LeftSkillButtonDown();
   gm.LeftSkillButtonUp();
-  EXPECT_EQ(gm.fireballPool.Available(), balls - 1);
+  EXPECT_EQ(gm.Pool(PoolId::Fireball).Available(), balls - 1);
 }
 
 }  // namespace

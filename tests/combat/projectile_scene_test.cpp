@@ -35,7 +35,7 @@ class ProjectileSceneTest : public GameSceneFixture {
     GameManager &gm = Gm();
     std::size_t row = 0;
     while (row < gm.monsterArray.size() && gm.monsterArray[row].name != name) ++row;
-    SceneObject *m = gm.monsterPool.pop();
+    SceneObject *m = gm.Pool(PoolId::Monster).pop();
     m->SetLocalPosition({x, -90, -3});
     m->SetLocalRotation(-180);
     m->SetLocalScale(GameManager::DoubleSize);
@@ -52,20 +52,21 @@ class ProjectileSceneTest : public GameSceneFixture {
   SceneObject &HornShot() {
     GameManager &gm = Gm();
     gm.PickupHornshot(gm.stagePool->TransformPoint({640, 100, 0}));
-    return *gm.objTempHornshot;
+    return *gm.LastTaken(PoolId::Hornshot);
   }
 
   SceneObject &Fireball() {
     GameManager &gm = Gm();
     gm.selectedChar = 2;
     gm.PickupFireball();
-    return *gm.objTempFireball;
+    return *gm.LastTaken(PoolId::Fireball);
   }
 };
 
 TEST_F(ProjectileSceneTest, TwoFireballsLeaveAHornShotFlyingAndTheThirdDestroysIt) {
   GameManager &gm = Gm();
-  const std::size_t horns = gm.hornPool.Available(), balls = gm.fireballPool.Available();
+  const std::size_t horns = gm.Pool(PoolId::Hornshot).Available(),
+                    balls = gm.Pool(PoolId::Fireball).Available();
   SceneObject &shot = HornShot();
   auto *horn = shot.Get<HornshotManager>();
   ASSERT_NE(horn, nullptr);
@@ -83,13 +84,13 @@ TEST_F(ProjectileSceneTest, TwoFireballsLeaveAHornShotFlyingAndTheThirdDestroysI
   EXPECT_EQ(horn->iCounter, 0);
   Frames(2);
   EXPECT_FALSE(shot.ActiveSelf());
-  EXPECT_EQ(gm.hornPool.Available(), horns);
-  EXPECT_EQ(gm.fireballPool.Available(), balls);  // each fireball was used up
+  EXPECT_EQ(gm.Pool(PoolId::Hornshot).Available(), horns);
+  EXPECT_EQ(gm.Pool(PoolId::Fireball).Available(), balls);  // each fireball was used up
 }
 
 TEST_F(ProjectileSceneTest, SwordsAndLasersDestroyBossProjectilesAtOnce) {
   GameManager &gm = Gm();
-  const std::size_t horns = gm.hornPool.Available();
+  const std::size_t horns = gm.Pool(PoolId::Hornshot).Available();
   SceneObject &shot = HornShot();
   SceneObject &sword = Find("/Stage/ObjectPool");  // any object: only its tag counts
   const std::string tag = sword.Tag();
@@ -98,9 +99,9 @@ TEST_F(ProjectileSceneTest, SwordsAndLasersDestroyBossProjectilesAtOnce) {
   shot.Get<HornshotManager>()->OnTrigger(sword);  // a second contact in the same frame releases nothing more
   sword.SetTag(tag);
   Frames(2);
-  EXPECT_EQ(gm.hornPool.Available(), horns);
+  EXPECT_EQ(gm.Pool(PoolId::Hornshot).Available(), horns);
   Frames(30);
-  EXPECT_EQ(gm.hornPool.Available(), horns);
+  EXPECT_EQ(gm.Pool(PoolId::Hornshot).Available(), horns);
 }
 
 TEST_F(ProjectileSceneTest, AHornShotHurtsTheHeroTwoToThreeThousand) {
@@ -119,26 +120,26 @@ TEST_F(ProjectileSceneTest, BossFireDamageByBossAndNothingThroughTheProtection) 
   EXPECT_EQ(BossFireManager::DamageFor(0), 2800);
 
   GameManager &gm = Gm();
-  const std::size_t fires = gm.BossfirePool.Available();
+  const std::size_t fires = gm.Pool(PoolId::BossFire).Available();
   Hero().ActiveProtect();
   const int hp = Hero().GetCurHP();
   gm.PickupBossFire(gm.stagePool->TransformPoint({640, 100, 0}));
-  SceneObject &fire = *gm.objTempBossFire;
+  SceneObject &fire = *gm.LastTaken(PoolId::BossFire);
   fire.Get<BossFireManager>()->OnTrigger(Hero().Object());
   EXPECT_EQ(Hero().GetCurHP(), hp);
   Frames(2);
   EXPECT_FALSE(fire.ActiveSelf());
-  EXPECT_EQ(gm.BossfirePool.Available(), fires);
+  EXPECT_EQ(gm.Pool(PoolId::BossFire).Available(), fires);
 }
 
 TEST_F(ProjectileSceneTest, AMeteorThatLandsGoesBackToItsPoolOnceAndExplodes) {
   GameManager &gm = Gm();
-  const std::size_t meteors = gm.meteoPool.Available();
+  const std::size_t meteors = gm.Pool(PoolId::Meteo).Available();
   ScenePool *blasts = FxManager::Instance()->FindPool("effect03");
   ASSERT_NE(blasts, nullptr);
   const std::size_t free = blasts->Available();
   gm.ShootMeteo();
-  SceneObject &meteo = *gm.objTempMeteo;
+  SceneObject &meteo = *gm.LastTaken(PoolId::Meteo);
   auto *mm = meteo.Get<MeteoManager>();
   ASSERT_NE(mm, nullptr);
   const int before = mm->releases;
@@ -151,28 +152,28 @@ TEST_F(ProjectileSceneTest, AMeteorThatLandsGoesBackToItsPoolOnceAndExplodes) {
   EXPECT_LT(frames, 126);  // and lands before its 2.1 s are up
   EXPECT_EQ(mm->releases, before + 1);
   EXPECT_EQ(blasts->Available(), free - 1);
-  EXPECT_EQ(gm.objTempMeteo, &meteo);
+  EXPECT_EQ(gm.LastTaken(PoolId::Meteo), &meteo);
   Frames(150);  // past 2.1 s of real time: no second release
   EXPECT_EQ(mm->releases, before + 1);
-  EXPECT_EQ(gm.meteoPool.Available(), meteors);
+  EXPECT_EQ(gm.Pool(PoolId::Meteo).Available(), meteors);
   EXPECT_EQ(blasts->Available(), free);
 }
 
 TEST_F(ProjectileSceneTest, FiveMeteorsFallFromOneUse) {
   GameManager &gm = Gm();
-  const std::size_t meteors = gm.meteoPool.Available();
+  const std::size_t meteors = gm.Pool(PoolId::Meteo).Available();
   gm.PickupMeteo();
   Frames(30);  // all five are in the air within 0.4 s
-  EXPECT_EQ(gm.meteoPool.Available() + 5, meteors);
+  EXPECT_EQ(gm.Pool(PoolId::Meteo).Available() + 5, meteors);
   Frames(200);
-  EXPECT_EQ(gm.meteoPool.Available(), meteors);
+  EXPECT_EQ(gm.Pool(PoolId::Meteo).Available(), meteors);
 }
 
 TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHornedDemon) {
   GameManager &gm = Gm();
   MonsterManager &cycops = Boss("Cycops");
   gm.PickupBomb();
-  SceneObject &bomb = *gm.objTempBomb;
+  SceneObject &bomb = *gm.LastTaken(PoolId::Bomb);
   bomb.SetPosition(cycops.Object().Position());
   bomb.Get<BombManager>()->OnTrigger(cycops.Object());
   EXPECT_FALSE(bomb.ActiveSelf());
@@ -184,7 +185,7 @@ TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHo
   MonsterManager &demon = Boss("Horned Demon");
   auto *rules = demon.Object().Get<BossManager>();
   gm.PickupBomb();
-  SceneObject &bomb2 = *gm.objTempBomb;
+  SceneObject &bomb2 = *gm.LastTaken(PoolId::Bomb);
   bomb2.SetPosition(demon.Object().Position());
   bomb2.Get<BombManager>()->OnTrigger(demon.Object());
   Frames(3);
@@ -193,7 +194,7 @@ TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHo
   Frames(30);  // the first blast has gone back to its pool
   // A meteor's blast is an explosion.
   gm.ShootMeteo();
-  SceneObject &meteo = *gm.objTempMeteo;
+  SceneObject &meteo = *gm.LastTaken(PoolId::Meteo);
   meteo.SetPosition(demon.Object().Position());
   meteo.Get<MeteoManager>()->OnTrigger(Find("/Stage/ObjectPool"));  // not the land: nothing
   EXPECT_TRUE(meteo.ActiveSelf());

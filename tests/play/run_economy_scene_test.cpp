@@ -98,18 +98,18 @@ TEST_F(RunEconomySceneTest, DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGo
   GameManager& gm = Start();
   SceneObject& hero = Find("/Stage/Character");
   gm.PickupDamage(42, &hero, true, false);
-  SceneObject* number = gm.objTempDamage;
+  SceneObject* number = gm.LastTaken(PoolId::Damage);
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->Get<Label>()->Text(), "CRITICAL\n42");
   Frames(2);
   EXPECT_LT(number->Get<RigidBody>()->velocity.x, 0) << "the hero's numbers fly left";
   EXPECT_GT(number->Get<RigidBody>()->velocity.y, 0);
 
-  SceneObject* monster = gm.monsterPool.pop();
+  SceneObject* monster = gm.Pool(PoolId::Monster).pop();
   ASSERT_NE(monster, nullptr);
   monster->SetLocalPosition({200, -150, 0});
   gm.PickupDamage(7, monster, false, false);
-  SceneObject* other = gm.objTempDamage;
+  SceneObject* other = gm.LastTaken(PoolId::Damage);
   Frames(2);
   EXPECT_GT(other->Get<RigidBody>()->velocity.x, 0) << "a monster's fly right";
   Frames(40);
@@ -119,7 +119,7 @@ TEST_F(RunEconomySceneTest, DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGo
 TEST_F(RunEconomySceneTest, AChestOpenedWithAKeyUsesTheKeyAndDropsGold) {
   Hand(0, 0);
   GameManager& gm = Start();
-  SceneObject* chest = gm.treasurePool.pop();
+  SceneObject* chest = gm.Pool(PoolId::Treasure).pop();
   ASSERT_NE(chest, nullptr);
   chest->SetLocalPosition({200, -155, 0});
   chest->SetActive(true);

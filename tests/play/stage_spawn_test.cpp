@@ -46,7 +46,7 @@ class StageSpawnTest : public GameSceneFixture {
   void ClearField() {
     for (SceneObject* m : ActiveMonsters()) {
       m->SetActive(false);
-      Gm().monsterPool.push(m);
+      Gm().Pool(PoolId::Monster).push(m);
     }
   }
 };

@@ -92,13 +92,13 @@ TEST_F(WorldMainSceneTest, AStoryRunScrollsSeamlesslyAndRecyclesItsDecorations) 
   EXPECT_GE(seenDecos, 1u);
   EXPECT_TRUE(sawRelease) << "decorations that left on the left went back";
   // Every decoration the pool ever made is either in the world or back in the pool.
-  EXPECT_EQ(gm->decoPool.Available() + ActiveDecos().size(), gm->decoPool.Created());
+  EXPECT_EQ(gm->Pool(PoolId::Deco).Available() + ActiveDecos().size(), gm->Pool(PoolId::Deco).Created());
 }
 
 TEST_F(WorldMainSceneTest, AClickOnADecorationBreaksItThroughTheScenesPressDelivery) {
   if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
   Frames(60);  // past the combo window of the scene's start
-  SceneObject* deco = gm->decoPool.pop();
+  SceneObject* deco = gm->Pool(PoolId::Deco).pop();
   ASSERT_NE(deco, nullptr);
   deco->SetLocalPosition({-400, -155, 0});
   deco->Get<DecoManager>()->DisableEnter();

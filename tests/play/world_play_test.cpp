@@ -34,23 +34,24 @@ TEST_F(WorldPlayTest, TheBackgroundHoldsStillWhilePausedButTheGroundFollowsTheSc
 TEST_F(WorldPlayTest, WorldObjectsLeavingOnTheLeftGoBackToTheirPools) {
   Start();
   hero->Move();
-  const std::size_t decos = gm->decoPool.Available(), chests = gm->treasurePool.Available();
+  const std::size_t decos = gm->Pool(PoolId::Deco).Available(),
+                    chests = gm->Pool(PoolId::Treasure).Available();
   DecoManager& deco = SpawnDeco(-680);
-  SceneObject* chest = gm->treasurePool.pop();
+  SceneObject* chest = gm->Pool(PoolId::Treasure).pop();
   chest->SetLocalPosition({-690, -155, 0});
   chest->Get<TreasureManager>()->UpdateSpeed();
   chest->SetActive(true);
-  EXPECT_EQ(gm->decoPool.Available(), decos - 1);
+  EXPECT_EQ(gm->Pool(PoolId::Deco).Available(), decos - 1);
   Frames(1);
   EXPECT_LT(deco.Object().LocalPosition().x, -680) << "they move left with the ground";
   Frames(10);
   EXPECT_FALSE(deco.Object().ActiveSelf());
   EXPECT_FALSE(chest->ActiveSelf());
-  EXPECT_EQ(gm->decoPool.Available(), decos);
-  EXPECT_EQ(gm->treasurePool.Available(), chests);
+  EXPECT_EQ(gm->Pool(PoolId::Deco).Available(), decos);
+  EXPECT_EQ(gm->Pool(PoolId::Treasure).Available(), chests);
   EXPECT_EQ(deco.GetState(), DecoState::READY);
   Frames(30);
-  EXPECT_EQ(gm->decoPool.Available(), decos) << "each goes back once";
+  EXPECT_EQ(gm->Pool(PoolId::Deco).Available(), decos) << "each goes back once";
 }
 
 TEST_F(WorldPlayTest, ATappedDecorationBreaksOnceAndQuickBreaksMultiplyTheScore) {
@@ -153,13 +154,13 @@ TEST_F(WorldPlayTest, TheBonfireStartsBreakTimeExactlyOnceAndLeavesLater) {
   Start();
   hero->Move();
   gm->isEndlessMode = true;
-  SceneObject* fire = gm->bonfirePool.pop();
+  SceneObject* fire = gm->Pool(PoolId::Bonfire).pop();
   fire->SetLocalPosition({300, -155, 0});
   auto* bonfire = fire->Get<BonfireManager>();
   bonfire->UpdateSpeed();
   bonfire->isPass = false;
   fire->SetActive(true);
-  const std::size_t inPool = gm->bonfirePool.Available();
+  const std::size_t inPool = gm->Pool(PoolId::Bonfire).Available();
   int breaks = 0;
   GameState last = gm->gameState;
   auto* flame = fire->FindChild("Picture")->Get<QuadRenderer>();
@@ -191,7 +192,7 @@ TEST_F(WorldPlayTest, TheBonfireStartsBreakTimeExactlyOnceAndLeavesLater) {
   }
   EXPECT_FALSE(fire->ActiveSelf());
   EXPECT_FALSE(bonfire->isPass);
-  EXPECT_EQ(gm->bonfirePool.Available(), inPool + 1);
+  EXPECT_EQ(gm->Pool(PoolId::Bonfire).Available(), inPool + 1);
 }
 
 TEST_F(WorldPlayTest, BreaksAndJumpsPlayTheirEffectsAndPutThemBack) {
