@@ -26,6 +26,7 @@
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 #include "play/MapManager.h"
+#include "play/PlayTutorials.h"
 
 namespace pellmoor {
 
@@ -925,7 +926,7 @@ void CharacterManager::GameOverBgm() {
 
 void CharacterManager::ActiveDialogue() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || gm->tutorialStart == 0 || !objCharacterDialogue) return;
+  if (!gm || !gm->tutorials || gm->tutorials->tutorialStart == 0 || !objCharacterDialogue) return;
   gm->DisplayRetryCount();
   objCharacterDialogue->SetActive(true);
   if (SceneObject* text = objCharacterDialogue->FindChild("text"))

@@ -18,6 +18,7 @@
 #include "play/Economy.h"
 #include "play/FxManager.h"
 #include "play/LandManager.h"
+#include "play/PlayTutorials.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
 #include "play/TreasureManager.h"
@@ -65,25 +66,6 @@ constexpr ObjectField kObjectFields[] = {
     {"objEffectArtifact2", &GameManager::objEffectArtifact2},
     {"objEffectArtifact3", &GameManager::objEffectArtifact3},
     {"objArtifactPanel", &GameManager::objArtifactPanel},
-    {"objTutorial", &GameManager::objTutorial},
-    {"objCharacterUp", &GameManager::objCharacterUp},
-    {"objItemUp", &GameManager::objItemUp},
-    {"objTipAbility", &GameManager::objTipAbility},
-    {"objTipPotion", &GameManager::objTipPotion},
-    {"objTipAngel", &GameManager::objTipAngel},
-    {"objTipAir", &GameManager::objTipAir},
-    {"objTipChest", &GameManager::objTipChest},
-    {"objTipTooltip", &GameManager::objTipTooltip},
-    {"objTipShop", &GameManager::objTipShop},
-    {"objTipDeco", &GameManager::objTipDeco},
-    {"objViral1", &GameManager::objViral1},
-    {"objViral2", &GameManager::objViral2},
-    {"objViral3", &GameManager::objViral3},
-    {"objViral4", &GameManager::objViral4},
-    {"objViral5", &GameManager::objViral5},
-    {"objShare", &GameManager::objShare},
-    {"objTipCharge", &GameManager::objTipCharge},
-    {"objTipSpecial", &GameManager::objTipSpecial},
     {"objPrincess", &GameManager::objPrincess},
     {"objAngel", &GameManager::objAngel},
     {"objChargeBar", &GameManager::objChargeBar},
@@ -245,6 +227,7 @@ void GameManager::ConfigurePools(const Props& props) {
 
 void GameManager::OnCreate() {
   instance_ = this;
+  tutorials = Object().Get<PlayTutorials>();
   guard::ResetAlarm();
   guard::SetTamperHandler([this] { ShowTamperNotice(); });
 
@@ -430,10 +413,10 @@ void GameManager::OnFrame(float step) {
   feedback->Update();
 
   const Input& input = engine.GetInput();
-  if (Shown(objTipTooltip)) {
+  if (SceneObject* tooltip = Tip(&PlayTutorials::objTipTooltip); Shown(tooltip)) {
     for (const Touch& t : input.Touches())
       if (t.phase == TouchPhase::Began) {
-        CloseTip(objTipTooltip);
+        CloseTip(tooltip);
         break;
       }
   }
@@ -490,8 +473,8 @@ void GameManager::OnAppPause(bool paused) {
 // States and windows
 
 void GameManager::OpenShop() {
-  if (gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) || Shown(objTipShop) ||
-      Shown(objRebirth))
+  if (gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) ||
+      Shown(Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
     return;
   gameState = GameState::SHOP;
   SetShown(objShop, true);
@@ -550,7 +533,8 @@ void GameManager::CancelMainMenu() {
 void GameManager::CancelRebirth() { SetShown(objRebirth, false); }
 
 void GameManager::GotoMainMenu() {
-  if (gameState == GameState::SHOP || AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth))
+  if (gameState == GameState::SHOP || AnimationPlaying(objGameover) ||
+      Shown(Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
     return;
   Autosave();
   DisablePause();
@@ -559,14 +543,10 @@ void GameManager::GotoMainMenu() {
 }
 
 bool GameManager::DeactivePopup() {
-  SceneObject* const tips[] = {objTutorial, objTipDeco, objTipAngel,  objTipAir,
-                               objTipChest, objTipShop, objTipTooltip};
-  for (SceneObject* tip : tips)
-    if (Shown(tip)) {
-      CloseTip(tip);
-      return true;
-    }
-  return false;
+  SceneObject* tip = tutorials ? tutorials->FirstShownTip() : nullptr;
+  if (!tip) return false;
+  CloseTip(tip);
+  return true;
 }
 
 void GameManager::DeactiveAll() {
@@ -763,20 +743,11 @@ void GameManager::LoadFx() {
   }
 }
 void GameManager::LoadTutorialState() {
-  // The flags are shared by all slots: 1 once that tutorial window or tip has been shown.
-  tutorialStart = SecurePrefs::GetInt(keys::kTutorialStart, 0);
-  tutorialCharacter = SecurePrefs::GetInt(keys::kTutorialCharacter, 0);
-  tutorialItem = SecurePrefs::GetInt(keys::kTutorialItem, 0);
-  tutorialTipAbility = SecurePrefs::GetInt(keys::kTutorialTipAbility, 0);
-  tutorialTipPotion = SecurePrefs::GetInt(keys::kTutorialTipPotion, 0);
-  tutorialTipAngel = SecurePrefs::GetInt(keys::kTutorialTipAngel, 0);
-  tutorialTipAir = SecurePrefs::GetInt(keys::kTutorialTipAir, 0);
-  tutorialTipChest = SecurePrefs::GetInt(keys::kTutorialTipChest, 0);
-  tutorialTipTooltip = SecurePrefs::GetInt(keys::kTutorialTipTooltip, 0);
-  tutorialTipShop = SecurePrefs::GetInt(keys::kTutorialTipShop, 0);
-  tutorialTipDeco = SecurePrefs::GetInt(keys::kTutorialTipDeco, 0);
-  tutorialTipCharge = SecurePrefs::GetInt(keys::kTutorialTipCharge, 0);
-  tutorialTipSpecial = SecurePrefs::GetInt(keys::kTutorialTipSpecial, 0);
+  if (tutorials) tutorials->Load();
+}
+
+SceneObject* GameManager::Tip(SceneObject* PlayTutorials::*tip) const {
+  return tutorials ? tutorials->*tip : nullptr;
 }
 bool GameManager::IsOptionOpen() const { return Shown(objOptionWindow); }
 bool GameManager::WeatherOptionOn() const { return SecurePrefs::GetInt(keys::kOptionWeather, 1) == 1; }
@@ -785,7 +756,7 @@ void GameManager::CloseTip(SceneObject* tip) {
   // A closed tip hands the run back; the shop tip hands over to the shop.
   SetShown(tip, false);
   GetEngine().GetTime().SetTimeScale(1);
-  if (tip == objTipShop) {
+  if (tip == Tip(&PlayTutorials::objTipShop)) {
     gameState = GameState::GAMEOVER;
     OpenShop();
   } else {

@@ -32,6 +32,7 @@ namespace pellmoor {
 struct Template;
 class Label;
 class Sprite;
+class PlayTutorials;
 
 enum class GameState : std::uint8_t {
   PLAY = 0,
@@ -382,16 +383,8 @@ class GameManager : public Component {
   SceneObject *objArtifact = nullptr, *objEffectArtifact1 = nullptr, *objEffectArtifact2 = nullptr,
               *objEffectArtifact3 = nullptr, *objArtifactPanel = nullptr;
 
-  // --- Tutorials -----------------------------------------------------------------------------------
-  SceneObject *objTutorial = nullptr, *objCharacterUp = nullptr, *objItemUp = nullptr,
-              *objTipAbility = nullptr, *objTipPotion = nullptr, *objTipAngel = nullptr, *objTipAir = nullptr,
-              *objTipChest = nullptr, *objTipTooltip = nullptr, *objTipShop = nullptr, *objTipDeco = nullptr,
-              *objViral1 = nullptr, *objViral2 = nullptr, *objViral3 = nullptr, *objViral4 = nullptr,
-              *objViral5 = nullptr, *objShare = nullptr, *objTipCharge = nullptr, *objTipSpecial = nullptr;
-  int tutorialStart = 0, tutorialCharacter = 0, tutorialItem = 0, tutorialTipAbility = 0,
-      tutorialTipPotion = 0, tutorialTipAngel = 0, tutorialTipAir = 0, tutorialTipChest = 0,
-      tutorialTipTooltip = 0, tutorialTipShop = 0, tutorialTipDeco = 0, tutorialTipCharge = 0,
-      tutorialTipSpecial = 0;
+  // --- Tutorials: the tip windows and the flags, a component of the controller's object -------------
+  PlayTutorials* tutorials = nullptr;  // null in a scene without one
 
   // --- Companions and combat -----------------------------------------------------------------------
   SceneObject *objPrincess = nullptr, *objAngel = nullptr;
@@ -475,6 +468,8 @@ class GameManager : public Component {
   bool IsOptionOpen() const;
   bool WeatherOptionOn() const;
   void CloseTip(SceneObject* tip);
+  // One of the tutorials' tip windows; null without the tutorials component.
+  SceneObject* Tip(SceneObject* PlayTutorials::*tip) const;
   void ShowNoGoldMessage();
   void PlayEffectSound(std::string_view name, float volume);
   void PlayBGM(std::string_view name, float volume);

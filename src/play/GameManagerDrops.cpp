@@ -14,6 +14,7 @@
 #include "play/Economy.h"
 #include "play/GameManager.h"
 #include "play/PickupManagers.h"
+#include "play/PlayTutorials.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
 #include "play/TreasureManager.h"
@@ -163,16 +164,8 @@ void GameManager::SetSpecialItem(std::string_view name) {
     textureSpecailItem->SetVisible(true);
   }
   run.typeSpecial = kind;
-  tutorialTipSpecial = SecurePrefs::GetInt(keys::kTutorialTipSpecial, tutorialTipSpecial);
-  if (tutorialTipSpecial != 0) {
-    DisplaySpecialItem(kind);
-  } else {
-    // The first special item held: its tip window comes with the tutorials
-    // work; the tip counts as shown.
-    tutorialTipSpecial = 1;
-    SecurePrefs::SetInt(keys::kTutorialTipSpecial, 1);
-    DisplaySpecialItem(kind);
-  }
+  if (tutorials) tutorials->SeeSpecialTip();
+  DisplaySpecialItem(kind);
 }
 
 void GameManager::DisplaySpecialItem(int type) {

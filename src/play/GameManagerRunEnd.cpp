@@ -16,6 +16,7 @@
 #include "platform/ui/TextTable.h"
 #include "play/Economy.h"
 #include "play/GameManager.h"
+#include "play/PlayTutorials.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
 
@@ -241,7 +242,7 @@ std::int64_t GameManager::GetRewardGold() const {
 // Retries
 
 void GameManager::Retry(int type) {
-  if (AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth)) return;
+  if (AnimationPlaying(objGameover) || Shown(Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth)) return;
   // The retry interstitial (any type but 2) comes with the advertising work.
   DisablePause();
   StopAmbient();
@@ -412,7 +413,7 @@ void GameManager::EndingSetData() {
 // Rebirth
 
 void GameManager::ClickRebirth() {
-  if (Shown(objTipShop) || Shown(objRebirth)) return;
+  if (Shown(Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth)) return;
   const ClickRebirthResult r = pellmoor::ClickRebirth(rebirthPrices, run.noRebirth);
   if (!r.open) {
     PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRebirthMessageSeconds);

@@ -8,6 +8,7 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/PickupManagers.h"
+#include "play/PlayTutorials.h"
 #include "play/TreasureManager.h"
 #include "play/WorldTypes.h"
 
@@ -20,6 +21,7 @@ void RegisterPlayTypes() {
   FxManager::RegisterType();
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");
+  r.Add<PlayTutorials>("PlayTutorials");
   r.Add<DecoManager>("DecoManager");
   r.Add<TreasureManager>("TreasureManager");
   r.Add<BonfireManager>("BonfireManager");

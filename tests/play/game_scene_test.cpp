@@ -101,7 +101,8 @@ TEST_F(GameSceneTest, EscapeClosesOnlyTheTipWindowShown) {
   Hand(0, 0);
   GameManager& gm = Start();
   PastTitle();
-  for (SceneObject* tip : {gm.objTutorial, gm.objTipChest, gm.objTipTooltip}) {
+  for (SceneObject* tip :
+       {&Find("/UIRoot/TutorialStart"), &Find("/UIRoot/TipChest"), &Find("/UIRoot/TipTooltip")}) {
     SCOPED_TRACE(tip->Name());
     // A tip pauses the run while it is shown.
     tip->SetActive(true);
@@ -114,11 +115,13 @@ TEST_F(GameSceneTest, EscapeClosesOnlyTheTipWindowShown) {
     EXPECT_EQ(engine().GetTime().TimeScale(), 1);
   }
   // Two tips shown: the first in the chain's order goes, the other stays.
-  gm.objTipDeco->SetActive(true);
-  gm.objTipAngel->SetActive(true);
+  SceneObject& deco = Find("/UIRoot/TipDeco");
+  SceneObject& angel = Find("/UIRoot/TipAngel");
+  deco.SetActive(true);
+  angel.SetActive(true);
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objTipDeco->ActiveSelf());
-  EXPECT_TRUE(gm.objTipAngel->ActiveSelf());
+  EXPECT_FALSE(deco.ActiveSelf());
+  EXPECT_TRUE(angel.ActiveSelf());
 }
 
 TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
