@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/HeroControls.h"
 #include "combat/MonsterManager.h"
 #include "core/NameVariants.h"
 #include "core/PrefKeys.h"
@@ -586,7 +587,7 @@ void CharacterManager::SkillAttack2() {
   ++attackRequests;
   if (charState != CharState::MOVE || !CanAttack() || Now() - fireballTime <= 0.1) return;
   fireballTime = static_cast<float>(Now());
-  if (GameManager* gm = GameManager::Instance()) gm->PickupFireball();
+  if (HeroControls* controls = HeroControls::Instance()) controls->PickupFireball();
   static constexpr std::string_view kFireballSoundPrefix = "sfx_se_fireball_0";
   static const NameVariants kFireballSounds(kFireballSoundPrefix, 1, 3);
   PlaySound(kFireballSounds[GetEngine().GetRandom().Range(1, 4)]);

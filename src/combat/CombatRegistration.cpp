@@ -6,6 +6,7 @@
 #include "combat/CharacterManager.h"
 #include "combat/FighterLinks.h"
 #include "combat/FireballManager.h"
+#include "combat/HeroControls.h"
 #include "combat/HornShotManager.h"
 #include "combat/MeteoManager.h"
 #include "combat/MonsterManager.h"
@@ -25,6 +26,7 @@ void RegisterCombatTypes() {
   r.Add<MeteoManager>("MeteoManager");
   r.Add<BombManager>("BombManager");
   r.Add<AttackButton>("AttackButton");
+  r.Add<HeroControls>("HeroControls");
   r.Add<TouchListener>("TouchListener");
   InstallFighterLinks();
 }

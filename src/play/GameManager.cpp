@@ -68,7 +68,6 @@ constexpr ObjectField kObjectFields[] = {
     {"objArtifactPanel", &GameManager::objArtifactPanel},
     {"objPrincess", &GameManager::objPrincess},
     {"objAngel", &GameManager::objAngel},
-    {"objChargeBar", &GameManager::objChargeBar},
     {"objFireballButton", &GameManager::objFireballButton},
     {"objShop", &GameManager::objShop},
     {"objGameover", &GameManager::objGameover},
@@ -159,10 +158,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("ActiveAngel", &GameManager::ActiveAngel)
       .Op("Autosave", &GameManager::Autosave)
       .Op("OnWeather", &GameManager::OnWeather)
-      .Op("OffWeather", &GameManager::OffWeather)
-      .Op("LeftSkillButtonDown", &GameManager::LeftSkillButtonDown)
-      .Op("LeftSkillButtonUp", &GameManager::LeftSkillButtonUp)
-      .Op("AutoCheck", &GameManager::AutoCheck);
+      .Op("OffWeather", &GameManager::OffWeather);
   DescribeRunEnd(b);
   DescribeBoss(b);
 }
@@ -390,7 +386,6 @@ void GameManager::OnStart() {
       if (Drawable* d = texture->Get<Drawable>())
         d->SetPictureId(GetEngine().GetResources().LoadPicture(monsterArray[boss].texture1Path));
   }
-  if (SecurePrefs::GetInt(keys::kAutoAttack, 0) == 1) AutoCheck();
   if (SecurePrefs::GetInt(keys::kSpeedCheck, 0) == 1) SpeedCheck();
 }
 
@@ -408,7 +403,6 @@ void GameManager::OnDestroy() {
 void GameManager::OnFrame(float step) {
   Engine& engine = GetEngine();
   if (gameState != GameState::PAUSE) run.resultData.playTime += step;
-  UpdateChargeBar();
 
   feedback->Update();
 
@@ -421,11 +415,11 @@ void GameManager::OnFrame(float step) {
       }
   }
 
-  if (input.KeyDown(Key::Escape) && HandleEscape()) return;
+  escapeTook_ = input.KeyDown(Key::Escape) && HandleEscape();
+  if (escapeTook_) return;
   if (input.KeyDown(Key::V) && gameState == GameState::PLAY)
     if (RunHero* hero = runlinks::Hero()) hero->SkillAttack(0);
   if (input.KeyDown(Key::S) && gameState == GameState::PLAY) UseSpecialItem();
-  UpdateCombatKeys();
 }
 
 bool GameManager::HandleEscape() {
@@ -672,6 +666,14 @@ Routine GameManager::PushGO(ScenePool& pool, SceneObject* obj, float waitSecond)
   while (time.RealTime() < end) co_await NextFrame();
   obj->SetActive(false);
   pool.push(obj);
+}
+
+SceneObject* GameManager::Take(PoolId id) {
+  ScenePool& pool = Pool(id);
+  if (!pool.IsCreated()) return nullptr;
+  SceneObject* obj = pool.pop();
+  if (obj) NoteTaken(id, obj);
+  return obj;
 }
 
 void GameManager::ReleaseAfter(ScenePool& pool, SceneObject* obj, float waitSecond) {

@@ -83,6 +83,8 @@ class GameManager : public Component {
   bool DeactivePopup();
   void DeactiveAll();
   void UpdateSpeed();
+  // The Escape key closed a window or a tip this frame (the hero's controls then leave the keys alone).
+  bool EscapeTookThisFrame() const { return escapeTook_; }
   void SpeedCheck();
   void OnSpeedCheck();
   void OffSpeedCheck();
@@ -145,22 +147,6 @@ class GameManager : public Component {
   void Vibrate(float power, float time, bool bStroke);
   // The hero reached a bonfire: the rest of endless mode.
   void ActiveBreakTime();
-
-  // --- The hero's attacks from the controls (combat/HeroControls.cpp) ------------------------------
-  // The attack button: a press swings or fires and starts the charge; a release after a full charge
-  // sets the charged attack off.
-  void LeftSkillButtonDown();
-  void LeftSkillButtonUp();
-  void OnAutoAttack();
-  void OffAutoAttack();
-  // The auto-attack toggle: flips the setting, tells the hero, shows the tick and saves it.
-  void AutoCheck();
-  // Every frame: the charge bar while the attack button is held.
-  void UpdateChargeBar();
-  // A fireball from the pool, at the hero's hand.
-  void PickupFireball();
-  // The play keys of the hero: attack (Space, J; held to charge), skill (K), potions (Q, E).
-  void UpdateCombatKeys();
 
   // --- Fight bookkeeping that combat reports into ---------------------------------------------------
   // A floating damage number over `target` (the hero or a monster).
@@ -291,6 +277,8 @@ class GameManager : public Component {
   // test looks at to see that something was launched.
   SceneObject* LastTaken(PoolId id) const { return lastTaken_[PoolIndex(id)]; }
   void ForgetTaken(PoolId id) { lastTaken_[PoolIndex(id)] = nullptr; }
+  // An object from a pool, still inactive; null when the pool is not made or cannot make one.
+  SceneObject* Take(PoolId id);
   SceneObject* stagePool = nullptr;   // "StagePool": monsters, decorations, chests
   SceneObject* objectPool = nullptr;  // everything else, effects too
 
@@ -389,11 +377,6 @@ class GameManager : public Component {
   // --- Companions and combat -----------------------------------------------------------------------
   SceneObject *objPrincess = nullptr, *objAngel = nullptr;
   bool bAngelStone = true;
-  SceneObject* objChargeBar = nullptr;
-  Sprite* sprChargeBar = nullptr;
-  bool bCharge = false;
-  float timeButtonA = 0;
-  bool bAutoAttack = false;
   SceneObject* objFireballButton = nullptr;
   bool isBossMode = false;
   int iBossType = 0;
@@ -481,6 +464,7 @@ class GameManager : public Component {
   std::string textScratch_;  // reused by the distance and progress labels
   int shownMetres_ = -1;
   bool tamperNoticeShown_ = false;
+  bool escapeTook_ = false;
 };
 
 }  // namespace pellmoor

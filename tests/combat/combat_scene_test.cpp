@@ -4,6 +4,7 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
+#include "combat/HeroControls.h"
 #include "combat/MonsterManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
@@ -114,45 +115,44 @@ TEST_F(CombatSceneTest, AutoAttackSwingsEveryHalfSecondAndFiresEveryThirdOfASeco
 }
 
 TEST_F(CombatSceneTest, AChargeIsReadyAfterOneAndAHalfSecondsOrAFifthWithTheSpeedBoost) {
-  GameManager& gm = Gm();
+  HeroControls& controls = *HeroControls::Instance();
   CharacterManager& hero = Hero();
   const std::size_t blades = FxAvailable("effect07");
-  gm.LeftSkillButtonDown();
+  controls.LeftSkillButtonDown();
   Frames(89);  // 1.48 s: released at 1.49 s at the latest
-  EXPECT_FALSE(gm.bCharge);
-  gm.LeftSkillButtonUp();
+  EXPECT_FALSE(controls.IsCharged());
+  controls.LeftSkillButtonUp();
   EXPECT_EQ(FxAvailable("effect07"), blades);
-  EXPECT_FALSE(gm.objChargeBar->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/MainUI/ChargeBar").ActiveSelf());
 
-  gm.LeftSkillButtonDown();
+  controls.LeftSkillButtonDown();
   Frames(91);  // 1.52 s
-  EXPECT_TRUE(gm.bCharge);
+  EXPECT_TRUE(controls.IsCharged());
   EXPECT_TRUE(hero.objChargeEffect->ActiveSelf());
-  gm.LeftSkillButtonUp();
-  EXPECT_FALSE(gm.bCharge);
+  controls.LeftSkillButtonUp();
+  EXPECT_FALSE(controls.IsCharged());
   EXPECT_FALSE(hero.objChargeEffect->ActiveSelf());
   EXPECT_EQ(FxAvailable("effect07"), blades - 1);
 
   hero.OnSpeedEffect();
-  gm.LeftSkillButtonDown();
+  controls.LeftSkillButtonDown();
   Frames(11);  // 0.18 s: not yet
-  EXPECT_FALSE(gm.bCharge);
+  EXPECT_FALSE(controls.IsCharged());
   Frames(2);
-  EXPECT_TRUE(gm.bCharge);
-  gm.LeftSkillButtonUp();
+  EXPECT_TRUE(controls.IsCharged());
+  controls.LeftSkillButtonUp();
 }
 
 TEST_F(CombatSceneTest, TheAttackKeyCharges) {
-  GameManager& gm = Gm();
   const std::size_t blades = FxAvailable("effect07");
   engine().GetInput().SetKey(Key::J, true);
   Frames(1);
-  EXPECT_TRUE(gm.objChargeBar->ActiveSelf());
+  EXPECT_TRUE(Find("/UIRoot/MainUI/ChargeBar").ActiveSelf());
   Frames(100);  // held
   engine().GetInput().SetKey(Key::J, false);
   Frames(1);
   EXPECT_EQ(FxAvailable("effect07"), blades - 1);
-  EXPECT_FALSE(gm.objChargeBar->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/MainUI/ChargeBar").ActiveSelf());
 }
 
 TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRuns) {
@@ -322,7 +322,7 @@ TEST_F(CombatSceneTest, ALightningThatKillsEveryTargetReleasesEachOnce) {
 TEST_F(CombatSceneTest, AFireballReleasedTwiceGoesBackOnce) {
   GameManager& gm = Gm();
   const std::size_t balls = gm.Pool(PoolId::Fireball).Available();
-  gm.PickupFireball();
+  HeroControls::Instance()->PickupFireball();
   SceneObject* ball = gm.LastTaken(PoolId::Fireball);
   ASSERT_NE(ball, nullptr);
   auto* f = ball->Get<FireballManager>();
@@ -395,8 +395,8 @@ TEST_F(SorcererSceneTest, TheSorcerersAttackButtonThrowsAFireball) {
   Hero().charState = CharState::MOVE;
   Frames(30);
   const std::size_t balls = gm.Pool(PoolId::Fireball).Available();
-  gm.LeftSkillButtonDown();
-  gm.LeftSkillButtonUp();
+  HeroControls::Instance()->LeftSkillButtonDown();
+  HeroControls::Instance()->LeftSkillButtonUp();
   EXPECT_EQ(gm.Pool(PoolId::Fireball).Available(), balls - 1);
 }
 

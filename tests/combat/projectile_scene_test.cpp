@@ -9,6 +9,7 @@
 #include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
+#include "combat/HeroControls.h"
 #include "combat/HornShotManager.h"
 #include "combat/MeteoManager.h"
 #include "combat/MonsterManager.h"
@@ -58,7 +59,7 @@ class ProjectileSceneTest : public GameSceneFixture {
   SceneObject &Fireball() {
     GameManager &gm = Gm();
     gm.selectedChar = 2;
-    gm.PickupFireball();
+    HeroControls::Instance()->PickupFireball();
     return *gm.LastTaken(PoolId::Fireball);
   }
 };
