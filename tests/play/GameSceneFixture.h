@@ -14,6 +14,7 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
+#include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -62,11 +63,11 @@ class GameSceneFixture : public EngineFixture {
   // The frames are not run, so nothing walks or scrolls meanwhile: what spawned stays where it was put.
   void Advance(float distance) {
     GameManager& gm = Gm();
-    const bool was = gm.bScroll;
-    gm.bScroll = true;
+    const bool was = WorldScrolls();
+    gm.SetScroll(true);
     const int steps = static_cast<int>(distance / gm.updateUnit + 0.5f);
     for (int i = 0; i < steps; ++i) gm.OnFixedStep(0.02f);
-    gm.bScroll = was;
+    gm.SetScroll(was);
   }
   // One fixed step of world advance.
   void Step() { Advance(Gm().updateUnit); }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "PlayReport.h"
 #include "platform/engine/Animation.h"
 #include "platform/ui/Label.h"
 #include "play/LandManager.h"
+#include "play/WorldScroll.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -25,10 +27,10 @@ TEST_F(GameSceneTest, AFreshStartOfSlotOneFixesPrefixStageLevelsAndCountsTheAtte
   EXPECT_EQ(SecurePrefs::GetInt("Slot1_0retryCount"), 1);
   EXPECT_FALSE(SecurePrefs::HasKey("Slot0_0retryCount"));
   EXPECT_FALSE(gm.isEndlessMode);
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
-  EXPECT_EQ(gm.labelStage->Text(), "STAGE 1");
-  EXPECT_FALSE(gm.bScroll) << "the world waits for the go button";
-  EXPECT_FALSE(gm.objDistance->ActiveSelf()) << "story runs show no distance";
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 1");
+  EXPECT_FALSE(WorldScrolls()) << "the world waits for the go button";
+  EXPECT_FALSE(Find("/UIRoot/StageInfo/Distance").ActiveSelf()) << "story runs show no distance";
 }
 
 TEST_F(GameSceneTest, EveryStartCountsOneMoreAttemptAtTheStage) {
@@ -39,7 +41,7 @@ TEST_F(GameSceneTest, EveryStartCountsOneMoreAttemptAtTheStage) {
   EXPECT_EQ(SecurePrefs::GetInt("Slot2_3retryCount"), 5);
   EXPECT_EQ(gm.GetMonsterLevel(), 31);
   EXPECT_EQ(gm.MonsterMaxLevel, 40);
-  EXPECT_EQ(gm.labelStage->Text(), "STAGE 4");
+  EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 4");
 }
 
 TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum) {
@@ -58,9 +60,9 @@ TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum)
     EXPECT_TRUE(gm.isEliteMode);
     EXPECT_EQ(gm.GetMonsterLevel(), 31);
     EXPECT_EQ(gm.MonsterMaxLevel, c.maxLevel) << "the stage's maximum, not 63";
-    EXPECT_TRUE(gm.objDistance->ActiveSelf());
+    EXPECT_TRUE(Find("/UIRoot/StageInfo/Distance").ActiveSelf());
     EXPECT_FLOAT_EQ(gm.run.varDistance, 1234.5f);
-    EXPECT_EQ(gm.objDistance->Get<Label>()->Text(), "246m");
+    EXPECT_EQ(Find("/UIRoot/StageInfo/Distance").Get<Label>()->Text(), "246m");
   }
 }
 
@@ -78,20 +80,20 @@ TEST_F(GameSceneTest, EscapeOpensAndClosesThePauseAndTheKeysActOnlyInPlay) {
   GameManager& gm = Start();
   PastTitle();
   Press(Key::Escape);
-  EXPECT_EQ(gm.gameState, GameState::PAUSE);
-  EXPECT_TRUE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PAUSE);
+  EXPECT_TRUE(Find("/UIRoot/Pause").ActiveSelf());
   EXPECT_EQ(engine().GetTime().TimeScale(), 0);
   const int attacks = Hero().attackRequests;
   Press(Key::V);
   EXPECT_EQ(Hero().attackRequests, attacks) << "V does nothing while paused";
   Press(Key::Escape);
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
-  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
   EXPECT_EQ(engine().GetTime().TimeScale(), 1);
   Press(Key::V);
   EXPECT_EQ(Hero().attackRequests, attacks + 1);
   for (GameState s : {GameState::SHOP, GameState::GAMEOVER}) {
-    gm.gameState = s;
+    gm.SetState(s);
     Press(Key::V);
     EXPECT_EQ(Hero().attackRequests, attacks + 1) << GameStateName(s);
   }
@@ -106,12 +108,12 @@ TEST_F(GameSceneTest, EscapeClosesOnlyTheTipWindowShown) {
     SCOPED_TRACE(tip->Name());
     // A tip pauses the run while it is shown.
     tip->SetActive(true);
-    gm.gameState = GameState::PAUSE;
+    gm.SetState(GameState::PAUSE);
     engine().GetTime().SetTimeScale(0);
     Press(Key::Escape);
     EXPECT_FALSE(tip->ActiveSelf());
-    EXPECT_EQ(gm.gameState, GameState::PLAY);
-    EXPECT_FALSE(gm.objPause->ActiveSelf()) << "the same press does not open the pause";
+    EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+    EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf()) << "the same press does not open the pause";
     EXPECT_EQ(engine().GetTime().TimeScale(), 1);
   }
   // Two tips shown: the first in the chain's order goes, the other stays.
@@ -131,32 +133,32 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
   // The options window comes first, before the pause panel under it.
   gm.ActivePause();
   gm.OpenOption();
-  EXPECT_FALSE(gm.objMainUI->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/MainUI").ActiveSelf());
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objOptionWindow->ActiveSelf());
-  EXPECT_TRUE(gm.objMainUI->ActiveSelf());
-  EXPECT_TRUE(gm.objPause->ActiveSelf()) << "one link per press";
+  EXPECT_FALSE(Find("/UIRoot/Option").ActiveSelf());
+  EXPECT_TRUE(Find("/UIRoot/MainUI").ActiveSelf());
+  EXPECT_TRUE(Find("/UIRoot/Pause").ActiveSelf()) << "one link per press";
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
 
   // The shop closes to the game-over panel's state in a story run.
   gm.OpenShop();
-  EXPECT_EQ(gm.gameState, GameState::SHOP);
+  EXPECT_EQ(ReportedState(engine()), GameState::SHOP);
   Press(Key::Escape);
-  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_FALSE(gm.objShop->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
+  EXPECT_FALSE(Find("/UIRoot/Shop").ActiveSelf());
 
   // The go-to-menu confirmation and the rebirth confirmation are cancelled.
-  gm.objGotoMenu->SetActive(true);
+  Find("/UIRoot/GotoMenu").SetActive(true);
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objGotoMenu->ActiveSelf());
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
-  gm.gameState = GameState::GAMEOVER;
-  gm.objRebirth->SetActive(true);
-  gm.objGameover->SetActive(true);
+  EXPECT_FALSE(Find("/UIRoot/GotoMenu").ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  gm.SetState(GameState::GAMEOVER);
+  Find("/UIRoot/Rebirth").SetActive(true);
+  Find("/UIRoot/Gameover").SetActive(true);
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objRebirth->ActiveSelf());
-  EXPECT_TRUE(gm.objGameover->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Rebirth").ActiveSelf());
+  EXPECT_TRUE(Find("/UIRoot/Gameover").ActiveSelf());
   EXPECT_FALSE(engine().Scenes().LoadPending());
 
   // With only the game-over panel left, Escape leaves for the menu; while the game has no menu scene, the
@@ -172,25 +174,26 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
 TEST_F(GameSceneTest, PauseIsRefusedDuringTheTitleTheArtifactAndTheRunsOtherStates) {
   Hand(0, 0);
   GameManager& gm = Start();
-  ASSERT_TRUE(gm.labelStage->Object().Get<Animator>()->IsPlaying()) << "the stage title plays at the start";
+  ASSERT_TRUE(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Object().Get<Animator>()->IsPlaying())
+      << "the stage title plays at the start";
   gm.ActivePause();
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
   engine().NotifyAppPause(true);
-  EXPECT_EQ(gm.gameState, GameState::PLAY)
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY)
       << "going to the background during the title does not pause either";
-  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
   engine().NotifyAppPause(false);
   PastTitle();
 
   gm.isGetArtifact = true;
   gm.ActivePause();
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
   gm.isGetArtifact = false;
   for (GameState s : {GameState::SHOP, GameState::GAMEOVER, GameState::BREAKTIME, GameState::CLEAR}) {
-    gm.gameState = s;
+    gm.SetState(s);
     gm.ActivePause();
-    EXPECT_EQ(gm.gameState, s) << GameStateName(s);
-    EXPECT_FALSE(gm.objPause->ActiveSelf());
+    EXPECT_EQ(ReportedState(engine()), s) << GameStateName(s);
+    EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
     EXPECT_EQ(engine().GetTime().TimeScale(), 1);
   }
 }
@@ -200,38 +203,38 @@ TEST_F(GameSceneTest, BackgroundPausesTheRunAndForegroundLeavesItPaused) {
   GameManager& gm = Start();
   PastTitle();
   engine().NotifyAppPause(true);
-  EXPECT_EQ(gm.gameState, GameState::PAUSE);
-  EXPECT_TRUE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PAUSE);
+  EXPECT_TRUE(Find("/UIRoot/Pause").ActiveSelf());
   EXPECT_EQ(engine().GetTime().TimeScale(), 0);
   const int commits = store_.Commits();
   engine().NotifyAppPause(false);
-  EXPECT_EQ(gm.gameState, GameState::PAUSE) << "the player resumes with the pause panel";
+  EXPECT_EQ(ReportedState(engine()), GameState::PAUSE) << "the player resumes with the pause panel";
   EXPECT_EQ(store_.Commits(), commits) << "nothing is written on the way";
 
   // With the game-over panel shown the state stays.
   gm.DisablePause();
-  gm.gameState = GameState::GAMEOVER;
-  gm.objGameover->SetActive(true);
+  gm.SetState(GameState::GAMEOVER);
+  Find("/UIRoot/Gameover").SetActive(true);
   engine().NotifyAppPause(true);
-  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
+  EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
 }
 
 TEST_F(GameSceneTest, ShopAndMenuAreRefusedWhileTheRebirthConfirmationIsShown) {
   Hand(0, 0);
   GameManager& gm = Start();
-  gm.gameState = GameState::GAMEOVER;
-  gm.objRebirth->SetActive(true);
+  gm.SetState(GameState::GAMEOVER);
+  Find("/UIRoot/Rebirth").SetActive(true);
   gm.OpenShop();
-  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_FALSE(gm.objShop->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
+  EXPECT_FALSE(Find("/UIRoot/Shop").ActiveSelf());
   gm.GotoMainMenu();
   EXPECT_FALSE(engine().Scenes().LoadPending());
-  gm.objRebirth->SetActive(false);
-  gm.gameState = GameState::GETARTIFACT;
+  Find("/UIRoot/Rebirth").SetActive(false);
+  gm.SetState(GameState::GETARTIFACT);
   gm.OpenShop();
-  EXPECT_EQ(gm.gameState, GameState::GETARTIFACT);
-  gm.gameState = GameState::SHOP;
+  EXPECT_EQ(ReportedState(engine()), GameState::GETARTIFACT);
+  gm.SetState(GameState::SHOP);
   gm.GotoMainMenu();
   EXPECT_FALSE(engine().Scenes().LoadPending()) << "not from the shop";
 }
@@ -270,13 +273,13 @@ TEST_F(GameSceneTest, TheGoButtonStartsTheRunAndTheGoAndShopButtonsCloseHalfASec
   GameManager& gm = Start();
   Hero().OnPressGo();
   gm.CloseGoAndShop();
-  EXPECT_TRUE(gm.bScroll);
-  EXPECT_TRUE(gm.objGoButton->ActiveSelf());
+  EXPECT_TRUE(WorldScrolls());
+  EXPECT_TRUE(Find("/UIRoot/GoButton").ActiveSelf());
   Frames(27);
-  EXPECT_TRUE(gm.objGoButton->ActiveSelf()) << "the closing animation runs first";
+  EXPECT_TRUE(Find("/UIRoot/GoButton").ActiveSelf()) << "the closing animation runs first";
   Frames(5);
-  EXPECT_FALSE(gm.objGoButton->ActiveSelf());
-  EXPECT_FALSE(gm.labelShop->Object().Parent()->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/GoButton").ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/ShopButton/Label").Get<Label>()->Object().Parent()->ActiveSelf());
 }
 
 TEST_F(GameSceneTest, ATamperedGuardedValueShowsTheNoticeAndQuitsOneRealSecondLater) {

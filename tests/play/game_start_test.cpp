@@ -5,6 +5,7 @@
 #include "GameSceneFixture.h"
 #include "autoplay/AutoPlay.h"
 #include "play/PlayStart.h"
+#include "play/WorldScroll.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(GameStartTest, TheHeadlessPlayerPressesGoAndAttacksWhenAMonsterIsNear) {
   GameManager& gm = Start();
   Frames(90);
   EXPECT_EQ(player.goPresses, 1);
-  EXPECT_TRUE(gm.bScroll) << "the go button was pressed through the touch input";
+  EXPECT_TRUE(WorldScrolls()) << "the go button was pressed through the touch input";
   EXPECT_EQ(Hero().charState, CharState::MOVE);
   Frames(60 * 12);
   EXPECT_GT(gm.run.countMonstersSpawned, 0);

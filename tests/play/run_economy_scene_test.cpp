@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "PlayReport.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Physics.h"
 #include "platform/ui/Label.h"
@@ -20,7 +21,7 @@ class RunEconomySceneTest : public GameSceneFixture {
   int Out(const std::string& name) { return ActiveUnder("/Stage/ObjectPool", name); }
   // Lets every drop fall and fly home.
   void Settle() { Frames(240); }
-  std::string GoldText() { return Gm().coinLabel->Text(); }
+  std::string GoldText() { return Find("/UIRoot/MainUI/GoldLabel").Get<Label>()->Text(); }
   // The world waits for the go button, so nothing else spawns or walks while
   // the drops fly.
   void Continued(int slot) { SecurePrefs::SetString(prefkeys::SlotKey(slot, "GameState"), "continue"); }
@@ -64,7 +65,7 @@ TEST_F(RunEconomySceneTest, TheHighScoreIsStoredPerStageAndLoadedAtTheNextStart)
   Hand(0, 2);
   GameManager& gm = Start();
   gm.AddScore(700, {0, 0, 0});
-  EXPECT_EQ(gm.labelScore->Text(), "700");
+  EXPECT_EQ(Find("/UIRoot/MainUI/Score").Get<Label>()->Text(), "700");
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700) << "stage 3's key";
   EXPECT_FALSE(SecurePrefs::HasKey("Slot0_1highscore"));
   gm.Autosave();
@@ -85,12 +86,12 @@ TEST_F(RunEconomySceneTest, TenHitsInASecondScoreTenThousandWhenTheComboEnds) {
     gm.DisplayHitCombo(&target);
     Frames(3);
   }
-  EXPECT_EQ(gm.hitLabel->Text(), "10HIT");
-  EXPECT_TRUE(gm.hitLabel->Object().ActiveSelf());
+  EXPECT_EQ(Find("/UIRoot/Combo/HitLabel").Get<Label>()->Text(), "10HIT");
+  EXPECT_TRUE(Find("/UIRoot/Combo/HitLabel").Get<Label>()->Object().ActiveSelf());
   const int before = gm.GetCurScore();
   Frames(70);
   EXPECT_EQ(gm.GetCurScore() - before, 10000);
-  EXPECT_FALSE(gm.hitLabel->Object().ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Combo/HitLabel").Get<Label>()->Object().ActiveSelf());
 }
 
 TEST_F(RunEconomySceneTest, DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGoBackAfterAShortWhile) {
@@ -180,9 +181,9 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
 
   gm.AddDeath();
   gm.GameOverSetData();
-  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_TRUE(gm.objGameover->ActiveSelf());
-  EXPECT_FALSE(gm.objGameover->FindChild("WatchButton")->ActiveSelf()) << "no video is ready";
+  EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
+  EXPECT_TRUE(Find("/UIRoot/Gameover").ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Gameover").FindChild("WatchButton")->ActiveSelf()) << "no video is ready";
   EXPECT_EQ(SecurePrefs::GetLong("Slot0_gold"), 5000);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_key"), 0);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_hpPotion"), 1);
@@ -221,14 +222,14 @@ TEST_F(RunEconomySceneTest, ClearingStageElevenOpensStageTwelveAndNextStageLoads
   Hand(0, 10);
   GameManager& gm = Start();
   gm.ClearStage();
-  EXPECT_TRUE(gm.objClearPanel->ActiveSelf());
-  EXPECT_EQ(gm.gameState, GameState::CLEAR);
+  EXPECT_TRUE(Find("/UIRoot/ClearPanel").ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::CLEAR);
   gm.NextStage();
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 11);
   EXPECT_EQ(SecurePrefs::GetString("Slot0_StateStage"), "100000000001");
   Frames(2);
   EXPECT_EQ(Gm().posStage, 11);
-  EXPECT_EQ(Gm().labelStage->Text(), "STAGE 12");
+  EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 12");
 }
 
 TEST_F(RunEconomySceneTest, TheEndOfAStageWaitsThenShowsTheClearPanel) {
@@ -236,11 +237,11 @@ TEST_F(RunEconomySceneTest, TheEndOfAStageWaitsThenShowsTheClearPanel) {
   GameManager& gm = Start();
   gm.EndGame(2);
   Frames(60);
-  EXPECT_FALSE(gm.objClearPanel->ActiveSelf()) << "still waiting";
+  EXPECT_FALSE(Find("/UIRoot/ClearPanel").ActiveSelf()) << "still waiting";
   // A first clear awards an artifact and waits 8 s more for it.
   Frames(60 * 11);
-  EXPECT_TRUE(gm.objClearPanel->ActiveSelf());
-  EXPECT_EQ(gm.gameState, GameState::CLEAR);
+  EXPECT_TRUE(Find("/UIRoot/ClearPanel").ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::CLEAR);
 }
 
 TEST_F(RunEconomySceneTest, TheLastBossGivesTheBadEndingWithNineteenArtifactsAndTheRealOneWithTwenty) {
@@ -255,16 +256,16 @@ TEST_F(RunEconomySceneTest, TheLastBossGivesTheBadEndingWithNineteenArtifactsAnd
     GameManager& gm = Start();
     gm.EndGame(2);
     Frames(60 * 11);
-    EXPECT_TRUE(gm.objEnding->ActiveSelf());
-    EXPECT_EQ(gm.objBadEnding->ActiveSelf(), c.bad);
-    EXPECT_EQ(gm.objRealEnding->ActiveSelf(), !c.bad);
-    EXPECT_FALSE(gm.objMainUI->ActiveSelf());
-    EXPECT_FALSE(gm.objClearPanel->ActiveSelf()) << "the last stage has no next stage";
+    EXPECT_TRUE(Find("/UIRoot/Ending").ActiveSelf());
+    EXPECT_EQ(Find("/UIRoot/Ending/BadEnding").ActiveSelf(), c.bad);
+    EXPECT_EQ(Find("/UIRoot/Ending/RealEnding").ActiveSelf(), !c.bad);
+    EXPECT_FALSE(Find("/UIRoot/MainUI").ActiveSelf());
+    EXPECT_FALSE(Find("/UIRoot/ClearPanel").ActiveSelf()) << "the last stage has no next stage";
     EXPECT_TRUE(gm.isCanEndingTouch) << "a second after the ending shows";
     // Tapping through: the ending, the credits, then away.
     gm.OnClick();
-    EXPECT_FALSE(gm.objEnding->ActiveSelf());
-    EXPECT_TRUE(gm.objCredit->ActiveSelf());
+    EXPECT_FALSE(Find("/UIRoot/Ending").ActiveSelf());
+    EXPECT_TRUE(Find("/UIRoot/Credit").ActiveSelf());
     gm.OnClick();
     Frames(1);
     EXPECT_NE(GameManager::Instance(), &gm);
@@ -282,8 +283,8 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   gm.AddDeath();
   gm.GameOverSetData();
   gm.ClickRebirth();
-  ASSERT_TRUE(gm.objRebirth->ActiveSelf());
-  EXPECT_EQ(gm.objRebirth->FindChild("Gem/Label")->Get<Label>()->Text(), "20");
+  ASSERT_TRUE(Find("/UIRoot/Rebirth").ActiveSelf());
+  EXPECT_EQ(Find("/UIRoot/Rebirth").FindChild("Gem/Label")->Get<Label>()->Text(), "20");
   gm.Rebirth();
   const int left = 25 - 20 + (settings::kPaidEdition ? kPaidEditionRebirthGems : 0);
   EXPECT_EQ(Hero().GetGem(), left);
@@ -294,7 +295,7 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   EXPECT_EQ(SecurePrefs::GetLong("Slot0_gold"), 0);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_str"), 0);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3retryCount"), 0);
-  EXPECT_FALSE(gm.objGameover->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Gameover").ActiveSelf());
   Frames(60 * 8 + 5);
   EXPECT_EQ(Gm().posStage, 0);
   EXPECT_EQ(Gm().run.noRebirth, 1);
@@ -302,25 +303,25 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
 
   // Not enough gems: the window closes and nothing changes.
   Gm().ClickRebirth();
-  EXPECT_EQ(Gm().objRebirth->FindChild("Gem/Label")->Get<Label>()->Text(), "40");
+  EXPECT_EQ(Find("/UIRoot/Rebirth").FindChild("Gem/Label")->Get<Label>()->Text(), "40");
   Gm().Rebirth();
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_RebirthCount"), 1);
 
   // The 101st is refused before the window opens.
   Gm().run.noRebirth = 100;
   Gm().ClickRebirth();
-  EXPECT_FALSE(Gm().objRebirth->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Rebirth").ActiveSelf());
 }
 
 TEST_F(RunEconomySceneTest, BreakTimeRestsTheHeroAndKeeponGoesOn) {
   Hand(0, 0, true);
   GameManager& gm = Start();
   gm.ActiveBreakTime();
-  EXPECT_EQ(gm.gameState, GameState::BREAKTIME);
-  EXPECT_TRUE(gm.objBreaktime->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::BREAKTIME);
+  EXPECT_TRUE(Find("/UIRoot/Breaktime").ActiveSelf());
   gm.Keepon();
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
-  EXPECT_FALSE(gm.objBreaktime->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  EXPECT_FALSE(Find("/UIRoot/Breaktime").ActiveSelf());
   EXPECT_EQ(Hero().charState, CharState::MOVE);
 }
 
@@ -329,10 +330,10 @@ TEST_F(RunEconomySceneTest, TheSpecialItemIsUsedOnlyWhilePlayingAndAlive) {
   GameManager& gm = Start();
   gm.SetSpecialItem("item5_potion");
   EXPECT_EQ(gm.run.typeSpecial, 5);
-  gm.gameState = GameState::PAUSE;
+  gm.SetState(GameState::PAUSE);
   gm.UseSpecialItem();
   EXPECT_EQ(gm.run.typeSpecial, 5) << "kept while paused";
-  gm.gameState = GameState::PLAY;
+  gm.SetState(GameState::PLAY);
   gm.UseSpecialItem();
   EXPECT_EQ(gm.run.typeSpecial, 0);
 }

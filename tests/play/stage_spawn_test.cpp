@@ -155,7 +155,8 @@ TEST_F(StageSpawnTest, TheLevelRisesOnceEveryThousandUnitsAndTheBonfireGapHoldsT
       EXPECT_EQ(gm.GetMonsterLevel(), level + 1);
       level = gm.GetMonsterLevel();
       risesAt.push_back(static_cast<int>(gm.run.distanceTravelled));
-      EXPECT_EQ(gm.labelProgress->Text(), "Progress : " + std::to_string((level - 1) * 10) + "%");
+      EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(),
+                "Progress : " + std::to_string((level - 1) * 10) + "%");
     }
     ClearField();
   }
@@ -189,9 +190,9 @@ TEST_F(StageSpawnTest, TheBossWaveAtTheMaximumLevelIsTheLastOfTheScene) {
   EXPECT_EQ(boss->LocalScale(), (Vec3{256, 256, 1}));
   EXPECT_FLOAT_EQ(boss->LocalPosition().y, -90);
   EXPECT_TRUE(gm.isBossMode);
-  EXPECT_TRUE(gm.objWarning->ActiveSelf());
+  EXPECT_TRUE(Find("/UIRoot/Warning").ActiveSelf());
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_0bCallBoss"), 1);
-  EXPECT_EQ(gm.labelProgress->Text(), "Progress : 100%");
+  EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(), "Progress : 100%");
 
   const int spawned = gm.run.countMonstersSpawned;
   Advance(6000);
@@ -362,16 +363,16 @@ TEST_F(StageSpawnTest, TheProgressLabelStaysBetweenEmptyAndFull) {
     GameManager& gm = Start();
     gm.SetMonsterLevel(c.level);
     gm.UpdateProgress(false);
-    EXPECT_EQ(gm.labelProgress->Text(), c.shown);
+    EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(), c.shown);
     gm.UpdateProgress(true);
-    EXPECT_EQ(gm.labelProgress->Text(), "Progress : 100%");
+    EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(), "Progress : 100%");
   }
 }
 
 TEST_F(StageSpawnTest, TheDistanceLabelShowsMetres) {
   Hand(0, 0, true);
   GameManager& gm = Start();
-  Label* label = gm.objDistance->Get<Label>();
+  Label* label = Find("/UIRoot/StageInfo/Distance").Get<Label>();
   EXPECT_EQ(label->Text(), "0m");
   gm.DistanceProceed(24);
   EXPECT_EQ(label->Text(), "4m");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "PlayReport.h"
 #include "combat/CharacterManager.h"
 #include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
@@ -17,6 +18,7 @@
 #include "play/LandManager.h"
 #include "play/MapManager.h"
 #include "play/PlayTypes.h"
+#include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -66,10 +68,10 @@ class WorldMainSceneTest : public EngineFixture {
 
 TEST_F(WorldMainSceneTest, AStoryRunScrollsSeamlesslyAndRecyclesItsDecorations) {
   if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
-  EXPECT_FALSE(gm->bScroll) << "the hero waits for the go control";
+  EXPECT_FALSE(WorldScrolls()) << "the hero waits for the go control";
   Click("/UIRoot/GoButton");
   ASSERT_EQ(hero->GetState(), CharState::MOVE);
-  ASSERT_TRUE(gm->bScroll);
+  ASSERT_TRUE(WorldScrolls());
   EXPECT_NEAR(land->scrollSpeed, 1.5f, 1e-5) << "the run speed toggle is off: the 3x speed";
 
   SceneObject* strip1 = land->First();
@@ -153,7 +155,7 @@ TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
   SceneObject* map = maps->First();
   Frames(60 * 5);  // the stage title has played: pausing is allowed
   gm->ActivePause();
-  ASSERT_EQ(gm->gameState, GameState::PAUSE);
+  ASSERT_EQ(ReportedState(engine()), GameState::PAUSE);
   const float x = map->LocalPosition().x;
   Frames(60);
   EXPECT_EQ(map->LocalPosition().x, x);
@@ -168,16 +170,16 @@ TEST_F(WorldMainSceneTest, AnEndlessRunRestsAtItsFirstBonfireOnce) {
   ASSERT_TRUE(gm->isEndlessMode);
   Click("/UIRoot/GoButton");
   int rests = 0;
-  GameState last = gm->gameState;
+  GameState last = ReportedState(engine());
   // The first bonfire comes after 2000 units: at 1.5 units a fixed step, about 27 s.
   for (int frame = 0; frame < 60 * 40; ++frame) {
     Frames(1);
-    if (gm->gameState == GameState::BREAKTIME && last != GameState::BREAKTIME) ++rests;
-    last = gm->gameState;
+    if (ReportedState(engine()) == GameState::BREAKTIME && last != GameState::BREAKTIME) ++rests;
+    last = ReportedState(engine());
   }
   EXPECT_EQ(rests, 1);
-  EXPECT_EQ(gm->gameState, GameState::BREAKTIME);
-  EXPECT_FALSE(gm->bScroll);
+  EXPECT_EQ(ReportedState(engine()), GameState::BREAKTIME);
+  EXPECT_FALSE(WorldScrolls());
   EXPECT_EQ(hero->GetState(), CharState::READY);
 }
 
@@ -189,7 +191,7 @@ TEST_F(WorldMainSceneTest, DeathStopsTheWorldAndTheReviveRunsTheDeathBackwards) 
   EXPECT_TRUE(animator->IsPlaying("hero_move"));
   hero->SetState(CharState::DEAD);
   hero->CheckState();
-  EXPECT_FALSE(gm->bScroll);
+  EXPECT_FALSE(WorldScrolls());
   EXPECT_TRUE(animator->IsPlaying("hero_die"));
   EXPECT_EQ(animator->Speed(), 1);
   Frames(60);

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "PlayReport.h"
 #include "play/WorldSceneFixture.h"
+#include "play/WorldScroll.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -18,13 +20,13 @@ TEST_F(WorldPlayTest, TheBackgroundHoldsStillWhilePausedButTheGroundFollowsTheSc
   SceneObject& strip = Find("/Stage/Land1");
   Frames(5);
   EXPECT_LT(map.LocalPosition().x, 0);
-  gm->gameState = GameState::PAUSE;  // the state alone, with the clock still running
+  gm->SetState(GameState::PAUSE);  // the state alone, with the clock still running
   const float mapX = map.LocalPosition().x, stripX = strip.LocalPosition().x;
   Frames(30);
   EXPECT_EQ(map.LocalPosition().x, mapX);
   EXPECT_LT(strip.LocalPosition().x, stripX);
-  gm->gameState = GameState::PLAY;
-  gm->bScroll = false;
+  gm->SetState(GameState::PLAY);
+  gm->SetScroll(false);
   const float stripStopped = strip.LocalPosition().x;
   Frames(30);
   EXPECT_EQ(map.LocalPosition().x, mapX);
@@ -80,13 +82,13 @@ TEST_F(WorldPlayTest, ATappedDecorationBreaksOnceAndQuickBreaksMultiplyTheScore)
   EXPECT_EQ(gm->run.curScore.Get(), 300 + 100);
 
   for (GameState refused : {GameState::SHOP, GameState::PAUSE}) {
-    gm->gameState = refused;
+    gm->SetState(refused);
     DecoManager& d = SpawnDeco(200);
     d.OnTouchEnter();
     EXPECT_TRUE(d.Object().ActiveSelf());
     EXPECT_FALSE(d.bEnter);
   }
-  gm->gameState = GameState::PLAY;
+  gm->SetState(GameState::PLAY);
   hero->SetState(CharState::DEAD);
   DecoManager& d = SpawnDeco(200);
   d.OnTouchEnter();
@@ -162,33 +164,33 @@ TEST_F(WorldPlayTest, TheBonfireStartsBreakTimeExactlyOnceAndLeavesLater) {
   fire->SetActive(true);
   const std::size_t inPool = gm->Pool(PoolId::Bonfire).Available();
   int breaks = 0;
-  GameState last = gm->gameState;
+  GameState last = ReportedState(engine());
   auto* flame = fire->FindChild("Picture")->Get<QuadRenderer>();
   std::vector<PictureId> flames;
   Frames(1);
   bonfire->bonfireTexture = {21, 22};
   for (int frame = 0; frame < 60 * 10; ++frame) {
     Frames(1);
-    if (gm->gameState == GameState::BREAKTIME && last != GameState::BREAKTIME) ++breaks;
-    last = gm->gameState;
+    if (ReportedState(engine()) == GameState::BREAKTIME && last != GameState::BREAKTIME) ++breaks;
+    last = ReportedState(engine());
     if (flames.empty() || flames.back() != flame->picture) flames.push_back(flame->picture);
   }
   EXPECT_EQ(breaks, 1);
-  EXPECT_FALSE(gm->bScroll);
+  EXPECT_FALSE(WorldScrolls());
   EXPECT_EQ(hero->GetState(), CharState::READY);
-  EXPECT_TRUE(gm->objBreaktime->ActiveSelf());
+  EXPECT_TRUE(Find("/Stage/Breaktime").ActiveSelf());
   const float x = fire->LocalPosition().x;
   EXPECT_LT(x, 0);
   EXPECT_GT(x, -50) << "the bonfire rests beside the hero";
   EXPECT_GE(flames.size(), 3u) << "the flame flickers during the rest";
 
   // The rest ends and the world moves again: the same bonfire never starts another rest.
-  gm->gameState = GameState::PLAY;
-  gm->objBreaktime->SetActive(false);
+  gm->SetState(GameState::PLAY);
+  Find("/Stage/Breaktime").SetActive(false);
   hero->OnPressGo();
   for (int frame = 0; frame < 60 * 4; ++frame) {
     Frames(1);
-    EXPECT_NE(gm->gameState, GameState::BREAKTIME);
+    EXPECT_NE(ReportedState(engine()), GameState::BREAKTIME);
   }
   EXPECT_FALSE(fire->ActiveSelf());
   EXPECT_FALSE(bonfire->isPass);
