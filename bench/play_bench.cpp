@@ -28,6 +28,7 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
+#include "play/PlayWindows.h"
 #include "support/AllocCounter.h"
 
 namespace pellmoor {
@@ -74,7 +75,7 @@ struct PlayScene {
       return false;
     }
     CharacterManager::Instance()->OnPressGo();
-    gm->CloseGoAndShop();
+    gm->windows->CloseGoAndShop();
     return true;
   }
   ~PlayScene() {

@@ -3,6 +3,7 @@
 #include "combat/BossTactics.h"
 #include "combat/CharacterManager.h"
 #include "play/GameManager.h"
+#include "play/PlayWindows.h"
 
 namespace pellmoor {
 
@@ -52,8 +53,8 @@ void AutoPlayer::AfterInput(Engine& engine) {
   };
 
   if (gm->gameState == GameState::PLAY && hero->charState == CharState::READY && !gm->bScroll) {
-    if (gm->objGoButton && gm->objGoButton->ActiveInScene()) {
-      Tap(engine, WorldToPixels(gm->objGoButton->Position()));
+    if (gm->windows->objGoButton && gm->windows->objGoButton->ActiveInScene()) {
+      Tap(engine, WorldToPixels(gm->windows->objGoButton->Position()));
     } else {
       hero->OnPressGo();  // the button has gone (closed after a rest): what it would do
     }

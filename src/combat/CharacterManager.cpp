@@ -25,6 +25,7 @@
 #include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
+#include "play/PlayWindows.h"
 #include "play/LandManager.h"
 #include "play/MapManager.h"
 #include "play/PlayTutorials.h"
@@ -378,7 +379,7 @@ void CharacterManager::AnimateIdle(float step) {
 void CharacterManager::OnFrame(float step) {
   if (Shown(objMiniHpBar) && Now() - displayTime > kMiniHpBarSeconds) objMiniHpBar->SetActive(false);
   const GameManager* gm = GameManager::Instance();
-  if (gm && gm->objShop && gm->objShop->ActiveInScene()) return;
+  if (gm && gm->windows->objShop && gm->windows->objShop->ActiveInScene()) return;
   if (charState == CharState::READY) AnimateIdle(step);
   if (isAutoAttack && charState == CharState::MOVE) AutoAttack();
 }
@@ -903,7 +904,7 @@ void CharacterManager::DeathProcess() {
   charState = CharState::DEAD;
   ++deaths;
   GameManager* gm = GameManager::Instance();
-  if (gm && gm->gameState == GameState::SHOP) gm->CloseShop();
+  if (gm && gm->gameState == GameState::SHOP) gm->windows->CloseShop();
   if (gm) gm->bPlayerDeath = true;
   OffChargeEffect();
   if (objMiniHpBar) objMiniHpBar->SetActive(false);

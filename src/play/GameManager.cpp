@@ -19,6 +19,7 @@
 #include "play/FxManager.h"
 #include "play/LandManager.h"
 #include "play/PlayTutorials.h"
+#include "play/PlayWindows.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
 #include "play/TreasureManager.h"
@@ -69,31 +70,10 @@ constexpr ObjectField kObjectFields[] = {
     {"objPrincess", &GameManager::objPrincess},
     {"objAngel", &GameManager::objAngel},
     {"objFireballButton", &GameManager::objFireballButton},
-    {"objShop", &GameManager::objShop},
-    {"objGameover", &GameManager::objGameover},
-    {"objBreaktime", &GameManager::objBreaktime},
     {"objBossButton", &GameManager::objBossButton},
-    {"objBuyPotion", &GameManager::objBuyPotion},
-    {"objGotoMenu", &GameManager::objGotoMenu},
     {"objWarning", &GameManager::objWarning},
     {"objMainUI", &GameManager::objMainUI},
-    {"objEnding", &GameManager::objEnding},
-    {"objCredit", &GameManager::objCredit},
-    {"objResult", &GameManager::objResult},
-    {"objRealEnding", &GameManager::objRealEnding},
-    {"objBadEnding", &GameManager::objBadEnding},
-    {"objOptionWindow", &GameManager::objOptionWindow},
-    {"objGoButton", &GameManager::objGoButton},
-    {"objPause", &GameManager::objPause},
-    {"objItemPanel", &GameManager::objItemPanel},
-    {"objPotionPanel", &GameManager::objPotionPanel},
-    {"objCharPanel", &GameManager::objCharPanel},
-    {"objChar2Panel", &GameManager::objChar2Panel},
-    {"objGemPanel", &GameManager::objGemPanel},
-    {"objClearPanel", &GameManager::objClearPanel},
     {"objSpeedCheck", &GameManager::objSpeedCheck},
-    {"objMark", &GameManager::objMark},
-    {"objRebirth", &GameManager::objRebirth},
 };
 
 struct LabelField {
@@ -104,7 +84,6 @@ constexpr LabelField kLabelFields[] = {
     {"coinLabel", &GameManager::coinLabel},         {"labelScore", &GameManager::labelScore},
     {"killLabel", &GameManager::killLabel},         {"hitLabel", &GameManager::hitLabel},
     {"labelProgress", &GameManager::labelProgress}, {"labelStage", &GameManager::labelStage},
-    {"labelShop", &GameManager::labelShop},
 };
 
 struct TextField {
@@ -122,30 +101,12 @@ constexpr TextField kTextFields[] = {
 }  // namespace
 
 void GameManager::Describe(TypeBuilder<GameManager>& b) {
-  b.Op("OpenShop", &GameManager::OpenShop)
-      .Op("CloseShop", &GameManager::CloseShop)
-      .Op("ActivePause", &GameManager::ActivePause)
-      .Op("DisablePause", &GameManager::DisablePause)
-      .Op("OpenOption", &GameManager::OpenOption)
-      .Op("CloseOption", &GameManager::CloseOption)
-      .Op("CancelMainMenu", &GameManager::CancelMainMenu)
-      .Op("CancelRebirth", &GameManager::CancelRebirth)
-      .Op("GotoMainMenu", &GameManager::GotoMainMenu)
-      .Op("DeactiveAll", &GameManager::DeactiveAll)
+  b.Op("DeactiveAll", &GameManager::DeactiveAll)
       .Op("UpdateSpeed", &GameManager::UpdateSpeed)
       .Op("SpeedCheck", &GameManager::SpeedCheck)
       .Op("OnSpeedCheck", &GameManager::OnSpeedCheck)
       .Op("OffSpeedCheck", &GameManager::OffSpeedCheck)
       .Op("SetSpeedCheck", &GameManager::SetSpeedCheck)
-      .Op("ActiveBuyPotion", &GameManager::ActiveBuyPotion)
-      .Op("AcceptBuyPotion", &GameManager::AcceptBuyPotion)
-      .Op("CancelBuyPotion", &GameManager::CancelBuyPotion)
-      .Op("EnablePlauButton", &GameManager::EnablePlauButton)
-      .Op("DisablePlayButton", &GameManager::DisablePlayButton)
-      .Op("EnableShopButton", &GameManager::EnableShopButton)
-      .Op("DisableShopButton", &GameManager::DisableShopButton)
-      .Op("CloseGoAndShop", &GameManager::CloseGoAndShop)
-      .Op("HideGoAndShop", &GameManager::HideGoAndShop)
       .Op("Quit", &GameManager::Quit)
       .Op("PickupMap", &GameManager::PickupMap)
       .Op("PickupTile", &GameManager::PickupTile)
@@ -188,6 +149,8 @@ void GameManager::Configure(const Props& props) {
     if (props.Has(f.key)) this->*f.field = props.Text(f.key);
   MonsterMaxLevel = props.Int("MonsterMaxLevel", MonsterMaxLevel);
   ConfigurePools(props);
+  windows = props.Owner().Get<PlayWindows>();
+  if (!windows) props.Fail("type", "the play controller needs the play windows (PlayWindows) on its object");
 }
 
 void GameManager::ConfigurePools(const Props& props) {
@@ -362,8 +325,8 @@ void GameManager::OnStart() {
     PlayBGM("sfx_bgm_endless_01", 0.35f);
   else
     PlayBGM("sfx_bgm_stage" + std::to_string(posStage + 1), 0.35f);
-  if (isEndlessMode && objGameover)
-    if (SceneObject* shop = objGameover->FindChild("ShopButton")) shop->SetActive(false);
+  if (isEndlessMode && windows->objGameover)
+    if (SceneObject* shop = windows->objGameover->FindChild("ShopButton")) shop->SetActive(false);
 
   PickupMap();
   if (labelStage) labelStage->SetText("STAGE " + std::to_string(posStage + 1));
@@ -423,26 +386,26 @@ void GameManager::OnFrame(float step) {
 }
 
 bool GameManager::HandleEscape() {
-  if (IsOptionOpen()) {
-    CloseOption();
+  if (windows->IsOptionOpen()) {
+    windows->CloseOption();
     return true;
   }
   if (DeactivePopup()) return true;
-  if (Shown(objPause)) {
-    DisablePause();
+  if (Shown(windows->objPause)) {
+    windows->DisablePause();
     gameState = GameState::PLAY;
     return true;
   }
   if (gameState == GameState::PLAY) {
-    ActivePause();
+    windows->ActivePause();
   } else if (gameState == GameState::SHOP) {
-    CloseShop();
-  } else if (Shown(objGotoMenu)) {
-    CancelMainMenu();
-  } else if (Shown(objRebirth)) {
-    CancelRebirth();
-  } else if (Shown(objGameover)) {
-    GotoMainMenu();
+    windows->CloseShop();
+  } else if (Shown(windows->objGotoMenu)) {
+    windows->CancelMainMenu();
+  } else if (Shown(windows->objRebirth)) {
+    windows->CancelRebirth();
+  } else if (Shown(windows->objGameover)) {
+    windows->GotoMainMenu();
   }
   return false;
 }
@@ -458,83 +421,13 @@ void GameManager::OnFixedStep(float) {
 
 void GameManager::OnAppPause(bool paused) {
   if (paused) {
-    if (!Shown(objGameover)) ActivePause();
+    if (!Shown(windows->objGameover)) windows->ActivePause();
     return;
   }
 }
 
 // ---------------------------------------------------------------------------------------------------
 // States and windows
-
-void GameManager::OpenShop() {
-  if (gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) ||
-      Shown(Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
-    return;
-  gameState = GameState::SHOP;
-  SetShown(objShop, true);
-}
-
-void GameManager::CloseShop() {
-  gameState = isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
-  SetShown(objShop, false);
-  SetShown(objPause, false);
-  PlayEffectSound("sfx_se_ui_menu_01", 0.65f);
-}
-
-void GameManager::ActivePause() {
-  switch (gameState) {
-    case GameState::SHOP:
-    case GameState::GAMEOVER:
-    case GameState::BREAKTIME:
-    case GameState::CLEAR:
-      return;
-    default:
-      break;
-  }
-  if (isGetArtifact) return;
-  if (labelStage && AnimationPlaying(&labelStage->Object())) return;
-  gameState = GameState::PAUSE;
-  SetShown(objPause, true);
-  GetEngine().GetTime().SetTimeScale(0);
-}
-
-void GameManager::DisablePause() {
-  gameState = GameState::PLAY;
-  SetShown(objPause, false);
-  GetEngine().GetTime().SetTimeScale(1);
-  PlayEffectSound("sfx_se_ui_menu_01", 0.65f);
-}
-
-void GameManager::OpenOption() {
-  if (gameState == GameState::SHOP || gameState == GameState::GAMEOVER || gameState == GameState::BREAKTIME)
-    return;
-  SetShown(objMainUI, false);
-  // The options window's own set-up comes with the options work; until then it is shown as it stands.
-  SetShown(objOptionWindow, true);
-}
-
-void GameManager::CloseOption() {
-  SetShown(objOptionWindow, false);
-  SetShown(objMainUI, true);
-  PlayEffectSound("sfx_se_ui_menu_01", 0.65f);
-}
-
-void GameManager::CancelMainMenu() {
-  SetShown(objGotoMenu, false);
-  gameState = GameState::PLAY;
-}
-
-void GameManager::CancelRebirth() { SetShown(objRebirth, false); }
-
-void GameManager::GotoMainMenu() {
-  if (gameState == GameState::SHOP || AnimationPlaying(objGameover) ||
-      Shown(Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
-    return;
-  Autosave();
-  DisablePause();
-  StopAmbient();
-  LoadMenuScene();
-}
 
 bool GameManager::DeactivePopup() {
   SceneObject* tip = tutorials ? tutorials->FirstShownTip() : nullptr;
@@ -599,48 +492,6 @@ void GameManager::SetSpeedCheck() {
     OnSpeedCheck();
   else
     OffSpeedCheck();
-}
-
-void GameManager::ActiveBuyPotion() {
-  SetShown(objBuyPotion, true);
-  gameState = GameState::PAUSE;
-  GetEngine().GetTime().SetTimeScale(0);
-}
-
-void GameManager::AcceptBuyPotion() {
-  gameState = GameState::PLAY;
-  SetShown(objBuyPotion, false);
-  if (SpendGem(2)) PickupPotion({0, 0, 0});
-  GetEngine().GetTime().SetTimeScale(1);
-}
-
-void GameManager::CancelBuyPotion() {
-  gameState = GameState::PLAY;
-  SetShown(objBuyPotion, false);
-  GetEngine().GetTime().SetTimeScale(1);
-}
-
-void GameManager::EnablePlauButton() { SetShown(objGoButton, true); }
-void GameManager::DisablePlayButton() { SetShown(objGoButton, false); }
-void GameManager::EnableShopButton() {
-  if (labelShop) SetShown(labelShop->Object().Parent(), true);
-}
-void GameManager::DisableShopButton() {
-  if (labelShop) SetShown(labelShop->Object().Parent(), false);
-}
-
-void GameManager::CloseGoAndShop() {
-  if (objGoButton)
-    if (auto* a = objGoButton->Get<Animator>(); a && a->HasClip("GoButton_Close")) a->Play("GoButton_Close");
-  if (labelShop)
-    if (SceneObject* shop = labelShop->Object().Parent())
-      if (auto* a = shop->Get<Animator>(); a && a->HasClip("ShopButton_Close")) a->Play("ShopButton_Close");
-  CallLater("HideGoAndShop", 0.5f);
-}
-
-void GameManager::HideGoAndShop() {
-  DisablePlayButton();
-  DisableShopButton();
 }
 
 void GameManager::Quit() { GetEngine().App().Quit(); }
@@ -751,7 +602,6 @@ void GameManager::LoadTutorialState() {
 SceneObject* GameManager::Tip(SceneObject* PlayTutorials::*tip) const {
   return tutorials ? tutorials->*tip : nullptr;
 }
-bool GameManager::IsOptionOpen() const { return Shown(objOptionWindow); }
 bool GameManager::WeatherOptionOn() const { return SecurePrefs::GetInt(keys::kOptionWeather, 1) == 1; }
 
 void GameManager::CloseTip(SceneObject* tip) {
@@ -760,7 +610,7 @@ void GameManager::CloseTip(SceneObject* tip) {
   GetEngine().GetTime().SetTimeScale(1);
   if (tip == Tip(&PlayTutorials::objTipShop)) {
     gameState = GameState::GAMEOVER;
-    OpenShop();
+    windows->OpenShop();
   } else {
     gameState = GameState::PLAY;
   }

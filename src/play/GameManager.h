@@ -33,6 +33,7 @@ struct Template;
 class Label;
 class Sprite;
 class PlayTutorials;
+class PlayWindows;
 
 enum class GameState : std::uint8_t {
   PLAY = 0,
@@ -70,33 +71,18 @@ class GameManager : public Component {
   void SetScroll(bool scroll) { bScroll = scroll; }
   bool IsScroll() const { return bScroll; }
 
-  void OpenShop();
-  void CloseShop();
-  void ActivePause();
-  void DisablePause();
-  void OpenOption();
-  void CloseOption();
-  void CancelMainMenu();
-  void CancelRebirth();
-  void GotoMainMenu();
   // Closes the first tip window shown; false when none was.
   bool DeactivePopup();
   void DeactiveAll();
   void UpdateSpeed();
+  // One of the tutorials' tip windows; null without the tutorials component.
+  SceneObject* Tip(SceneObject* PlayTutorials::*tip) const;
   // The Escape key closed a window or a tip this frame (the hero's controls then leave the keys alone).
   bool EscapeTookThisFrame() const { return escapeTook_; }
   void SpeedCheck();
   void OnSpeedCheck();
   void OffSpeedCheck();
   void SetSpeedCheck();
-  void ActiveBuyPotion();
-  void AcceptBuyPotion();
-  void CancelBuyPotion();
-  void EnablePlauButton();
-  void DisablePlayButton();
-  void EnableShopButton();
-  void DisableShopButton();
-  void CloseGoAndShop();
   void Quit();
 
   // --- Pools ---------------------------------------------------------------------------------------
@@ -383,17 +369,11 @@ class GameManager : public Component {
   bool bPlayerDeath = false;
   std::vector<SceneObject*> objList;
 
-  // --- Windows and panels --------------------------------------------------------------------------
-  SceneObject *objShop = nullptr, *objGameover = nullptr, *objBreaktime = nullptr, *objBossButton = nullptr,
-              *objBuyPotion = nullptr, *objGotoMenu = nullptr, *objWarning = nullptr, *objMainUI = nullptr,
-              *objEnding = nullptr, *objCredit = nullptr, *objResult = nullptr, *objRealEnding = nullptr,
-              *objBadEnding = nullptr, *objOptionWindow = nullptr, *objGoButton = nullptr,
-              *objPause = nullptr, *objItemPanel = nullptr, *objPotionPanel = nullptr,
-              *objCharPanel = nullptr, *objChar2Panel = nullptr, *objGemPanel = nullptr,
-              *objClearPanel = nullptr, *objSpeedCheck = nullptr, *objMark = nullptr, *objRebirth = nullptr;
+  // --- Windows and panels: a component of the controller's object -----------------------------------
+  PlayWindows* windows = nullptr;
+  SceneObject *objBossButton = nullptr, *objWarning = nullptr, *objMainUI = nullptr, *objSpeedCheck = nullptr;
   Label* labelProgress = nullptr;
   Label* labelStage = nullptr;
-  Label* labelShop = nullptr;
 
   // --- Layout constants and scratch ----------------------------------------------------------------
   static constexpr Vec3 ObjectSize{128, 128, 5};
@@ -426,7 +406,6 @@ class GameManager : public Component {
   void SetDataMode();
   // The Escape chain; true when one of the window links (options, artifact window, tip, pause) took it.
   bool HandleEscape();
-  void HideGoAndShop();
   void ShowTamperNotice();
   void PlaceMonster(SceneObject& monster, Vec3 position, Vec3 scale);
   void SpawnElite();
@@ -448,11 +427,9 @@ class GameManager : public Component {
   void ApplySFXOption();
   void LoadFx();
   void LoadTutorialState();
-  bool IsOptionOpen() const;
   bool WeatherOptionOn() const;
   void CloseTip(SceneObject* tip);
-  // One of the tutorials' tip windows; null without the tutorials component.
-  SceneObject* Tip(SceneObject* PlayTutorials::*tip) const;
+
   void ShowNoGoldMessage();
   void PlayEffectSound(std::string_view name, float volume);
   void PlayBGM(std::string_view name, float volume);

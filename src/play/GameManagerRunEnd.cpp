@@ -17,6 +17,7 @@
 #include "play/Economy.h"
 #include "play/GameManager.h"
 #include "play/PlayTutorials.h"
+#include "play/PlayWindows.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
 
@@ -195,14 +196,14 @@ void GameManager::GameOverSetData() {
   // takes it.
   Autosave();
   gameState = GameState::GAMEOVER;
-  SetShown(objGameover, true);
+  SetShown(windows->objGameover, true);
 
   // Which attempt at the stage this was, so a player sees how the stage goes.
-  if (Label* attempt = ChildLabel(objGameover, "Text"))
+  if (Label* attempt = ChildLabel(windows->objGameover, "Text"))
     attempt->SetText(RetryCountText(TextTable::Instance().Get(kRetryCountKey), run.retryCount));
   run.tempLastGold = run.coinAmount.Get();
-  SceneObject* watch = objGameover ? objGameover->FindChild("WatchButton") : nullptr;
-  SceneObject* watch2 = objGameover ? objGameover->FindChild("WatchButton2") : nullptr;
+  SceneObject* watch = windows->objGameover ? windows->objGameover->FindChild("WatchButton") : nullptr;
+  SceneObject* watch2 = windows->objGameover ? windows->objGameover->FindChild("WatchButton2") : nullptr;
   if (IsRewardedVideoReady()) {
     SetShown(watch, true);
     const std::int64_t reward = GetRewardGold();
@@ -242,9 +243,11 @@ std::int64_t GameManager::GetRewardGold() const {
 // Retries
 
 void GameManager::Retry(int type) {
-  if (AnimationPlaying(objGameover) || Shown(Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth)) return;
+  if (AnimationPlaying(windows->objGameover) || Shown(Tip(&PlayTutorials::objTipShop)) ||
+      Shown(windows->objRebirth))
+    return;
   // The retry interstitial (any type but 2) comes with the advertising work.
-  DisablePause();
+  windows->DisablePause();
   StopAmbient();
   run.curScore = 0;
   if (RunHero* hero = runlinks::Hero())
@@ -270,7 +273,7 @@ void GameManager::ActiveBreakTime() {
   if (hero) hero->Stop();
   bScroll = false;
   gameState = GameState::BREAKTIME;
-  SetShown(objBreaktime, true);
+  SetShown(windows->objBreaktime, true);
   if (hero) {
     hero->HealHP(100, true);
     hero->HealMana(100, true);
@@ -279,8 +282,8 @@ void GameManager::ActiveBreakTime() {
 }
 
 void GameManager::Keepon() {
-  if (AnimationPlaying(objBreaktime) || gameState == GameState::SHOP) return;
-  SetShown(objBreaktime, false);
+  if (AnimationPlaying(windows->objBreaktime) || gameState == GameState::SHOP) return;
+  SetShown(windows->objBreaktime, false);
   gameState = GameState::PLAY;
   if (RunHero* hero = runlinks::Hero()) hero->OnPressGo();
   PlayBGM("sfx_bgm_stage_01", 0.35f);
@@ -312,18 +315,18 @@ void GameManager::EndGame(float waitSecond) {
     self->isBadEnding = ending == Ending::Bad;
     if (self->isBadEnding) {
       self->PlayBGM("sfx_bgm_bad_ending", 0.35f);
-      self->SetShown(self->objEnding, true);
-      if (self->objEnding)
-        if (auto* a = self->objEnding->Get<Animator>(); a && a->HasClip("Ending")) a->Play("Ending");
-      self->SetShown(self->objBadEnding, true);
-      self->SetShown(self->objRealEnding, false);
+      self->SetShown(self->windows->objEnding, true);
+      if (self->windows->objEnding)
+        if (auto* a = self->windows->objEnding->Get<Animator>(); a && a->HasClip("Ending")) a->Play("Ending");
+      self->SetShown(self->windows->objBadEnding, true);
+      self->SetShown(self->windows->objRealEnding, false);
       self->CallLater("EnableEndingTouch", 1);
       if (std::optional<std::string> hint = ChooseHint(self->GetEngine().GetRandom()))
-        if (Label* label = ChildLabel(self->objBadEnding, "Label")) label->SetKey(*hint);
+        if (Label* label = ChildLabel(self->windows->objBadEnding, "Label")) label->SetKey(*hint);
     } else {
-      self->SetShown(self->objEnding, true);
-      self->SetShown(self->objBadEnding, false);
-      self->SetShown(self->objRealEnding, true);
+      self->SetShown(self->windows->objEnding, true);
+      self->SetShown(self->windows->objBadEnding, false);
+      self->SetShown(self->windows->objRealEnding, true);
       self->SetShown(self->objPrincess, true);
       self->PlayBGM("sfx_bgm_good_ending", 0.35f);
       self->CallLater("EnableEndingTouch", 1);
@@ -335,7 +338,7 @@ void GameManager::EndGame(float waitSecond) {
 }
 
 void GameManager::ClearStage() {
-  SetShown(objClearPanel, true);
+  SetShown(windows->objClearPanel, true);
   Autosave();
   gameState = GameState::CLEAR;
   if (posStage == 0 && !bNewbie) bNewbie = true;  // the newbie achievement's report, once per scene
@@ -369,13 +372,13 @@ int GameManager::GetClearStageCount() const {
 // Endings and results
 
 void GameManager::OnClick() {
-  if (Shown(objEnding) && isCanEndingTouch) {
-    SetShown(objEnding, false);
-    SetShown(objCredit, true);
-  } else if (Shown(objResult)) {
-    SetShown(objResult, false);
-    SetShown(objCredit, true);
-  } else if (Shown(objCredit)) {
+  if (Shown(windows->objEnding) && isCanEndingTouch) {
+    SetShown(windows->objEnding, false);
+    SetShown(windows->objCredit, true);
+  } else if (Shown(windows->objResult)) {
+    SetShown(windows->objResult, false);
+    SetShown(windows->objCredit, true);
+  } else if (Shown(windows->objCredit)) {
     LoadMenuScene();
   }
 }
@@ -413,19 +416,20 @@ void GameManager::EndingSetData() {
 // Rebirth
 
 void GameManager::ClickRebirth() {
-  if (Shown(Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth)) return;
+  if (Shown(Tip(&PlayTutorials::objTipShop)) || Shown(windows->objRebirth)) return;
   const ClickRebirthResult r = pellmoor::ClickRebirth(rebirthPrices, run.noRebirth);
   if (!r.open) {
     PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRebirthMessageSeconds);
     return;
   }
   run.requireGems = r.requireGems;
-  if (Label* label = ChildLabel(objRebirth, "Gem/Label")) label->SetText(std::to_string(run.requireGems));
-  SetShown(objRebirth, true);
+  if (Label* label = ChildLabel(windows->objRebirth, "Gem/Label"))
+    label->SetText(std::to_string(run.requireGems));
+  SetShown(windows->objRebirth, true);
 }
 
 void GameManager::Rebirth() {
-  SetShown(objRebirth, false);
+  SetShown(windows->objRebirth, false);
   RunHero* hero = runlinks::Hero();
   const RebirthCheck check = CanRebirth(hero ? hero->GetGem() : 0, run.requireGems);
   if (!check.ok) {
@@ -443,7 +447,7 @@ void GameManager::Rebirth() {
   ++run.noRebirth;
   SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kRebirthCount), run.noRebirth);
   ++Tally().rebirths;
-  SetShown(objGameover, false);
+  SetShown(windows->objGameover, false);
   // The rebirth's artifact is awarded by the artifacts work.
   CallLater("RebirthRetry", kRebirthRetrySeconds);
   InitRetryCount();

@@ -9,6 +9,7 @@
 #include "play/GameManager.h"
 #include "play/PickupManagers.h"
 #include "play/PlayTutorials.h"
+#include "play/PlayWindows.h"
 #include "play/TreasureManager.h"
 #include "play/WorldTypes.h"
 
@@ -22,6 +23,7 @@ void RegisterPlayTypes() {
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");
   r.Add<PlayTutorials>("PlayTutorials");
+  r.Add<PlayWindows>("PlayWindows");
   r.Add<DecoManager>("DecoManager");
   r.Add<TreasureManager>("TreasureManager");
   r.Add<BonfireManager>("BonfireManager");

@@ -14,6 +14,7 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
+#include "play/PlayWindows.h"
 #include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 

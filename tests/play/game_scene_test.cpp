@@ -131,8 +131,8 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
   GameManager& gm = Start();
   PastTitle();
   // The options window comes first, before the pause panel under it.
-  gm.ActivePause();
-  gm.OpenOption();
+  gm.windows->ActivePause();
+  gm.windows->OpenOption();
   EXPECT_FALSE(Find("/UIRoot/MainUI").ActiveSelf());
   Press(Key::Escape);
   EXPECT_FALSE(Find("/UIRoot/Option").ActiveSelf());
@@ -142,7 +142,7 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
   EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
 
   // The shop closes to the game-over panel's state in a story run.
-  gm.OpenShop();
+  gm.windows->OpenShop();
   EXPECT_EQ(ReportedState(engine()), GameState::SHOP);
   Press(Key::Escape);
   EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
@@ -176,7 +176,7 @@ TEST_F(GameSceneTest, PauseIsRefusedDuringTheTitleTheArtifactAndTheRunsOtherStat
   GameManager& gm = Start();
   ASSERT_TRUE(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Object().Get<Animator>()->IsPlaying())
       << "the stage title plays at the start";
-  gm.ActivePause();
+  gm.windows->ActivePause();
   EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
   engine().NotifyAppPause(true);
   EXPECT_EQ(ReportedState(engine()), GameState::PLAY)
@@ -186,12 +186,12 @@ TEST_F(GameSceneTest, PauseIsRefusedDuringTheTitleTheArtifactAndTheRunsOtherStat
   PastTitle();
 
   gm.isGetArtifact = true;
-  gm.ActivePause();
+  gm.windows->ActivePause();
   EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
   gm.isGetArtifact = false;
   for (GameState s : {GameState::SHOP, GameState::GAMEOVER, GameState::BREAKTIME, GameState::CLEAR}) {
     gm.SetState(s);
-    gm.ActivePause();
+    gm.windows->ActivePause();
     EXPECT_EQ(ReportedState(engine()), s) << GameStateName(s);
     EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
     EXPECT_EQ(engine().GetTime().TimeScale(), 1);
@@ -212,7 +212,7 @@ TEST_F(GameSceneTest, BackgroundPausesTheRunAndForegroundLeavesItPaused) {
   EXPECT_EQ(store_.Commits(), commits) << "nothing is written on the way";
 
   // With the game-over panel shown the state stays.
-  gm.DisablePause();
+  gm.windows->DisablePause();
   gm.SetState(GameState::GAMEOVER);
   Find("/UIRoot/Gameover").SetActive(true);
   engine().NotifyAppPause(true);
@@ -225,17 +225,17 @@ TEST_F(GameSceneTest, ShopAndMenuAreRefusedWhileTheRebirthConfirmationIsShown) {
   GameManager& gm = Start();
   gm.SetState(GameState::GAMEOVER);
   Find("/UIRoot/Rebirth").SetActive(true);
-  gm.OpenShop();
+  gm.windows->OpenShop();
   EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
   EXPECT_FALSE(Find("/UIRoot/Shop").ActiveSelf());
-  gm.GotoMainMenu();
+  gm.windows->GotoMainMenu();
   EXPECT_FALSE(engine().Scenes().LoadPending());
   Find("/UIRoot/Rebirth").SetActive(false);
   gm.SetState(GameState::GETARTIFACT);
-  gm.OpenShop();
+  gm.windows->OpenShop();
   EXPECT_EQ(ReportedState(engine()), GameState::GETARTIFACT);
   gm.SetState(GameState::SHOP);
-  gm.GotoMainMenu();
+  gm.windows->GotoMainMenu();
   EXPECT_FALSE(engine().Scenes().LoadPending()) << "not from the shop";
 }
 
@@ -272,7 +272,7 @@ TEST_F(GameSceneTest, TheGoButtonStartsTheRunAndTheGoAndShopButtonsCloseHalfASec
   Hand(0, 0);
   GameManager& gm = Start();
   Hero().OnPressGo();
-  gm.CloseGoAndShop();
+  gm.windows->CloseGoAndShop();
   EXPECT_TRUE(WorldScrolls());
   EXPECT_TRUE(Find("/UIRoot/GoButton").ActiveSelf());
   Frames(27);

@@ -14,6 +14,7 @@
 #include "platform/engine/Props.h"
 #include "platform/engine/Render.h"
 #include "play/DecoManager.h"
+#include "play/PlayTypes.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -294,6 +295,17 @@ TEST_F(PoolListTest, AFaultyEntryStopsTheSceneWithWhatIsWrong) {
     } catch (const SceneError& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
+  }
+}
+
+// The windows are a part of the controller's object: a scene that leaves them out is refused as it loads.
+TEST_F(PoolListTest, AControllerWithoutItsWindowsIsRefused) {
+  RegisterPlayTypes();
+  try {
+    Load(R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
+    ADD_FAILURE() << "the scene loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("PlayWindows"), std::string::npos) << e.what();
   }
 }
 

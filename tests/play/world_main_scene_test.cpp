@@ -18,6 +18,7 @@
 #include "play/LandManager.h"
 #include "play/MapManager.h"
 #include "play/PlayTypes.h"
+#include "play/PlayWindows.h"
 #include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 
@@ -154,12 +155,12 @@ TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
 
   SceneObject* map = maps->First();
   Frames(60 * 5);  // the stage title has played: pausing is allowed
-  gm->ActivePause();
+  gm->windows->ActivePause();
   ASSERT_EQ(ReportedState(engine()), GameState::PAUSE);
   const float x = map->LocalPosition().x;
   Frames(60);
   EXPECT_EQ(map->LocalPosition().x, x);
-  gm->DisablePause();
+  gm->windows->DisablePause();
   Frames(2);
   EXPECT_NE(map->LocalPosition().x, x);
 }

@@ -1,0 +1,237 @@
+#include "play/PlayWindows.h"
+
+#include <string_view>
+
+#include "core/SoundManager.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Props.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Widget.h"
+#include "play/GameManager.h"
+#include "play/PlayTutorials.h"
+
+namespace pellmoor {
+
+namespace {
+
+struct WindowField {
+  const char* key;
+  SceneObject* PlayWindows::*field;
+};
+constexpr WindowField kWindowFields[] = {
+    {"objShop", &PlayWindows::objShop},
+    {"objGameover", &PlayWindows::objGameover},
+    {"objBreaktime", &PlayWindows::objBreaktime},
+    {"objBuyPotion", &PlayWindows::objBuyPotion},
+    {"objGotoMenu", &PlayWindows::objGotoMenu},
+    {"objEnding", &PlayWindows::objEnding},
+    {"objCredit", &PlayWindows::objCredit},
+    {"objResult", &PlayWindows::objResult},
+    {"objRealEnding", &PlayWindows::objRealEnding},
+    {"objBadEnding", &PlayWindows::objBadEnding},
+    {"objOptionWindow", &PlayWindows::objOptionWindow},
+    {"objGoButton", &PlayWindows::objGoButton},
+    {"objPause", &PlayWindows::objPause},
+    {"objClearPanel", &PlayWindows::objClearPanel},
+    {"objRebirth", &PlayWindows::objRebirth},
+};
+
+void SetShown(SceneObject* obj, bool shown) {
+  if (obj) obj->SetActive(shown);
+}
+
+bool Shown(const SceneObject* obj) { return obj && obj->ActiveInScene(); }
+
+bool AnimationPlaying(const SceneObject* obj) {
+  if (!obj) return false;
+  const Animator* a = obj->Get<Animator>();
+  return a && a->IsPlaying();
+}
+
+void PlayEffectSound(std::string_view name) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, 0.65f);
+}
+
+}  // namespace
+
+void PlayWindows::Describe(TypeBuilder<PlayWindows>& b) {
+  b.Op("OpenShop", &PlayWindows::OpenShop)
+      .Op("CloseShop", &PlayWindows::CloseShop)
+      .Op("ActivePause", &PlayWindows::ActivePause)
+      .Op("DisablePause", &PlayWindows::DisablePause)
+      .Op("OpenOption", &PlayWindows::OpenOption)
+      .Op("CloseOption", &PlayWindows::CloseOption)
+      .Op("CancelMainMenu", &PlayWindows::CancelMainMenu)
+      .Op("CancelRebirth", &PlayWindows::CancelRebirth)
+      .Op("GotoMainMenu", &PlayWindows::GotoMainMenu)
+      .Op("ActiveBuyPotion", &PlayWindows::ActiveBuyPotion)
+      .Op("AcceptBuyPotion", &PlayWindows::AcceptBuyPotion)
+      .Op("CancelBuyPotion", &PlayWindows::CancelBuyPotion)
+      .Op("EnablePlauButton", &PlayWindows::EnablePlauButton)
+      .Op("DisablePlayButton", &PlayWindows::DisablePlayButton)
+      .Op("EnableShopButton", &PlayWindows::EnableShopButton)
+      .Op("DisableShopButton", &PlayWindows::DisableShopButton)
+      .Op("CloseGoAndShop", &PlayWindows::CloseGoAndShop)
+      .Op("HideGoAndShop", &PlayWindows::HideGoAndShop);
+}
+
+void PlayWindows::Configure(const Props& props) {
+  const auto& json = props.Json();
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "type" || key == "path" || key == "labelShop") continue;
+    bool known = false;
+    for (const auto& f : kWindowFields) known |= key == f.key;
+    if (!known) props.Fail(key, "unknown property");
+  }
+  for (const auto& f : kWindowFields)
+    if (props.Has(f.key)) this->*f.field = props.Object(f.key);
+  if (props.Has("labelShop")) labelShop = props.Get<Label>("labelShop");
+}
+
+void PlayWindows::OnCreate() {
+  game_ = Object().Get<GameManager>();
+  if (!game_) log::Error(Object().Path() + ": the play windows stand beside the play controller");
+}
+
+bool PlayWindows::IsOptionOpen() const { return Shown(objOptionWindow); }
+
+void PlayWindows::OpenShop() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  if (gm.gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) ||
+      Shown(gm.Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
+    return;
+  gm.gameState = GameState::SHOP;
+  SetShown(objShop, true);
+}
+
+void PlayWindows::CloseShop() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  gm.gameState = gm.isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
+  SetShown(objShop, false);
+  SetShown(objPause, false);
+  PlayEffectSound("sfx_se_ui_menu_01");
+}
+
+void PlayWindows::ActivePause() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  switch (gm.gameState) {
+    case GameState::SHOP:
+    case GameState::GAMEOVER:
+    case GameState::BREAKTIME:
+    case GameState::CLEAR:
+      return;
+    default:
+      break;
+  }
+  if (gm.isGetArtifact) return;
+  if (gm.labelStage && AnimationPlaying(&gm.labelStage->Object())) return;
+  gm.gameState = GameState::PAUSE;
+  SetShown(objPause, true);
+  GetEngine().GetTime().SetTimeScale(0);
+}
+
+void PlayWindows::DisablePause() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  gm.gameState = GameState::PLAY;
+  SetShown(objPause, false);
+  GetEngine().GetTime().SetTimeScale(1);
+  PlayEffectSound("sfx_se_ui_menu_01");
+}
+
+void PlayWindows::OpenOption() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  if (gm.gameState == GameState::SHOP || gm.gameState == GameState::GAMEOVER ||
+      gm.gameState == GameState::BREAKTIME)
+    return;
+  SetShown(gm.objMainUI, false);
+  // The options window's own set-up comes with the options work; until then it is shown as it stands.
+  SetShown(objOptionWindow, true);
+}
+
+void PlayWindows::CloseOption() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  SetShown(objOptionWindow, false);
+  SetShown(gm.objMainUI, true);
+  PlayEffectSound("sfx_se_ui_menu_01");
+}
+
+void PlayWindows::CancelMainMenu() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  SetShown(objGotoMenu, false);
+  gm.gameState = GameState::PLAY;
+}
+
+void PlayWindows::CancelRebirth() { SetShown(objRebirth, false); }
+
+void PlayWindows::GotoMainMenu() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  if (gm.gameState == GameState::SHOP || AnimationPlaying(objGameover) ||
+      Shown(gm.Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
+    return;
+  gm.Autosave();
+  DisablePause();
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
+  gm.LoadMenuScene();
+}
+
+void PlayWindows::ActiveBuyPotion() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  SetShown(objBuyPotion, true);
+  gm.gameState = GameState::PAUSE;
+  GetEngine().GetTime().SetTimeScale(0);
+}
+
+void PlayWindows::AcceptBuyPotion() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  gm.gameState = GameState::PLAY;
+  SetShown(objBuyPotion, false);
+  if (gm.SpendGem(2)) gm.PickupPotion({0, 0, 0});
+  GetEngine().GetTime().SetTimeScale(1);
+}
+
+void PlayWindows::CancelBuyPotion() {
+  if (!game_) return;
+  GameManager& gm = *game_;
+  gm.gameState = GameState::PLAY;
+  SetShown(objBuyPotion, false);
+  GetEngine().GetTime().SetTimeScale(1);
+}
+
+void PlayWindows::EnablePlauButton() { SetShown(objGoButton, true); }
+void PlayWindows::DisablePlayButton() { SetShown(objGoButton, false); }
+void PlayWindows::EnableShopButton() {
+  if (labelShop) SetShown(labelShop->Object().Parent(), true);
+}
+void PlayWindows::DisableShopButton() {
+  if (labelShop) SetShown(labelShop->Object().Parent(), false);
+}
+
+void PlayWindows::CloseGoAndShop() {
+  if (objGoButton)
+    if (auto* a = objGoButton->Get<Animator>(); a && a->HasClip("GoButton_Close")) a->Play("GoButton_Close");
+  if (labelShop)
+    if (SceneObject* shop = labelShop->Object().Parent())
+      if (auto* a = shop->Get<Animator>(); a && a->HasClip("ShopButton_Close")) a->Play("ShopButton_Close");
+  CallLater("HideGoAndShop", 0.5f);
+}
+
+void PlayWindows::HideGoAndShop() {
+  DisablePlayButton();
+  DisableShopButton();
+}
+
+}  // namespace pellmoor
