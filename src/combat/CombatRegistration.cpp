@@ -10,6 +10,7 @@
 #include "combat/HornShotManager.h"
 #include "combat/MeteoManager.h"
 #include "combat/MonsterManager.h"
+#include "combat/ProjectileLauncher.h"
 #include "combat/TouchListener.h"
 #include "platform/engine/Registry.h"
 
@@ -27,6 +28,7 @@ void RegisterCombatTypes() {
   r.Add<BombManager>("BombManager");
   r.Add<AttackButton>("AttackButton");
   r.Add<HeroControls>("HeroControls");
+  r.Add<ProjectileLauncher>("ProjectileLauncher");
   r.Add<TouchListener>("TouchListener");
   InstallFighterLinks();
 }

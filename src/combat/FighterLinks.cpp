@@ -2,6 +2,7 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
+#include "combat/ProjectileLauncher.h"
 #include "play/RunLinks.h"
 
 namespace pellmoor {
@@ -77,8 +78,33 @@ class MonsterLink final : public MonsterHooks {
 
 MonsterLink g_monsterLink;
 
+// Forwards to the scene's launcher, when it has one.
+class LauncherLink final : public RunLauncher {
+ public:
+  void Hornshot(Vec3 from) override {
+    if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->PickupHornshot(from);
+  }
+  void BossFire(Vec3 from) override {
+    if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->PickupBossFire(from);
+  }
+  void Meteors() override {
+    if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->PickupMeteo();
+  }
+  void Bomb() override {
+    if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->PickupBomb();
+  }
+  void CallBoss(int stage) override {
+    if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->ClickCallBoss(stage);
+  }
+};
+
+LauncherLink g_launcherLink;
+
 }  // namespace
 
-void InstallFighterLinks() { runlinks::Install(&CurrentHero, &g_monsterLink); }
+void InstallFighterLinks() {
+  runlinks::Install(&CurrentHero, &g_monsterLink);
+  runlinks::InstallLauncher(&g_launcherLink);
+}
 
 }  // namespace pellmoor

@@ -121,7 +121,6 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("OnWeather", &GameManager::OnWeather)
       .Op("OffWeather", &GameManager::OffWeather);
   DescribeRunEnd(b);
-  DescribeBoss(b);
 }
 
 GameManager::GameManager() { textScratch_.reserve(64); }
@@ -555,6 +554,9 @@ float GameManager::LandScrollSpeed() const {
 // Companions, feedback, weather, options and sound
 
 void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
+void GameManager::PickupHornshot(Vec3 position) { runlinks::Launcher().Hornshot(position); }
+void GameManager::PickupBossFire(Vec3 position) { runlinks::Launcher().BossFire(position); }
+void GameManager::ClickCallBoss(int num) { runlinks::Launcher().CallBoss(num); }
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }

@@ -184,19 +184,10 @@ class GameManager : public Component {
   void SetSpecialItem(std::string_view name);
   void DisplaySpecialItem(int type);
   std::string PickupDialogue();
-  // --- Boss projectiles, hazards and the boss call (combat/BossLaunches.cpp) ------------------------
-  // Five meteors, each after its own random delay of up to 0.4 s (ShootMeteo launches one).
-  void PickupMeteo();
-  void ShootMeteo();
-  // One bomb thrown from the hero.
-  void PickupBomb();
-  // A horn shot or a boss fire from a boss's world position, flying at the hero.
+  // --- Boss projectiles and the boss call, launched by combat (runlinks::Launcher()) ---------------
   void PickupHornshot(Vec3 position);
   void PickupBossFire(Vec3 position);
-  // The boss call button: num 0 calls the current stage's boss.
   void ClickCallBoss(int num);
-  void ClickCallBossButton() { ClickCallBoss(0); }
-  static void DescribeBoss(TypeBuilder<GameManager>& b);
 
   // --- Run end, results and rebirth (GameManagerRunEnd.cpp) ----------------------------------------
   void LoadResultData();
@@ -380,7 +371,7 @@ class GameManager : public Component {
   static constexpr Vec3 OneHalfSize{192, 192, 1};
   static constexpr Vec3 DoubleSize{256, 256, 1};
   static constexpr Vec3 Size1{1, 1, 1};
-  Vec3 decoPos, monPos, bonfirePos, fireballPos, bombPos, meteoPos, foodPos, temp, power;
+  Vec3 power;
   float monRotation = -180;
 
   // --- Colours -------------------------------------------------------------------------------------

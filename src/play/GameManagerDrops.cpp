@@ -183,7 +183,7 @@ void GameManager::UseSpecialItem() {
       hero->OnPowerEffect();
       break;
     case SpecialUse::Meteor:
-      PickupMeteo();
+      runlinks::Launcher().Meteors();
       break;
     case SpecialUse::RunEffect:
       hero->OnRunEffect();
@@ -195,7 +195,7 @@ void GameManager::UseSpecialItem() {
       hero->UseSpecialItem5();
       break;
     case SpecialUse::ThreeBombs:
-      for (int i = 0; i < 3; ++i) PickupBomb();
+      for (int i = 0; i < 3; ++i) runlinks::Launcher().Bomb();
       break;
     case SpecialUse::None:
       break;

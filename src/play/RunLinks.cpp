@@ -6,6 +6,8 @@ namespace {
 RunHero* (*g_hero)() = nullptr;
 MonsterHooks g_noMonsters;
 MonsterHooks* g_monsters = &g_noMonsters;
+RunLauncher g_noLauncher;
+RunLauncher* g_launcher = &g_noLauncher;
 RunAngel g_noAngel;
 RunAngel* g_angel = &g_noAngel;
 }  // namespace
@@ -18,6 +20,10 @@ void Install(RunHero* (*hero)(), MonsterHooks* monsters) {
   g_hero = hero;
   g_monsters = monsters ? monsters : &g_noMonsters;
 }
+
+RunLauncher& Launcher() { return *g_launcher; }
+
+void InstallLauncher(RunLauncher* launcher) { g_launcher = launcher ? launcher : &g_noLauncher; }
 
 RunAngel& Angel() { return *g_angel; }
 

@@ -3,6 +3,7 @@
 // Play sits below combat, so it owns these narrow interfaces; combat implements them and installs them
 // when it registers its types. Until then there is no hero and the monster hooks do nothing.
 #pragma once
+#include "platform/engine/Math.h"
 
 namespace pellmoor {
 
@@ -74,6 +75,18 @@ class RunAngel {
   virtual void Appear() {}
 };
 
+// The launches the run asks of combat: a boss's horn shot or fire from its world position, the special
+// items' meteors and bomb, and the boss call (0: the stage's own boss). Without combat nothing comes.
+class RunLauncher {
+ public:
+  virtual ~RunLauncher() = default;
+  virtual void Hornshot(Vec3 /*from*/) {}
+  virtual void BossFire(Vec3 /*from*/) {}
+  virtual void Meteors() {}
+  virtual void Bomb() {}
+  virtual void CallBoss(int /*stage*/) {}
+};
+
 namespace runlinks {
 
 // The hero of the scene, or null when there is none.
@@ -81,6 +94,9 @@ RunHero* Hero();
 MonsterHooks& Monsters();
 // `hero` answers the current hero (or null); `monsters` lives as long as the process.
 void Install(RunHero* (*hero)(), MonsterHooks* monsters);
+RunLauncher& Launcher();
+// `launcher` lives as long as the process; null goes back to launching nothing.
+void InstallLauncher(RunLauncher* launcher);
 RunAngel& Angel();
 // `angel` lives as long as the process; null goes back to no angel.
 void InstallAngel(RunAngel* angel);

@@ -13,6 +13,7 @@
 #include "combat/HornShotManager.h"
 #include "combat/MeteoManager.h"
 #include "combat/MonsterManager.h"
+#include "combat/ProjectileLauncher.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/GameSceneFixture.h"
@@ -52,7 +53,7 @@ class ProjectileSceneTest : public GameSceneFixture {
   // test's own contacts.
   SceneObject &HornShot() {
     GameManager &gm = Gm();
-    gm.PickupHornshot(gm.stagePool->TransformPoint({640, 100, 0}));
+    ProjectileLauncher::Instance()->PickupHornshot(gm.stagePool->TransformPoint({640, 100, 0}));
     return *gm.LastTaken(PoolId::Hornshot);
   }
 
@@ -124,7 +125,7 @@ TEST_F(ProjectileSceneTest, BossFireDamageByBossAndNothingThroughTheProtection) 
   const std::size_t fires = gm.Pool(PoolId::BossFire).Available();
   Hero().ActiveProtect();
   const int hp = Hero().GetCurHP();
-  gm.PickupBossFire(gm.stagePool->TransformPoint({640, 100, 0}));
+  ProjectileLauncher::Instance()->PickupBossFire(gm.stagePool->TransformPoint({640, 100, 0}));
   SceneObject &fire = *gm.LastTaken(PoolId::BossFire);
   fire.Get<BossFireManager>()->OnTrigger(Hero().Object());
   EXPECT_EQ(Hero().GetCurHP(), hp);
@@ -139,7 +140,7 @@ TEST_F(ProjectileSceneTest, AMeteorThatLandsGoesBackToItsPoolOnceAndExplodes) {
   ScenePool *blasts = FxManager::Instance()->FindPool("effect03");
   ASSERT_NE(blasts, nullptr);
   const std::size_t free = blasts->Available();
-  gm.ShootMeteo();
+  ProjectileLauncher::Instance()->ShootMeteo();
   SceneObject &meteo = *gm.LastTaken(PoolId::Meteo);
   auto *mm = meteo.Get<MeteoManager>();
   ASSERT_NE(mm, nullptr);
@@ -163,7 +164,7 @@ TEST_F(ProjectileSceneTest, AMeteorThatLandsGoesBackToItsPoolOnceAndExplodes) {
 TEST_F(ProjectileSceneTest, FiveMeteorsFallFromOneUse) {
   GameManager &gm = Gm();
   const std::size_t meteors = gm.Pool(PoolId::Meteo).Available();
-  gm.PickupMeteo();
+  ProjectileLauncher::Instance()->PickupMeteo();
   Frames(30);  // all five are in the air within 0.4 s
   EXPECT_EQ(gm.Pool(PoolId::Meteo).Available() + 5, meteors);
   Frames(200);
@@ -173,7 +174,7 @@ TEST_F(ProjectileSceneTest, FiveMeteorsFallFromOneUse) {
 TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHornedDemon) {
   GameManager &gm = Gm();
   MonsterManager &cycops = Boss("Cycops");
-  gm.PickupBomb();
+  ProjectileLauncher::Instance()->PickupBomb();
   SceneObject &bomb = *gm.LastTaken(PoolId::Bomb);
   bomb.SetPosition(cycops.Object().Position());
   bomb.Get<BombManager>()->OnTrigger(cycops.Object());
@@ -185,7 +186,7 @@ TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHo
 
   MonsterManager &demon = Boss("Horned Demon");
   auto *rules = demon.Object().Get<BossManager>();
-  gm.PickupBomb();
+  ProjectileLauncher::Instance()->PickupBomb();
   SceneObject &bomb2 = *gm.LastTaken(PoolId::Bomb);
   bomb2.SetPosition(demon.Object().Position());
   bomb2.Get<BombManager>()->OnTrigger(demon.Object());
@@ -194,7 +195,7 @@ TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHo
   EXPECT_EQ(demon.hp, 1000000);
   Frames(30);  // the first blast has gone back to its pool
   // A meteor's blast is an explosion.
-  gm.ShootMeteo();
+  ProjectileLauncher::Instance()->ShootMeteo();
   SceneObject &meteo = *gm.LastTaken(PoolId::Meteo);
   meteo.SetPosition(demon.Object().Position());
   meteo.Get<MeteoManager>()->OnTrigger(Find("/Stage/ObjectPool"));  // not the land: nothing
