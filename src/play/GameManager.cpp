@@ -22,6 +22,7 @@
 #include "play/PlayWindows.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
+#include "play/SceneFields.h"
 #include "play/TreasureManager.h"
 
 namespace pellmoor {
@@ -53,11 +54,7 @@ std::string_view GameStateName(GameState state) {
 namespace {
 
 // Scene keys of the controller's fields, so the scene file names each field once.
-struct ObjectField {
-  const char* key;
-  SceneObject* GameManager::*field;
-};
-constexpr ObjectField kObjectFields[] = {
+constexpr ObjectField<GameManager> kObjectFields[] = {
     {"stagePool", &GameManager::stagePool},
     {"objectPool", &GameManager::objectPool},
     {"objDistance", &GameManager::objDistance},
@@ -135,7 +132,7 @@ void GameManager::Configure(const Props& props) {
     const std::string& key = it.key();
     if (key == "type" || key == "path") continue;
     bool known = key == "MonsterMaxLevel" || key == "pools";
-    for (const auto& f : kObjectFields) known |= key == f.key;
+    known |= IsFieldKey(kObjectFields, key);
     for (const auto& f : kLabelFields) known |= key == f.key;
     for (const auto& f : kTextFields) known |= key == f.key;
     if (!known) props.Fail(key, "unknown property");

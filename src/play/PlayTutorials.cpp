@@ -6,7 +6,7 @@
 #include "core/SecurePrefs.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
-#include "platform/ui/Widget.h"
+#include "play/SceneFields.h"
 
 namespace pellmoor {
 
@@ -14,11 +14,7 @@ namespace keys = prefkeys;
 
 namespace {
 
-struct TipField {
-  const char* key;
-  SceneObject* PlayTutorials::*field;
-};
-constexpr TipField kTipFields[] = {
+constexpr ObjectField<PlayTutorials> kTipFields[] = {
     {"objTutorial", &PlayTutorials::objTutorial},     {"objCharacterUp", &PlayTutorials::objCharacterUp},
     {"objItemUp", &PlayTutorials::objItemUp},         {"objTipAbility", &PlayTutorials::objTipAbility},
     {"objTipPotion", &PlayTutorials::objTipPotion},   {"objTipAngel", &PlayTutorials::objTipAngel},
@@ -53,18 +49,7 @@ constexpr FlagField kFlagFields[] = {
 
 }  // namespace
 
-void PlayTutorials::Configure(const Props& props) {
-  const auto& json = props.Json();
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    const std::string& key = it.key();
-    if (key == "type" || key == "path") continue;
-    bool known = false;
-    for (const auto& f : kTipFields) known |= key == f.key;
-    if (!known) props.Fail(key, "unknown property");
-  }
-  for (const auto& f : kTipFields)
-    if (props.Has(f.key)) this->*f.field = props.Object(f.key);
-}
+void PlayTutorials::Configure(const Props& props) { ReadObjectFields(props, *this, kTipFields); }
 
 void PlayTutorials::Load() {
   for (const auto& f : kFlagFields) this->*f.field = SecurePrefs::GetInt(f.key, 0);

@@ -12,16 +12,13 @@
 #include "platform/ui/Widget.h"
 #include "play/GameManager.h"
 #include "play/PlayTutorials.h"
+#include "play/SceneFields.h"
 
 namespace pellmoor {
 
 namespace {
 
-struct WindowField {
-  const char* key;
-  SceneObject* PlayWindows::*field;
-};
-constexpr WindowField kWindowFields[] = {
+constexpr ObjectField<PlayWindows> kWindowFields[] = {
     {"objShop", &PlayWindows::objShop},
     {"objGameover", &PlayWindows::objGameover},
     {"objBreaktime", &PlayWindows::objBreaktime},
@@ -79,16 +76,7 @@ void PlayWindows::Describe(TypeBuilder<PlayWindows>& b) {
 }
 
 void PlayWindows::Configure(const Props& props) {
-  const auto& json = props.Json();
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    const std::string& key = it.key();
-    if (key == "type" || key == "path" || key == "labelShop") continue;
-    bool known = false;
-    for (const auto& f : kWindowFields) known |= key == f.key;
-    if (!known) props.Fail(key, "unknown property");
-  }
-  for (const auto& f : kWindowFields)
-    if (props.Has(f.key)) this->*f.field = props.Object(f.key);
+  ReadObjectFields(props, *this, kWindowFields, {"labelShop"});
   if (props.Has("labelShop")) labelShop = props.Get<Label>("labelShop");
 }
 
