@@ -5,7 +5,6 @@
 #include "core/SoundManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
 #include "platform/ui/Label.h"
@@ -76,40 +75,31 @@ void PlayWindows::Describe(TypeBuilder<PlayWindows>& b) {
 }
 
 void PlayWindows::Configure(const Props& props) {
+  game_ = props.Owner().Get<GameManager>();
+  if (!game_) props.Fail("type", "the play windows stand beside the play controller (GameManager)");
   ReadObjectFields(props, *this, kWindowFields, {"labelShop"});
   if (props.Has("labelShop")) labelShop = props.Get<Label>("labelShop");
-}
-
-void PlayWindows::OnCreate() {
-  game_ = Object().Get<GameManager>();
-  if (!game_) log::Error(Object().Path() + ": the play windows stand beside the play controller");
 }
 
 bool PlayWindows::IsOptionOpen() const { return Shown(objOptionWindow); }
 
 void PlayWindows::OpenShop() {
-  if (!game_) return;
-  GameManager& gm = *game_;
-  if (gm.gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) ||
-      Shown(gm.Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
+  if (game_->gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) ||
+      Shown(game_->Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
     return;
-  gm.gameState = GameState::SHOP;
+  game_->gameState = GameState::SHOP;
   SetShown(objShop, true);
 }
 
 void PlayWindows::CloseShop() {
-  if (!game_) return;
-  GameManager& gm = *game_;
-  gm.gameState = gm.isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
+  game_->gameState = game_->isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
   SetShown(objShop, false);
   SetShown(objPause, false);
   PlayEffectSound("sfx_se_ui_menu_01");
 }
 
 void PlayWindows::ActivePause() {
-  if (!game_) return;
-  GameManager& gm = *game_;
-  switch (gm.gameState) {
+  switch (game_->gameState) {
     case GameState::SHOP:
     case GameState::GAMEOVER:
     case GameState::BREAKTIME:
@@ -118,83 +108,67 @@ void PlayWindows::ActivePause() {
     default:
       break;
   }
-  if (gm.isGetArtifact) return;
-  if (gm.labelStage && AnimationPlaying(&gm.labelStage->Object())) return;
-  gm.gameState = GameState::PAUSE;
+  if (game_->isGetArtifact) return;
+  if (game_->labelStage && AnimationPlaying(&game_->labelStage->Object())) return;
+  game_->gameState = GameState::PAUSE;
   SetShown(objPause, true);
   GetEngine().GetTime().SetTimeScale(0);
 }
 
 void PlayWindows::DisablePause() {
-  if (!game_) return;
-  GameManager& gm = *game_;
-  gm.gameState = GameState::PLAY;
+  game_->gameState = GameState::PLAY;
   SetShown(objPause, false);
   GetEngine().GetTime().SetTimeScale(1);
   PlayEffectSound("sfx_se_ui_menu_01");
 }
 
 void PlayWindows::OpenOption() {
-  if (!game_) return;
-  GameManager& gm = *game_;
-  if (gm.gameState == GameState::SHOP || gm.gameState == GameState::GAMEOVER ||
-      gm.gameState == GameState::BREAKTIME)
+  if (game_->gameState == GameState::SHOP || game_->gameState == GameState::GAMEOVER ||
+      game_->gameState == GameState::BREAKTIME)
     return;
-  SetShown(gm.objMainUI, false);
+  SetShown(game_->objMainUI, false);
   // The options window's own set-up comes with the options work; until then it is shown as it stands.
   SetShown(objOptionWindow, true);
 }
 
 void PlayWindows::CloseOption() {
-  if (!game_) return;
-  GameManager& gm = *game_;
   SetShown(objOptionWindow, false);
-  SetShown(gm.objMainUI, true);
+  SetShown(game_->objMainUI, true);
   PlayEffectSound("sfx_se_ui_menu_01");
 }
 
 void PlayWindows::CancelMainMenu() {
-  if (!game_) return;
-  GameManager& gm = *game_;
   SetShown(objGotoMenu, false);
-  gm.gameState = GameState::PLAY;
+  game_->gameState = GameState::PLAY;
 }
 
 void PlayWindows::CancelRebirth() { SetShown(objRebirth, false); }
 
 void PlayWindows::GotoMainMenu() {
-  if (!game_) return;
-  GameManager& gm = *game_;
-  if (gm.gameState == GameState::SHOP || AnimationPlaying(objGameover) ||
-      Shown(gm.Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
+  if (game_->gameState == GameState::SHOP || AnimationPlaying(objGameover) ||
+      Shown(game_->Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
     return;
-  gm.Autosave();
+  game_->Autosave();
   DisablePause();
   if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
-  gm.LoadMenuScene();
+  game_->LoadMenuScene();
 }
 
 void PlayWindows::ActiveBuyPotion() {
-  if (!game_) return;
-  GameManager& gm = *game_;
   SetShown(objBuyPotion, true);
-  gm.gameState = GameState::PAUSE;
+  game_->gameState = GameState::PAUSE;
   GetEngine().GetTime().SetTimeScale(0);
 }
 
 void PlayWindows::AcceptBuyPotion() {
-  if (!game_) return;
-  GameManager& gm = *game_;
-  gm.gameState = GameState::PLAY;
+  game_->gameState = GameState::PLAY;
   SetShown(objBuyPotion, false);
-  if (gm.SpendGem(2)) gm.PickupPotion({0, 0, 0});
+  if (game_->SpendGem(2)) game_->PickupPotion({0, 0, 0});
   GetEngine().GetTime().SetTimeScale(1);
 }
 
 void PlayWindows::CancelBuyPotion() {
-  if (!game_) return;
-  GameManager& gm = *game_;
-  gm.gameState = GameState::PLAY;
+  game_->gameState = GameState::PLAY;
   SetShown(objBuyPotion, false);
   GetEngine().GetTime().SetTimeScale(1);
 }

@@ -16,7 +16,6 @@ class PlayWindows : public Component {
   static void Describe(TypeBuilder<PlayWindows>& b);
 
   void Configure(const Props& props) override;
-  void OnCreate() override;
 
   void OpenShop();
   void CloseShop();
@@ -46,7 +45,7 @@ class PlayWindows : public Component {
   Label* labelShop = nullptr;
 
  private:
-  GameManager* game_ = nullptr;
+  GameManager* game_ = nullptr;  // the controller beside it; a scene without one is refused
 };
 
 }  // namespace pellmoor

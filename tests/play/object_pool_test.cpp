@@ -298,14 +298,23 @@ TEST_F(PoolListTest, AFaultyEntryStopsTheSceneWithWhatIsWrong) {
   }
 }
 
-// The windows are a part of the controller's object: a scene that leaves them out is refused as it loads.
-TEST_F(PoolListTest, AControllerWithoutItsWindowsIsRefused) {
+// The windows are a part of the controller's object: a scene that has one without the other is refused as
+// it loads, with what is missing.
+TEST_F(PoolListTest, TheControllerAndItsWindowsComeTogether) {
   RegisterPlayTypes();
-  try {
-    Load(R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
-    ADD_FAILURE() << "the scene loaded";
-  } catch (const SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("PlayWindows"), std::string::npos) << e.what();
+  struct Case {
+    const char* component;
+    const char* says;
+  };
+  const Case cases[] = {{"GameManager", "PlayWindows"}, {"PlayWindows", "GameManager"}};
+  for (const Case& c : cases) {
+    try {
+      Load(std::string(R"({"objects": [{"name": "GameManager", "components": [{"type": ")") + c.component +
+           R"("}]}]})");
+      ADD_FAILURE() << c.component << " alone loaded";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
   }
 }
 
