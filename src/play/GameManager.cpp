@@ -339,7 +339,7 @@ void GameManager::OnStart() {
   run.bCallBoss = SecurePrefs::GetInt(keys::CallBossKey(saveTempString, posStage), 0);
   if (run.bCallBoss == 1) SetShown(objBossButton, true);
   if (objBossButton) {
-    const std::size_t boss = static_cast<std::size_t>(posStage * 10 + 9);
+    const std::size_t boss = static_cast<std::size_t>(posStage) * 10 + 9;
     SceneObject* texture = objBossButton->FindChild("Texture");
     if (texture && boss < monsterArray.size())
       if (Drawable* d = texture->Get<Drawable>())

@@ -104,7 +104,7 @@ std::string UnlockStage(std::string_view stateStage, int num) {
 
 bool IsClearedStage(int posStage, std::string_view stateStage) {
   if (posStage < 0 || posStage >= kLastStage) return false;
-  return NormalizeStateStage(stateStage)[static_cast<std::size_t>(posStage + 1)] == '1';
+  return NormalizeStateStage(stateStage)[static_cast<std::size_t>(posStage) + 1] == '1';
 }
 
 int GetClearStageCount(std::string_view stateStage) {

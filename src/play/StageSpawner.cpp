@@ -248,8 +248,9 @@ void GameManager::PickupBonfire() {
   }
   Random& rnd = GetEngine().GetRandom();
   const int L = GetMonsterLevel();
+  const int band = L / 30;  // whole bands of thirty levels
   bonfireUpdateCount =
-      L >= 63 ? rnd.Range(7000.0f, 20000.0f) : rnd.Range(2000.0f, static_cast<float>((L / 30) * 3000 + 4000));
+      L >= 63 ? rnd.Range(7000.0f, 20000.0f) : rnd.Range(2000.0f, static_cast<float>(band * 3000 + 4000));
   bonfireMaxCount = bonfireUpdateCount;
 }
 
