@@ -4,6 +4,7 @@
 #include "combat/CharacterManager.h"
 #include "play/GameManager.h"
 #include "play/PlayWindows.h"
+#include "play/RunDrops.h"
 
 namespace pellmoor {
 
@@ -93,7 +94,7 @@ void AutoPlayer::AfterInput(Engine& engine) {
     return;
   }
   if (tactic == BossTactic::Special) {
-    gm->UseSpecialItem();
+    gm->drops->UseSpecialItem();
     nextAction_ = now + 0.5;
     return;
   }

@@ -18,6 +18,7 @@
 #include "play/GameManager.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
+#include "play/RunDrops.h"
 
 namespace pellmoor {
 
@@ -385,7 +386,7 @@ void CharacterManager::ActiveDialogue() {
   gm->DisplayRetryCount();
   objCharacterDialogue->SetActive(true);
   if (SceneObject* text = objCharacterDialogue->FindChild("text"))
-    if (Label* label = text->Get<Label>()) label->SetText(gm->PickupDialogue());
+    if (Label* label = text->Get<Label>()) label->SetText(gm->drops->PickupDialogue());
   CallLater("DeactiveDialogue", 4);
 }
 

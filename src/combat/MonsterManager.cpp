@@ -17,6 +17,7 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
+#include "play/RunDrops.h"
 
 namespace pellmoor {
 
@@ -365,13 +366,13 @@ void MonsterManager::DeathProcess(AttackType type) {
       }
   }
 
-  gm->DropCoin(KillGold(drop_money, lv), local);
+  gm->drops->DropCoin(KillGold(drop_money, lv), local);
   // Each drop is its own roll.
-  if (IsChance(rnd, hero->ability.chanceDropGem + 5)) gm->DropGem(KillGemValue(lv), local);
-  if (rnd.Range(1, 101) >= 96) gm->PickupKey(local);
-  if (rnd.Range(1, 101) >= 96) gm->PickupPotion(local);
-  if (rnd.Range(1, 101) >= 96) gm->PickupManaPotion(local);
-  gm->DropSpecialItem(10, local);
+  if (IsChance(rnd, hero->ability.chanceDropGem + 5)) gm->drops->DropGem(KillGemValue(lv), local);
+  if (rnd.Range(1, 101) >= 96) gm->drops->PickupKey(local);
+  if (rnd.Range(1, 101) >= 96) gm->drops->PickupPotion(local);
+  if (rnd.Range(1, 101) >= 96) gm->drops->PickupManaPotion(local);
+  gm->drops->DropSpecialItem(10, local);
 
   const int c = gm->GetMonsterKillCount();
   if (c > 1 && gm->killLabel) {

@@ -8,6 +8,7 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
+#include "play/RunDrops.h"
 #include "play/RunLinks.h"
 
 namespace pellmoor {
@@ -102,7 +103,7 @@ void DecoManager::DropCoin(int type) {
     dropMoney = gm->monsterArray[static_cast<std::size_t>(level - 1)].drop_money;
   const int base = static_cast<int>(dropMoney * 0.1) + 1;
   lastGoldRoll = CutToTwoDigits(GetEngine().GetRandom().Range(base, 2 * base + 1));
-  gm->DropCoin(num * lastGoldRoll, pos);
+  gm->drops->DropCoin(num * lastGoldRoll, pos);
 
   DeactiveDeco();
   gm->AddScore(num * 100, pos);

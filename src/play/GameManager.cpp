@@ -20,6 +20,7 @@
 #include "play/LandManager.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
+#include "play/RunDrops.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
 #include "play/SceneFields.h"
@@ -112,7 +113,6 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("PickupBonfire", &GameManager::PickupBonfire)
       .Op("SaveMonsterLv", &GameManager::SaveMonsterLv)
       .Op("SetStageMonsterMaxLevel", &GameManager::SetStageMonsterMaxLevel)
-      .Op("UseSpecialItem", &GameManager::UseSpecialItem)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
       .Op("Autosave", &GameManager::Autosave)
       .Op("OnWeather", &GameManager::OnWeather)
@@ -147,6 +147,8 @@ void GameManager::Configure(const Props& props) {
   ConfigurePools(props);
   windows = props.Owner().Get<PlayWindows>();
   if (!windows) props.Fail("type", "the play controller needs the play windows (PlayWindows) on its object");
+  drops = props.Owner().Get<RunDrops>();
+  if (!drops) props.Fail("type", "the play controller needs the run's drops (RunDrops) on its object");
 }
 
 void GameManager::ConfigurePools(const Props& props) {
@@ -378,7 +380,7 @@ void GameManager::OnFrame(float step) {
   if (escapeTook_) return;
   if (input.KeyDown(Key::V) && gameState == GameState::PLAY)
     if (RunHero* hero = runlinks::Hero()) hero->SkillAttack(0);
-  if (input.KeyDown(Key::S) && gameState == GameState::PLAY) UseSpecialItem();
+  if (input.KeyDown(Key::S) && gameState == GameState::PLAY) drops->UseSpecialItem();
 }
 
 bool GameManager::HandleEscape() {

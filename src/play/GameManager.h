@@ -34,6 +34,7 @@ class Label;
 class Sprite;
 class PlayTutorials;
 class PlayWindows;
+class RunDrops;
 
 enum class GameState : std::uint8_t {
   PLAY = 0,
@@ -117,7 +118,6 @@ class GameManager : public Component {
   void SaveAcquiredGold();
   void Autosave();
   void LoadData();
-  void UseSpecialItem();
   // The angel flies in (through runlinks::Angel(); nothing comes while no angel is written).
   void ActiveAngel();
   void OnWeather();
@@ -128,7 +128,6 @@ class GameManager : public Component {
   void IncreaseDestroyDeco();
   void InitDestroyDeco();
   void PickupMessage(std::string_view text, Vec3 position, int type, float seconds);
-  void DropCoin(std::int64_t amount, Vec3 position);
   void AddScore(int amount, Vec3 position);
   void Vibrate(float power, float time, bool bStroke);
   // The hero reached a bonfire: the rest of endless mode.
@@ -169,21 +168,6 @@ class GameManager : public Component {
   void LoadGradeCount();
   int GetGradeCount() const { return run.GradeCount; }
 
-  // --- Drops and pick-ups (GameManagerDrops.cpp) -----------------------------------------------------
-  void PickupCoin(int e, Vec3 position);
-  void DropGem(int amount, Vec3 position);
-  void PickupGem(Vec3 position);
-  void PickupKey(Vec3 position);
-  void PickupPotion(Vec3 position);
-  void PickupManaPotion(Vec3 position);
-  void PickupUsedKey(Vec3 position);
-  void DropTreasure(Vec3 position);
-  PictureId GetTreasureTexure(int t) const;
-  void DropSpecialItem(int chance, Vec3 position);
-  void PickupSpecailItem(int type, Vec3 position);
-  void SetSpecialItem(std::string_view name);
-  void DisplaySpecialItem(int type);
-  std::string PickupDialogue();
   // --- Boss projectiles and the boss call, launched by combat (runlinks::Launcher()) ---------------
   void PickupHornshot(Vec3 position);
   void PickupBossFire(Vec3 position);
@@ -320,7 +304,6 @@ class GameManager : public Component {
   Label* labelScore = nullptr;
   Label* killLabel = nullptr;
   Label* hitLabel = nullptr;
-  Sprite* textureSpecailItem = nullptr;  // the held special item on the special button
   bool hitLabelShown_ = false;
 
   // --- Run end -------------------------------------------------------------------------------------
@@ -362,6 +345,7 @@ class GameManager : public Component {
 
   // --- Windows and panels: a component of the controller's object -----------------------------------
   PlayWindows* windows = nullptr;
+  RunDrops* drops = nullptr;  // the drops, a component beside the controller
   SceneObject *objBossButton = nullptr, *objWarning = nullptr, *objMainUI = nullptr, *objSpeedCheck = nullptr;
   Label* labelProgress = nullptr;
   Label* labelStage = nullptr;
@@ -371,7 +355,6 @@ class GameManager : public Component {
   static constexpr Vec3 OneHalfSize{192, 192, 1};
   static constexpr Vec3 DoubleSize{256, 256, 1};
   static constexpr Vec3 Size1{1, 1, 1};
-  Vec3 power;
   float monRotation = -180;
 
   // --- Colours -------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
 #include "play/GameManager.h"
+#include "play/RunDrops.h"
 #include "play/RunLinks.h"
 
 namespace pellmoor {
@@ -106,7 +107,7 @@ void SpecialItemManager::Arrive(GameManager& gm) {
     name = file.substr(slash == std::string::npos ? 0 : slash + 1);
     if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
   }
-  gm.SetSpecialItem(name);
+  gm.drops->SetSpecialItem(name);
   Sound("sfx_se_get_special_01", 0.65f);
 }
 

@@ -10,6 +10,7 @@
 #include "play/PickupManagers.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
+#include "play/RunDrops.h"
 #include "play/TreasureManager.h"
 #include "play/WorldTypes.h"
 
@@ -24,6 +25,7 @@ void RegisterPlayTypes() {
   r.Add<GameManager>("GameManager");
   r.Add<PlayTutorials>("PlayTutorials");
   r.Add<PlayWindows>("PlayWindows");
+  r.Add<RunDrops>("RunDrops");
   r.Add<DecoManager>("DecoManager");
   r.Add<TreasureManager>("TreasureManager");
   r.Add<BonfireManager>("BonfireManager");

@@ -11,6 +11,7 @@
 #include "platform/ui/Widget.h"
 #include "play/GameManager.h"
 #include "play/PlayTutorials.h"
+#include "play/RunDrops.h"
 #include "play/SceneFields.h"
 
 namespace pellmoor {
@@ -163,7 +164,7 @@ void PlayWindows::ActiveBuyPotion() {
 void PlayWindows::AcceptBuyPotion() {
   game_->gameState = GameState::PLAY;
   SetShown(objBuyPotion, false);
-  if (game_->SpendGem(2)) game_->PickupPotion({0, 0, 0});
+  if (game_->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
   GetEngine().GetTime().SetTimeScale(1);
 }
 

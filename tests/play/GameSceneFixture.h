@@ -15,6 +15,7 @@
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
 #include "play/PlayWindows.h"
+#include "play/RunDrops.h"
 #include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 

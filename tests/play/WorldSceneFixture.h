@@ -43,6 +43,7 @@ inline constexpr const char* kWorldScene = R"({
           {"name": "bonfirePool", "template": "Bonfire", "batch": 1, "parent": "/Stage/ObjectPool",
            "scale": [128, 128, 5]}],
         "objMainUI": "/Stage/MainUI"},
+        {"type": "RunDrops"},
         {"type": "PlayWindows", "objShop": "/Stage/Shop", "objBreaktime": "/Stage/Breaktime"}]},
       {"name": "Map1", "position": [0, 0, 20], "scale": [1280, 720, 1], "components": [{"type": "QuadRenderer"}]},
       {"name": "Map2", "position": [1280, 0, 20], "scale": [1280, 720, 1], "components": [{"type": "QuadRenderer"}]},

@@ -298,20 +298,24 @@ TEST_F(PoolListTest, AFaultyEntryStopsTheSceneWithWhatIsWrong) {
   }
 }
 
-// The windows are a part of the controller's object: a scene that has one without the other is refused as
-// it loads, with what is missing.
-TEST_F(PoolListTest, TheControllerAndItsWindowsComeTogether) {
+// The windows and the drops are parts of the controller's object: a scene that has one without the others
+// is refused as it loads, with what is missing.
+TEST_F(PoolListTest, TheControllerItsWindowsAndItsDropsComeTogether) {
   RegisterPlayTypes();
   struct Case {
-    const char* component;
+    const char* components;
     const char* says;
   };
-  const Case cases[] = {{"GameManager", "PlayWindows"}, {"PlayWindows", "GameManager"}};
+  const Case cases[] = {
+      {R"({"type": "GameManager"})", "PlayWindows"},
+      {R"({"type": "GameManager"}, {"type": "PlayWindows"})", "RunDrops"},
+      {R"({"type": "PlayWindows"})", "GameManager"},
+      {R"({"type": "RunDrops"})", "GameManager"},
+  };
   for (const Case& c : cases) {
     try {
-      Load(std::string(R"({"objects": [{"name": "GameManager", "components": [{"type": ")") + c.component +
-           R"("}]}]})");
-      ADD_FAILURE() << c.component << " alone loaded";
+      Load(std::string(R"({"objects": [{"name": "GameManager", "components": [)") + c.components + "]}]}");
+      ADD_FAILURE() << c.components << " loaded";
     } catch (const SceneError& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }

@@ -31,7 +31,7 @@ TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   Hand(0, 0);
   GameManager& gm = Start();
   EXPECT_EQ(GoldText(), "0 G");
-  gm.DropCoin(345, {300, -155, 0});
+  gm.drops->DropCoin(345, {300, -155, 0});
   EXPECT_EQ(Out("Coin(Clone)"), 12) << "3 of 100, 4 of 10 and 5 of 1";
   EXPECT_EQ(gm.run.coin_count[2], 3);
   EXPECT_EQ(gm.run.coin_count[1], 4);
@@ -43,10 +43,10 @@ TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   EXPECT_EQ(GoldText(), "345 G");
   EXPECT_EQ(gm.run.resultData.goldAmount, 345);
 
-  gm.DropCoin(0, {300, -155, 0});
+  gm.drops->DropCoin(0, {300, -155, 0});
   EXPECT_EQ(Out("Coin(Clone)"), 0);
   Hero().ability.getGoldRate = 50;
-  gm.DropCoin(100, {300, -155, 0});
+  gm.drops->DropCoin(100, {300, -155, 0});
   EXPECT_EQ(Out("Coin(Clone)"), 6) << "150 gold: one coin of 100 and five of 10";
   Settle();
   EXPECT_EQ(GoldText(), "495 G");
@@ -149,17 +149,17 @@ TEST_F(RunEconomySceneTest, PotionsDropOnlyOnAStageNotClearedBeforeAndFlyToTheir
   Hand(0, 0);
   GameManager& gm = Start();
   EXPECT_TRUE(gm.IsClearedStage());
-  gm.PickupPotion({200, 0, 0});
-  gm.PickupManaPotion({200, 0, 0});
+  gm.drops->PickupPotion({200, 0, 0});
+  gm.drops->PickupManaPotion({200, 0, 0});
   EXPECT_EQ(Out("Potion(Clone)") + Out("ManaPotion(Clone)"), 0);
-  gm.PickupGem({200, 0, 0});
+  gm.drops->PickupGem({200, 0, 0});
   EXPECT_EQ(Out("Gem(Clone)"), 1) << "gems still drop";
 
   Hand(0, 1);
   GameManager& next = Start();
   EXPECT_FALSE(next.IsClearedStage());
   const int hp = Hero().GetHPPotion();
-  next.PickupPotion({200, 0, 0});
+  next.drops->PickupPotion({200, 0, 0});
   EXPECT_EQ(Out("Potion(Clone)"), 1);
   Settle();
   EXPECT_EQ(Hero().GetHPPotion(), hp + 1);
@@ -328,13 +328,13 @@ TEST_F(RunEconomySceneTest, BreakTimeRestsTheHeroAndKeeponGoesOn) {
 TEST_F(RunEconomySceneTest, TheSpecialItemIsUsedOnlyWhilePlayingAndAlive) {
   Hand(0, 0);
   GameManager& gm = Start();
-  gm.SetSpecialItem("item5_potion");
+  gm.drops->SetSpecialItem("item5_potion");
   EXPECT_EQ(gm.run.typeSpecial, 5);
   gm.SetState(GameState::PAUSE);
-  gm.UseSpecialItem();
+  gm.drops->UseSpecialItem();
   EXPECT_EQ(gm.run.typeSpecial, 5) << "kept while paused";
   gm.SetState(GameState::PLAY);
-  gm.UseSpecialItem();
+  gm.drops->UseSpecialItem();
   EXPECT_EQ(gm.run.typeSpecial, 0);
 }
 
