@@ -20,6 +20,7 @@
 #include "play/LandManager.h"
 #include "play/MapManager.h"
 #include "play/PlayWindows.h"
+#include "play/RunEconomy.h"
 
 namespace pellmoor {
 
@@ -434,7 +435,7 @@ void CharacterManager::Up(Attribute a) {
       attrs.Up(a, gm->charArray, kit_.gemCount.Get(), sheet_.options, sheet_.ability, gm->isEndlessMode);
   if (r.outcome == UpOutcome::MAX_LEVEL) return;
   // The gems go through the controller, which shows the refusal when they are too few.
-  if (!gm->SpendGem(r.price) || !r.Bought()) return;
+  if (!gm->economy->SpendGem(r.price) || !r.Bought()) return;
   sheet_.Take(attrs);
   SaveCharacter(r.saveKey, r.level);
   UpdateHpBar();
@@ -457,14 +458,14 @@ void CharacterManager::SetManaPotion(int n) {
 
 void CharacterManager::BuyHPPotion(std::int64_t price) {
   GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->SpendMoney(price)) return;
+  if (!gm || !gm->economy->SpendMoney(price)) return;
   PlaySound("sfx_se_ui_spend_money_01");
   AddHPPotion(1);
 }
 
 void CharacterManager::BuyManaPotion(std::int64_t price) {
   GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->SpendMoney(price)) return;
+  if (!gm || !gm->economy->SpendMoney(price)) return;
   PlaySound("sfx_se_ui_spend_money_01");
   AddManaPotion(1);
 }

@@ -19,6 +19,7 @@
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 
 namespace pellmoor {
 
@@ -94,7 +95,7 @@ void CharacterManager::SkillAttack(int type) {
   // A copy: hits below may send monsters back to their pool and later queries replace the list.
   const std::vector<SceneObject*> found = GetSkillTargetMonster();
   if (found.empty()) {
-    if (type == 0 && gm) gm->PickupMessage("NoEnemy", Object().LocalPosition(), 0, 1);
+    if (type == 0 && gm) gm->economy->PickupMessage("NoEnemy", Object().LocalPosition(), 0, 1);
     return;
   }
   if (type == 0 && !UsedMana()) return;
@@ -333,7 +334,7 @@ void CharacterManager::Hitted(int monAtk, bool bReturn, int type) {
   static const NameVariants kHitSounds(kHitSoundPrefix, 1, 3);
   PlaySound(kHitSounds[rnd.Range(1, 4)]);
   GameManager* gm = GameManager::Instance();
-  if (gm) gm->PickupDamage(hit.damage, &Object(), false, bReturn);
+  if (gm) gm->economy->PickupDamage(hit.damage, &Object(), false, bReturn);
   AddCurHP(-hit.hpLoss);
   fight_.damageTaken += hit.hpLoss;
   SaveCharacter(prefkeys::slot::kCurHp, sheet_.curHp.Get());

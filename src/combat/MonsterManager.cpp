@@ -18,6 +18,7 @@
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 #include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 
 namespace pellmoor {
 
@@ -285,13 +286,13 @@ void MonsterManager::Hitted(int type, bool isBoss, int iOption) {
         e->SetLocalRotation(rnd.Range(0.0f, 360.0f));
       }
   }
-  if (hit.airHitEffect) gm->DisplayHitCombo(&Object());
+  if (hit.airHitEffect) gm->economy->DisplayHitCombo(&Object());
   if (hit.vibrate) gm->Vibrate(1, 0.5f, true);
   if (hit.reverseSound)
     if (SoundManager* sound = SoundManager::Instance())
       sound->Play_Effect_Sound(kReverseSound, false, kReverseVolume);
   if (hit.reflected) hero->Hitted(hit.reflectedDamage, true, 0);
-  if (hit.showNumber) gm->PickupDamage(hit.shownNumber, &Object(), hit.critical, false);
+  if (hit.showNumber) gm->economy->PickupDamage(hit.shownNumber, &Object(), hit.critical, false);
   if (hit.necklaceMana) hero->HealMana(hero->ability.rateManaRecover, true);
   for (int i = 0; i < hit.addSkills; ++i) hero->QueueExtraSkill(static_cast<float>(i) + 0.1f);
   if (hit.airSkill) hero->SkillAttack(1);
@@ -374,7 +375,7 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (rnd.Range(1, 101) >= 96) gm->drops->PickupManaPotion(local);
   gm->drops->DropSpecialItem(10, local);
 
-  const int c = gm->GetMonsterKillCount();
+  const int c = gm->economy->GetMonsterKillCount();
   if (c > 1 && gm->killLabel) {
     hero->CancelCall("HideKillLabel");
     gm->killLabel->SetText(std::to_string(c) + "KILL");
@@ -383,7 +384,7 @@ void MonsterManager::DeathProcess(AttackType type) {
     if (c > 9 && !gm->bHaveDeathArtifact) gm->bHaveDeathArtifact = true;
   }
   const long long points = KillPoints(c, type, isElite, lv);
-  gm->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
+  gm->economy->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
   if (c > gm->GetMaxKill()) gm->SetMaxKill(c);
   gm->AddKillMonster();
   ++hero->kills;

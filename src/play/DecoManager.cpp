@@ -9,6 +9,7 @@
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 #include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 #include "play/RunLinks.h"
 
 namespace pellmoor {
@@ -93,8 +94,8 @@ void DecoManager::DropCoin(int type) {
   // A decoration breaks once, even when a tap and a hit reach it in the same frame.
   if (releasing_ || !Object().ActiveInScene()) return;
   const Vec3 pos = Object().LocalPosition();
-  const int num = gm->GetDecoDropRate();
-  if (num >= 2) gm->PickupMessage(std::to_string(num) + "X", {pos.x, pos.y + 50, pos.z}, 1, 1);
+  const int num = gm->economy->GetDecoDropRate();
+  if (num >= 2) gm->economy->PickupMessage(std::to_string(num) + "X", {pos.x, pos.y + 50, pos.z}, 1, 1);
   PlayDestroyEffect(type);
 
   int dropMoney = 0;
@@ -106,7 +107,7 @@ void DecoManager::DropCoin(int type) {
   gm->drops->DropCoin(num * lastGoldRoll, pos);
 
   DeactiveDeco();
-  gm->AddScore(num * 100, pos);
+  gm->economy->AddScore(num * 100, pos);
   ++gm->run.countDecorationsBroken;
 }
 

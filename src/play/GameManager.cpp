@@ -21,6 +21,7 @@
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
 #include "play/SceneFields.h"
@@ -149,6 +150,8 @@ void GameManager::Configure(const Props& props) {
   if (!windows) props.Fail("type", "the play controller needs the play windows (PlayWindows) on its object");
   drops = props.Owner().Get<RunDrops>();
   if (!drops) props.Fail("type", "the play controller needs the run's drops (RunDrops) on its object");
+  economy = props.Owner().Get<RunEconomy>();
+  if (!economy) props.Fail("type", "the play controller needs the run's economy (RunEconomy) on its object");
 }
 
 void GameManager::ConfigurePools(const Props& props) {
@@ -330,11 +333,11 @@ void GameManager::OnStart() {
   if (labelStage) labelStage->SetText("STAGE " + std::to_string(posStage + 1));
   SetStageMonsterMaxLevel();
   PickupMonster();
-  AddGold(0);
+  economy->AddGold(0);
   run.timeDrop = static_cast<float>(GetEngine().GetTime().GameTime());
   feedback->SetCamera(mainCameraTransform);  // the camera's rest position, now the layout is applied
-  SaveGold();
-  SaveAcquiredGold();
+  economy->SaveGold();
+  economy->SaveAcquiredGold();
   UpdateProgress(false);
   run.startGold = run.coinAmount.Get();
 

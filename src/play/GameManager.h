@@ -35,6 +35,7 @@ class Sprite;
 class PlayTutorials;
 class PlayWindows;
 class RunDrops;
+class RunEconomy;
 
 enum class GameState : std::uint8_t {
   PLAY = 0,
@@ -111,33 +112,21 @@ class GameManager : public Component {
   // A bonfire is about to be placed or has just been: the monster and decoration spawners wait.
   bool InBonfireGap() const;
 
-  // --- Gold, saving, the special item, the angel, weather, decoration breaks and feedback ----------
-  void AddGold(std::int64_t amount);
-  bool SpendMoney(std::int64_t price);
-  void SaveGold();
-  void SaveAcquiredGold();
+  // --- Saving, the angel, weather, the tapped decorations and feedback ------------------------------
+  // The tapped plain decorations in a row, toward the decoration artifact (DecoManager.cpp).
   void Autosave();
   void LoadData();
   // The angel flies in (through runlinks::Angel(); nothing comes while no angel is written).
   void ActiveAngel();
   void OnWeather();
   void OffWeather();
-  // Decoration breaks: the combo count (one more within 0.5 s of the last break, else 1), the run of
-  // tapped plain decorations toward the decoration artifact (DecoManager.cpp), and what a break gives.
-  int GetDecoDropRate();
   void IncreaseDestroyDeco();
   void InitDestroyDeco();
-  void PickupMessage(std::string_view text, Vec3 position, int type, float seconds);
-  void AddScore(int amount, Vec3 position);
   void Vibrate(float power, float time, bool bStroke);
   // The hero reached a bonfire: the rest of endless mode.
   void ActiveBreakTime();
 
   // --- Fight bookkeeping that combat reports into ---------------------------------------------------
-  // A floating damage number over `target` (the hero or a monster).
-  void PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn);
-  // The kill chain: one more when this kill is within 1 s of the previous one, else 1.
-  int GetMonsterKillCount();
   int GetMaxKill() const { return run.resultData.maxKill; }
   void SetMaxKill(int n);
   void AddKillMonster();
@@ -145,27 +134,12 @@ class GameManager : public Component {
   // The hero died 1.5 s ago: the game-over screen and what is saved with it.
   void GameOverSetData();
 
-  // --- Gold, score, combos and floating texts (GameManagerEconomy.cpp) ----------------------------
+  // --- The run's values as the economy (RunEconomy, beside the controller) keeps them --------------
   std::int64_t GetHaveGold() const { return run.coinAmount.Get(); }
-  void SetHaveGold(std::int64_t amount);
-  bool CheckMoney(std::int64_t money) const;
-  bool SpendGem(int amount);
-  bool SpendKey(int amount);
-  void AddAcquiredGold(std::int64_t gold);
   int GetCurScore() const { return run.curScore.Get(); }
   void SetCurScore(int score) { run.curScore = score; }
   int GetHighscore() const { return run.highScore.Get(); }
   void SetHighscore(int score) { run.highScore = score; }
-  void SaveHighscore();
-  void LoadHighscore();
-  void UpdateScore();
-  int GetMonsterHitCount();
-  // A monster was hit: the hit combo label over it; the combo scores 1 s after the last hit.
-  void DisplayHitCombo(SceneObject* objTrans);
-  void DisappearHitCount();
-  void DisplayError(std::string_view data, float time, int type);
-  std::string GetGrade() const;
-  void LoadGradeCount();
   int GetGradeCount() const { return run.GradeCount; }
 
   // --- Boss projectiles and the boss call, launched by combat (runlinks::Launcher()) ---------------
@@ -304,7 +278,6 @@ class GameManager : public Component {
   Label* labelScore = nullptr;
   Label* killLabel = nullptr;
   Label* hitLabel = nullptr;
-  bool hitLabelShown_ = false;
 
   // --- Run end -------------------------------------------------------------------------------------
   bool isBadEnding = true;
@@ -345,7 +318,8 @@ class GameManager : public Component {
 
   // --- Windows and panels: a component of the controller's object -----------------------------------
   PlayWindows* windows = nullptr;
-  RunDrops* drops = nullptr;  // the drops, a component beside the controller
+  RunDrops* drops = nullptr;      // the drops, a component beside the controller
+  RunEconomy* economy = nullptr;  // gold, score, combos and floating texts, a component beside it
   SceneObject *objBossButton = nullptr, *objWarning = nullptr, *objMainUI = nullptr, *objSpeedCheck = nullptr;
   Label* labelProgress = nullptr;
   Label* labelStage = nullptr;
@@ -404,7 +378,6 @@ class GameManager : public Component {
   bool WeatherOptionOn() const;
   void CloseTip(SceneObject* tip);
 
-  void ShowNoGoldMessage();
   void PlayEffectSound(std::string_view name, float volume);
   void PlayBGM(std::string_view name, float volume);
   void StopBGM();

@@ -18,6 +18,7 @@
 #include "play/GameManager.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
+#include "play/RunEconomy.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
 
@@ -63,8 +64,7 @@ void GameManager::DescribeRunEnd(TypeBuilder<GameManager>& b) {
       .Op("AddSaveKingdom", &GameManager::AddSaveKingdom)
       .Op("EndingSetData", &GameManager::EndingSetData)
       .Op("ReviveCharacter", &GameManager::ReviveCharacter)
-      .Op("WatchVideo", &GameManager::WatchVideo)
-      .Op("DisappearHitCount", &GameManager::DisappearHitCount);
+      .Op("WatchVideo", &GameManager::WatchVideo);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -123,10 +123,10 @@ void GameManager::LoadData() {
     SecurePrefs::SetString(SlotKeyOf(*this, keys::slot::kGameState), keys::kGameStateContinue);
   } else {
     if (isEndlessMode) bonfireUpdateCount = bonfireMaxCount = GetEngine().GetRandom().Range(2000, 7000);
-    LoadGradeCount();
+    economy->LoadGradeCount();
     GameContinueGetData();
   }
-  LoadHighscore();
+  economy->LoadHighscore();
   run.prevGold = run.coinAmount.Get();
   run.prevScore = run.curScore.Get();
 
@@ -154,7 +154,7 @@ void GameManager::GameContinueGetData() {
 }
 
 void GameManager::SaveData() {
-  SaveGold();
+  economy->SaveGold();
   SaveMonsterLv();
   if (RunHero* hero = runlinks::Hero()) hero->SaveCharacterAll();
 }
@@ -164,8 +164,8 @@ void GameManager::Autosave() {
       run.coinAmount.Get(), run.prevGold, run.curScore.Get(), run.prevScore,
       gameState == GameState::GAMEOVER || gameState == GameState::BREAKTIME, gameState == GameState::SHOP);
   if (plan.saveGold) {
-    SaveGold();
-    SaveAcquiredGold();
+    economy->SaveGold();
+    economy->SaveAcquiredGold();
     run.prevGold = run.coinAmount.Get();
   }
   if (plan.updatePrevScore) run.prevScore = run.curScore.Get();
@@ -261,8 +261,8 @@ void GameManager::InitRetryCount() {
 }
 
 void GameManager::DisplayRetryCount() {
-  PickupMessage(RetryCountText(TextTable::Instance().Get(kRetryCountKey), run.retryCount), {},
-                kRetryMessageType, kRetryMessageSeconds);
+  economy->PickupMessage(RetryCountText(TextTable::Instance().Get(kRetryCountKey), run.retryCount), {},
+                         kRetryMessageType, kRetryMessageSeconds);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -419,7 +419,8 @@ void GameManager::ClickRebirth() {
   if (Shown(Tip(&PlayTutorials::objTipShop)) || Shown(windows->objRebirth)) return;
   const ClickRebirthResult r = pellmoor::ClickRebirth(rebirthPrices, run.noRebirth);
   if (!r.open) {
-    PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRebirthMessageSeconds);
+    economy->PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType,
+                           kRebirthMessageSeconds);
     return;
   }
   run.requireGems = r.requireGems;
@@ -433,8 +434,8 @@ void GameManager::Rebirth() {
   RunHero* hero = runlinks::Hero();
   const RebirthCheck check = CanRebirth(hero ? hero->GetGem() : 0, run.requireGems);
   if (!check.ok) {
-    PickupMessage(TextTable::Instance().Get(check.messageKey), {}, kRefusalMessageType,
-                  kRebirthMessageSeconds);
+    economy->PickupMessage(TextTable::Instance().Get(check.messageKey), {}, kRefusalMessageType,
+                           kRebirthMessageSeconds);
     return;
   }
   RebirthSetData();

@@ -10,6 +10,7 @@
 #include "platform/engine/Scene.h"
 #include "play/GameManager.h"
 #include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 #include "play/RunLinks.h"
 
 namespace pellmoor {
@@ -58,7 +59,7 @@ void FlyingPickup::OnFrame(float step) {
 
 ScenePool* CoinManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Coin); }
 void CoinManager::Arrive(GameManager& gm) {
-  gm.AddGold(coinAmount);
+  gm.economy->AddGold(coinAmount);
   Sound("sfx_se_get_gold_01", 0.4f);
 }
 

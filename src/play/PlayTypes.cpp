@@ -11,6 +11,7 @@
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 #include "play/TreasureManager.h"
 #include "play/WorldTypes.h"
 
@@ -26,6 +27,7 @@ void RegisterPlayTypes() {
   r.Add<PlayTutorials>("PlayTutorials");
   r.Add<PlayWindows>("PlayWindows");
   r.Add<RunDrops>("RunDrops");
+  r.Add<RunEconomy>("RunEconomy");
   r.Add<DecoManager>("DecoManager");
   r.Add<TreasureManager>("TreasureManager");
   r.Add<BonfireManager>("BonfireManager");

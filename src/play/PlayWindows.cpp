@@ -12,6 +12,7 @@
 #include "play/GameManager.h"
 #include "play/PlayTutorials.h"
 #include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 #include "play/SceneFields.h"
 
 namespace pellmoor {
@@ -164,7 +165,7 @@ void PlayWindows::ActiveBuyPotion() {
 void PlayWindows::AcceptBuyPotion() {
   game_->gameState = GameState::PLAY;
   SetShown(objBuyPotion, false);
-  if (game_->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
+  if (game_->economy->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
   GetEngine().GetTime().SetTimeScale(1);
 }
 

@@ -14,6 +14,7 @@
 #include "play/GameManager.h"
 #include "play/PickupManagers.h"
 #include "play/PlayTutorials.h"
+#include "play/RunEconomy.h"
 #include "play/RunEnd.h"
 #include "play/RunLinks.h"
 
@@ -156,7 +157,7 @@ void RunDrops::SetSpecialItem(std::string_view name) {
 void RunDrops::DisplaySpecialItem(int type) {
   const std::string_view key = SpecialItemTipKey(type);
   if (!key.empty())
-    game_->PickupMessage(TextTable::Instance().Get(key), {}, kMessageWarning, kSpecialTipSeconds);
+    game_->economy->PickupMessage(TextTable::Instance().Get(key), {}, kMessageWarning, kSpecialTipSeconds);
 }
 
 void RunDrops::UseSpecialItem() {

@@ -18,6 +18,7 @@
 #include "play/BonfireManager.h"
 #include "play/DecoManager.h"
 #include "play/GameManager.h"
+#include "play/RunEconomy.h"
 #include "play/RunLinks.h"
 #include "play/TreasureManager.h"
 
@@ -307,7 +308,7 @@ bool GameManager::UpMonster(int id) {
     log::Warning("no monster row for the level purchase " + std::to_string(id));
     return false;
   }
-  if (!SpendMoney(monsterArray[static_cast<std::size_t>(row)].up_money)) return false;
+  if (!economy->SpendMoney(monsterArray[static_cast<std::size_t>(row)].up_money)) return false;
   SetMonsterLevel(GetMonsterLevel() + 1);
   SaveMonsterLv();
   return true;

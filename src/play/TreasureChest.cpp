@@ -6,6 +6,7 @@
 #include "play/Economy.h"
 #include "play/GameManager.h"
 #include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 #include "play/RunLinks.h"
 #include "play/TreasureManager.h"
 
@@ -18,7 +19,8 @@ void TreasureManager::OpenChest() {
   const OpenChestResult r = pellmoor::OpenChest(!hero || hero->IsDead(), bOpened, hero ? hero->GetKey() : 0);
   if (r == OpenChestResult::Nothing) return;
   if (r == OpenChestResult::NoKey) {
-    gm->PickupMessage(TextTable::Instance().Get(kNoKeyKey), {}, kRefusalMessageType, kRefusalMessageSeconds);
+    gm->economy->PickupMessage(TextTable::Instance().Get(kNoKeyKey), {}, kRefusalMessageType,
+                               kRefusalMessageSeconds);
     return;
   }
   if (SoundManager* sound = SoundManager::Instance())

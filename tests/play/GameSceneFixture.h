@@ -16,6 +16,7 @@
 #include "play/PlayTypes.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 #include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 

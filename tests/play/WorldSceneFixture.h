@@ -18,6 +18,7 @@
 #include "play/LandManager.h"
 #include "play/MapManager.h"
 #include "play/PlayTypes.h"
+#include "play/RunEconomy.h"
 #include "play/TreasureManager.h"
 #include "support/EngineFixture.h"
 
@@ -43,6 +44,7 @@ inline constexpr const char* kWorldScene = R"({
           {"name": "bonfirePool", "template": "Bonfire", "batch": 1, "parent": "/Stage/ObjectPool",
            "scale": [128, 128, 5]}],
         "objMainUI": "/Stage/MainUI"},
+        {"type": "RunEconomy"},
         {"type": "RunDrops"},
         {"type": "PlayWindows", "objShop": "/Stage/Shop", "objBreaktime": "/Stage/Breaktime"}]},
       {"name": "Map1", "position": [0, 0, 20], "scale": [1280, 720, 1], "components": [{"type": "QuadRenderer"}]},

@@ -285,7 +285,7 @@ TEST_F(GameSceneTest, TheGoButtonStartsTheRunAndTheGoAndShopButtonsCloseHalfASec
 TEST_F(GameSceneTest, ATamperedGuardedValueShowsTheNoticeAndQuitsOneRealSecondLater) {
   Hand(0, 0);
   GameManager& gm = Start();
-  gm.AddGold(500);
+  gm.economy->AddGold(500);
   EXPECT_EQ(gm.run.coinAmount.Get(), 500);
   gm.run.coinAmount.TamperForTest(999999);
   (void)gm.run.coinAmount.Get();

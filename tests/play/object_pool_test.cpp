@@ -298,9 +298,9 @@ TEST_F(PoolListTest, AFaultyEntryStopsTheSceneWithWhatIsWrong) {
   }
 }
 
-// The windows and the drops are parts of the controller's object: a scene that has one without the others
-// is refused as it loads, with what is missing.
-TEST_F(PoolListTest, TheControllerItsWindowsAndItsDropsComeTogether) {
+// The windows, the drops and the economy are parts of the controller's object: a scene that has one without
+// the others is refused as it loads, with what is missing.
+TEST_F(PoolListTest, TheControllerAndItsPartsComeTogether) {
   RegisterPlayTypes();
   struct Case {
     const char* components;
@@ -310,7 +310,9 @@ TEST_F(PoolListTest, TheControllerItsWindowsAndItsDropsComeTogether) {
       {R"({"type": "GameManager"})", "PlayWindows"},
       {R"({"type": "GameManager"}, {"type": "PlayWindows"})", "RunDrops"},
       {R"({"type": "PlayWindows"})", "GameManager"},
+      {R"({"type": "GameManager"}, {"type": "PlayWindows"}, {"type": "RunDrops"})", "RunEconomy"},
       {R"({"type": "RunDrops"})", "GameManager"},
+      {R"({"type": "RunEconomy"})", "GameManager"},
   };
   for (const Case& c : cases) {
     try {

@@ -51,20 +51,20 @@ TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   Settle();
   EXPECT_EQ(GoldText(), "495 G");
 
-  gm.AddGold(1'000'000);
+  gm.economy->AddGold(1'000'000);
   EXPECT_EQ(GoldText(), "1,000,495 G");
-  EXPECT_TRUE(gm.SpendMoney(1'000'000));
+  EXPECT_TRUE(gm.economy->SpendMoney(1'000'000));
   EXPECT_EQ(GoldText(), "495 G");
   EXPECT_EQ(gm.run.resultData.goldAmount, 1'000'495) << "spending is not acquiring";
-  EXPECT_FALSE(gm.SpendMoney(0));
-  EXPECT_FALSE(gm.SpendMoney(496));
+  EXPECT_FALSE(gm.economy->SpendMoney(0));
+  EXPECT_FALSE(gm.economy->SpendMoney(496));
   EXPECT_EQ(gm.GetHaveGold(), 495);
 }
 
 TEST_F(RunEconomySceneTest, TheHighScoreIsStoredPerStageAndLoadedAtTheNextStart) {
   Hand(0, 2);
   GameManager& gm = Start();
-  gm.AddScore(700, {0, 0, 0});
+  gm.economy->AddScore(700, {0, 0, 0});
   EXPECT_EQ(Find("/UIRoot/MainUI/Score").Get<Label>()->Text(), "700");
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700) << "stage 3's key";
   EXPECT_FALSE(SecurePrefs::HasKey("Slot0_1highscore"));
@@ -74,7 +74,7 @@ TEST_F(RunEconomySceneTest, TheHighScoreIsStoredPerStageAndLoadedAtTheNextStart)
   GameManager& again = Start();
   EXPECT_EQ(again.GetCurScore(), 0);
   EXPECT_EQ(again.GetHighscore(), 700);
-  again.AddScore(300, {0, 0, 0});
+  again.economy->AddScore(300, {0, 0, 0});
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700) << "300 is below the stage's best";
 }
 
@@ -83,7 +83,7 @@ TEST_F(RunEconomySceneTest, TenHitsInASecondScoreTenThousandWhenTheComboEnds) {
   GameManager& gm = Start();
   SceneObject& target = Find("/Stage/Character");
   for (int i = 0; i < 10; ++i) {
-    gm.DisplayHitCombo(&target);
+    gm.economy->DisplayHitCombo(&target);
     Frames(3);
   }
   EXPECT_EQ(Find("/UIRoot/Combo/HitLabel").Get<Label>()->Text(), "10HIT");
@@ -98,7 +98,7 @@ TEST_F(RunEconomySceneTest, DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGo
   Hand(0, 0);
   GameManager& gm = Start();
   SceneObject& hero = Find("/Stage/Character");
-  gm.PickupDamage(42, &hero, true, false);
+  gm.economy->PickupDamage(42, &hero, true, false);
   SceneObject* number = gm.LastTaken(PoolId::Damage);
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->Get<Label>()->Text(), "CRITICAL\n42");
@@ -109,7 +109,7 @@ TEST_F(RunEconomySceneTest, DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGo
   SceneObject* monster = gm.Pool(PoolId::Monster).pop();
   ASSERT_NE(monster, nullptr);
   monster->SetLocalPosition({200, -150, 0});
-  gm.PickupDamage(7, monster, false, false);
+  gm.economy->PickupDamage(7, monster, false, false);
   SceneObject* other = gm.LastTaken(PoolId::Damage);
   Frames(2);
   EXPECT_GT(other->Get<RigidBody>()->velocity.x, 0) << "a monster's fly right";
@@ -176,7 +176,7 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
   GameManager& gm = Start();
   ASSERT_EQ(gm.GetHaveGold(), 5000);
   ASSERT_EQ(Hero().GetKey(), 2);
-  gm.AddScore(900, {0, 0, 0});
+  gm.economy->AddScore(900, {0, 0, 0});
   gm.SetMonsterLevel(24);
 
   gm.AddDeath();
@@ -209,7 +209,7 @@ TEST_F(RunEconomySceneTest, ANewGameGoesOnSoTheNextSceneKeepsTheGoldAndTheHerosC
   Hand(0, 0);  // no menu has written the slot's game state
   GameManager& gm = Start();
   EXPECT_EQ(SecurePrefs::GetString("Slot0_GameState"), "continue");
-  gm.AddGold(1234);
+  gm.economy->AddGold(1234);
   Hero().AddGem(3);
   gm.Autosave();
   GameManager& next = Start();

@@ -332,11 +332,11 @@ TEST_F(StageSpawnTest, BuyingAMonsterLevelSpendsItsPriceAndRaisesTheLevel) {
   Hand(0, 0);
   GameManager& gm = Start();
   const int price = gm.monsterArray[3].up_money;
-  gm.AddGold(price - 1);
+  gm.economy->AddGold(price - 1);
   EXPECT_FALSE(gm.UpMonster(1003));
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
   EXPECT_EQ(gm.run.coinAmount.Get(), price - 1) << "too little gold changes nothing";
-  gm.AddGold(1);
+  gm.economy->AddGold(1);
   EXPECT_TRUE(gm.UpMonster(1003));
   EXPECT_EQ(gm.GetMonsterLevel(), 2);
   EXPECT_EQ(gm.run.coinAmount.Get(), 0);

@@ -1,6 +1,5 @@
-// The controller's gold, score, combos and floating texts: it keeps the guarded
-// numbers, the labels and the saved values; the rules of what changes and how a
-// text looks are in Economy.h.
+#include "play/RunEconomy.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -9,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/Props.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
@@ -23,7 +23,7 @@ namespace keys = prefkeys;
 
 namespace {
 
-float Now(const GameManager& gm) { return static_cast<float>(gm.GetEngine().GetTime().GameTime()); }
+float Now(const Component& c) { return static_cast<float>(c.GetEngine().GetTime().GameTime()); }
 
 Color MessageColorOf(MessageColor c) {
   switch (c) {
@@ -55,49 +55,49 @@ std::string_view FontName(MessageFont f) {
 // ---------------------------------------------------------------------------------------------------
 // Gold
 
-void GameManager::AddGold(std::int64_t amount) {
-  const AddGoldResult r =
-      pellmoor::AddGold(run.coinAmount.Get(), run.resultData.goldAmount, amount, run.isMillion, run.isRich);
-  run.coinAmount = r.held;
-  if (r.goldAmount != run.resultData.goldAmount) run.resultData.goldAmount = r.goldAmount;
+void RunEconomy::AddGold(std::int64_t amount) {
+  const AddGoldResult r = pellmoor::AddGold(run_->coinAmount.Get(), run_->resultData.goldAmount, amount,
+                                            run_->isMillion, run_->isRich);
+  run_->coinAmount = r.held;
+  if (r.goldAmount != run_->resultData.goldAmount) run_->resultData.goldAmount = r.goldAmount;
   // The achievement reports belong to the achievements work; the flags keep
   // them to once per scene.
   if (r.reportMillion) log::Info("a million gold acquired in this game");
   if (r.reportRich) log::Info("a billion gold acquired in this game");
-  if (coinLabel) coinLabel->SetText(r.label);
-  if (gameState == GameState::SHOP) SaveGold();
+  if (game_->coinLabel) game_->coinLabel->SetText(r.label);
+  if (game_->gameState == GameState::SHOP) SaveGold();
 }
 
-void GameManager::AddAcquiredGold(std::int64_t gold) {
-  bool million = run.isMillion, rich = run.isRich;
-  const AddGoldResult r = pellmoor::AddGold(0, run.resultData.goldAmount, gold, million, rich);
-  run.resultData.goldAmount = r.goldAmount;
-  run.isMillion = million;
-  run.isRich = rich;
+void RunEconomy::AddAcquiredGold(std::int64_t gold) {
+  bool million = run_->isMillion, rich = run_->isRich;
+  const AddGoldResult r = pellmoor::AddGold(0, run_->resultData.goldAmount, gold, million, rich);
+  run_->resultData.goldAmount = r.goldAmount;
+  run_->isMillion = million;
+  run_->isRich = rich;
 }
 
-void GameManager::SetHaveGold(std::int64_t amount) {
-  run.coinAmount = amount;
-  if (coinLabel) coinLabel->SetText(GoldLabelText(amount));
+void RunEconomy::SetHaveGold(std::int64_t amount) {
+  run_->coinAmount = amount;
+  if (game_->coinLabel) game_->coinLabel->SetText(GoldLabelText(amount));
 }
 
-bool GameManager::SpendMoney(std::int64_t price) {
-  const SpendResult r = pellmoor::SpendMoney(run.coinAmount.Get(), price);
+bool RunEconomy::SpendMoney(std::int64_t price) {
+  const SpendResult r = pellmoor::SpendMoney(run_->coinAmount.Get(), price);
   if (!r.messageKey.empty())
     PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRefusalMessageSeconds);
   if (r.ok) AddGold(-price);
   return r.ok;
 }
 
-bool GameManager::CheckMoney(std::int64_t money) const {
-  return pellmoor::CheckMoney(run.coinAmount.Get(), money);
+bool RunEconomy::CheckMoney(std::int64_t money) const {
+  return pellmoor::CheckMoney(run_->coinAmount.Get(), money);
 }
 
-void GameManager::ShowNoGoldMessage() {
+void RunEconomy::ShowNoGoldMessage() {
   PickupMessage(TextTable::Instance().Get(kNoGoldKey), {}, kRefusalMessageType, kRefusalMessageSeconds);
 }
 
-bool GameManager::SpendGem(int amount) {
+bool RunEconomy::SpendGem(int amount) {
   RunHero* hero = runlinks::Hero();
   const SpendResult r = pellmoor::SpendGem(hero ? hero->GetGem() : 0, amount);
   if (!r.messageKey.empty())
@@ -106,70 +106,74 @@ bool GameManager::SpendGem(int amount) {
   return r.ok;
 }
 
-bool GameManager::SpendKey(int amount) {
+bool RunEconomy::SpendKey(int amount) {
   RunHero* hero = runlinks::Hero();
   const SpendResult r = pellmoor::SpendKey(hero ? hero->GetKey() : 0, amount);
   if (r.ok && hero && amount != 0) hero->AddKey(-amount);
   return r.ok;
 }
 
-void GameManager::SaveGold() {
-  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGold), run.coinAmount.Get());
+void RunEconomy::SaveGold() {
+  SecurePrefs::SetLong(keys::SlotKey(game_->saveTempString, keys::slot::kGold), run_->coinAmount.Get());
 }
 
-void GameManager::SaveAcquiredGold() {
-  SecurePrefs::SetLong(keys::SlotKey(saveTempString, keys::slot::kGoldAmount), run.resultData.goldAmount);
+void RunEconomy::SaveAcquiredGold() {
+  SecurePrefs::SetLong(keys::SlotKey(game_->saveTempString, keys::slot::kGoldAmount),
+                       run_->resultData.goldAmount);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Score
 
-void GameManager::AddScore(int amount, Vec3 position) {
-  const AddScoreResult r = pellmoor::AddScore(run.curScore.Get(), run.highScore.Get(), amount);
-  run.curScore = r.curScore;
+void RunEconomy::AddScore(int amount, Vec3 position) {
+  const AddScoreResult r = pellmoor::AddScore(run_->curScore.Get(), run_->highScore.Get(), amount);
+  run_->curScore = r.curScore;
   if (r.saveHighscore) {
-    run.highScore = r.highScore;
+    run_->highScore = r.highScore;
     SaveHighscore();
   }
-  if (labelScore) labelScore->SetText(r.label);
+  if (game_->labelScore) game_->labelScore->SetText(r.label);
   PickupMessage(std::to_string(amount), position, kScoreMessageType, kScoreMessageSeconds);
 }
 
-void GameManager::SaveHighscore() {
-  SecurePrefs::SetInt(keys::StageHighscoreKey(saveTempString, posStage), run.highScore.Get());
+void RunEconomy::SaveHighscore() {
+  SecurePrefs::SetInt(keys::StageHighscoreKey(game_->saveTempString, game_->posStage), run_->highScore.Get());
 }
 
-void GameManager::LoadHighscore() {
-  run.highScore = SecurePrefs::GetInt(keys::StageHighscoreKey(saveTempString, posStage), run.highScore.Get());
+void RunEconomy::LoadHighscore() {
+  run_->highScore = SecurePrefs::GetInt(keys::StageHighscoreKey(game_->saveTempString, game_->posStage),
+                                        run_->highScore.Get());
 }
 
-void GameManager::UpdateScore() {
-  if (labelScore) labelScore->SetText(std::to_string(run.curScore.Get()));
+void RunEconomy::UpdateScore() {
+  if (game_->labelScore) game_->labelScore->SetText(std::to_string(run_->curScore.Get()));
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Combos
 
-int GameManager::GetDecoDropRate() {
-  return ComboStep(Now(*this), kDecoDropWindow, run.timeDrop, run.countDecoDrop);
+int RunEconomy::GetDecoDropRate() {
+  return ComboStep(Now(*this), kDecoDropWindow, run_->timeDrop, run_->countDecoDrop);
 }
 
-int GameManager::GetMonsterKillCount() {
-  return ComboStep(Now(*this), kKillWindow, run.timeKill, run.killCount);
+int RunEconomy::GetMonsterKillCount() {
+  return ComboStep(Now(*this), kKillWindow, run_->timeKill, run_->killCount);
 }
 
-int GameManager::GetMonsterHitCount() { return ComboStep(Now(*this), kHitWindow, run.timeHit, run.hitCount); }
+int RunEconomy::GetMonsterHitCount() {
+  return ComboStep(Now(*this), kHitWindow, run_->timeHit, run_->hitCount);
+}
 
-void GameManager::DisplayHitCombo(SceneObject* objTrans) {
+void RunEconomy::DisplayHitCombo(SceneObject* objTrans) {
   if (!objTrans) return;
   const int h = GetMonsterHitCount();
-  run.tempHitCount = h;
+  run_->tempHitCount = h;
   const Vec3 p = objTrans->LocalPosition();
-  run.tempPos = {p.x + 300, p.y, p.z};
-  if (hitLabel) {
-    hitLabel->SetText(HitComboText(h));
-    SceneObject& label = hitLabel->Object();
-    label.SetLocalPosition({run.tempPos.x, run.tempPos.y, label.LocalPosition().z});
+  run_->tempPos = {p.x + 300, p.y, p.z};
+  if (game_->hitLabel) {
+    game_->hitLabel->SetText(HitComboText(h));
+    SceneObject& label = game_->hitLabel->Object();
+    label.SetLocalPosition({run_->tempPos.x, run_->tempPos.y, label.LocalPosition().z});
     if (hitLabelShown_) label.SetActive(false);
     label.SetActive(true);
   }
@@ -178,45 +182,42 @@ void GameManager::DisplayHitCombo(SceneObject* objTrans) {
   CallLater("DisappearHitCount", kHitComboShowSeconds);
 }
 
-void GameManager::DisappearHitCount() {
-  const int h = run.hitCount;
-  AddScore(HitComboScore(h), {run.tempPos.x - 500, run.tempPos.y, run.tempPos.z});
-  run.hitCount = 0;
+void RunEconomy::DisappearHitCount() {
+  const int h = run_->hitCount;
+  AddScore(HitComboScore(h), {run_->tempPos.x - 500, run_->tempPos.y, run_->tempPos.z});
+  run_->hitCount = 0;
   hitLabelShown_ = false;
-  if (hitLabel) hitLabel->Object().SetActive(false);
+  if (game_->hitLabel) game_->hitLabel->Object().SetActive(false);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Floating texts
 
-void GameManager::PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn) {
-  if (!target || !Pool(PoolId::Damage).IsCreated()) return;
-  SceneObject* number = Pool(PoolId::Damage).pop();
+void RunEconomy::PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn) {
+  if (!target) return;
+  SceneObject* number = game_->Take(PoolId::Damage);
   if (!number) return;
-  NoteTaken(PoolId::Damage, number);
   const DamageNumber look =
       pellmoor::PickupDamage(dmg, target->Name() == "Character", bCritical, bReturn, GetEngine().GetRandom());
   if (Label* label = number->GetInChildren<Label>(true)) {
     label->SetText(look.text);
-    label->SetColor(look.color == DamageColor::Critical ? cirticalColor
-                    : look.color == DamageColor::Return ? returnColor
-                                                        : whiteColor);
+    label->SetColor(look.color == DamageColor::Critical ? GameManager::cirticalColor
+                    : look.color == DamageColor::Return ? GameManager::returnColor
+                                                        : GameManager::whiteColor);
   }
   const Vec3 at = target->LocalPosition();
   number->SetLocalPosition({at.x, at.y, kDamageNumberDepth});
-  number->SetLocalScale(Size1);
+  number->SetLocalScale(GameManager::Size1);
   RigidBody* body = number->Get<RigidBody>();
   if (body) body->velocity = {0, 0};
   number->SetActive(true);
   if (body) body->AddForce({look.force.x, look.force.y});
-  ReleaseAfter(Pool(PoolId::Damage), number, kDamageNumberSeconds);
+  game_->ReleaseAfter(game_->Pool(PoolId::Damage), number, kDamageNumberSeconds);
 }
 
-void GameManager::PickupMessage(std::string_view text, Vec3 position, int type, float seconds) {
-  if (!Pool(PoolId::Message).IsCreated()) return;
-  SceneObject* message = Pool(PoolId::Message).pop();
+void RunEconomy::PickupMessage(std::string_view text, Vec3 position, int type, float seconds) {
+  SceneObject* message = game_->Take(PoolId::Message);
   if (!message) return;
-  NoteTaken(PoolId::Message, message);
   // Callers pass either a text or a text key; a key shows its text in the
   // player's language.
   TextTable& table = TextTable::Instance();
@@ -239,20 +240,31 @@ void GameManager::PickupMessage(std::string_view text, Vec3 position, int type, 
   if (look.background)
     if (SceneObject* background = message->FindChild("background")) background->SetActive(*look.background);
   if (body && look.upwardForce > 0) body->AddForce({0, look.upwardForce});
-  ReleaseAfter(Pool(PoolId::Message), message, seconds);
+  game_->ReleaseAfter(game_->Pool(PoolId::Message), message, seconds);
 }
 
-void GameManager::DisplayError(std::string_view data, float time, int type) {
+void RunEconomy::DisplayError(std::string_view data, float time, int type) {
   PickupMessage(data, {}, type, time);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Grade
 
-std::string GameManager::GetGrade() const { return TextTable::Instance().Get(GradeKey(run.GradeCount)); }
+std::string RunEconomy::GetGrade() const { return TextTable::Instance().Get(GradeKey(run_->GradeCount)); }
 
-void GameManager::LoadGradeCount() {
-  run.GradeCount = SecurePrefs::GetInt(keys::kGradeCount, run.GradeCount);
+void RunEconomy::LoadGradeCount() {
+  run_->GradeCount = SecurePrefs::GetInt(keys::kGradeCount, run_->GradeCount);
+}
+
+void RunEconomy::Describe(TypeBuilder<RunEconomy>& b) {
+  b.Op("DisappearHitCount", &RunEconomy::DisappearHitCount);
+}
+
+void RunEconomy::Configure(const Props& props) {
+  CheckPropertyKeys(props, {});
+  game_ = props.Owner().Get<GameManager>();
+  if (!game_) props.Fail("type", "the run's economy stands beside the play controller (GameManager)");
+  run_ = &game_->run;
 }
 
 }  // namespace pellmoor
