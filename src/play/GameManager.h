@@ -1,12 +1,11 @@
 // The controller of the play scene "MainScene": its one instance owns the run's state machine and the
 // run's values (RunState), sets the scene's managers up in a fixed order when the scene starts, runs the
-// clock of the run, the keyboard controls and the spawning of the world, pauses and resumes the run, and
-// leaves for the menu.
+// clock of the run, the keyboard controls and the spawning of the world (StageSpawner.cpp), owns the
+// pools, pauses and resumes the run, ends it (GameManagerRunEnd.cpp) and leaves for the menu.
 //
-// Other managers reach it for the pools, the data tables, the stage spawner (StageSpawner.cpp) and the
-// operations of the economy, drops and run end (GameManagerEconomy.cpp, GameManagerDrops.cpp,
-// GameManagerRunEnd.cpp), which apply the pure rules of Economy, DropRules and RunEnd. It reaches the hero
-// and the monsters only through play/RunLinks.h.
+// Its parts stand beside it on the same object: the economy (RunEconomy), the drops (RunDrops), the
+// windows (PlayWindows) and the tutorial tips (PlayTutorials). It reaches the hero, the monsters and the
+// launches only through play/RunLinks.h.
 #pragma once
 #include <array>
 #include <cstdint>
