@@ -231,14 +231,6 @@ class GameManager : public Component {
   std::array<std::vector<PictureId>, kPoolCount> poolPictures_;
 
  public:
-  // The names the boss scene tests still read; they go once those tests reach the pools by PoolId.
-  ScenePool& monsterPool = Pool(PoolId::Monster);
-  ScenePool& hornPool = Pool(PoolId::Hornshot);
-  ScenePool& BossfirePool = Pool(PoolId::BossFire);
-  SceneObject*& objTempMonster = lastTaken_[PoolIndex(PoolId::Monster)];
-  SceneObject*& objTempHornshot = lastTaken_[PoolIndex(PoolId::Hornshot)];
-  SceneObject*& objTempBossFire = lastTaken_[PoolIndex(PoolId::BossFire)];
-
   // --- Textures ------------------------------------------------------------------------------------
   std::vector<PictureId> decoTexture;
   std::vector<PictureId> treasureTexture;  // 0 closed chest, 1 open chest
