@@ -158,11 +158,11 @@ void GameManager::ConfigurePools(const Props& props) {
   const nlohmann::json* list = props.Find("pools");
   if (!list) return;
   if (!list->is_array()) props.Fail("pools", "expected a list of pools");
-  poolSpecs_.clear();
+  poolList_.clear();
   std::array<bool, kPoolCount> listed{};
-  for (const nlohmann::json& entry : *list) {
-    if (!entry.is_object()) props.Fail("pools", "each pool is an object");
-    const Props pool(entry, props.Owner(), props.File());
+  for (const nlohmann::json& line : *list) {
+    if (!line.is_object()) props.Fail("pools", "each pool is an object");
+    const Props pool(line, props.Owner(), props.File());
     CheckPropertyKeys(pool, {"name", "template", "batch", "parent", "scale", "pictures"});
     const std::string name = pool.Text("name");
     const std::optional<PoolId> id = PoolByName(name);
@@ -171,14 +171,14 @@ void GameManager::ConfigurePools(const Props& props) {
     listed[PoolIndex(*id)] = true;
     const int batch = pool.Int("batch", 1);
     if (batch < 1 || batch > 1000) props.Fail("pools", "the batch of '" + name + "' is not 1 to 1000");
-    PoolSpec spec;
-    spec.id = *id;
-    spec.tmpl = pool.TemplateRef("template");
-    spec.batch = static_cast<std::int16_t>(batch);
-    spec.parent = pool.Object("parent");
-    if (pool.Has("scale")) spec.scale = pool.Vector("scale");
-    spec.pictures = pool.Text("pictures");
-    poolSpecs_.push_back(std::move(spec));
+    PoolEntry entry;
+    entry.id = *id;
+    entry.tmpl = pool.TemplateRef("template");
+    entry.batch = static_cast<std::int16_t>(batch);
+    entry.parent = pool.Object("parent");
+    if (pool.Has("scale")) entry.scale = pool.Vector("scale");
+    entry.pictures = pool.Text("pictures");
+    poolList_.push_back(std::move(entry));
   }
 }
 
@@ -270,13 +270,13 @@ void GameManager::CreatePools() {
   decoTexture = res.LoadPictures("texture/deco");
   treasureTexture = res.LoadPictures("texture/chest");
   specialTexture = res.LoadPictures("texture/special");
-  for (const PoolSpec& spec : poolSpecs_) {
-    const std::size_t i = PoolIndex(spec.id);
+  for (const PoolEntry& entry : poolList_) {
+    const std::size_t i = PoolIndex(entry.id);
     const std::string_view name = kPoolNames[i];
-    if (!spec.tmpl) log::Warning("the play scene has no template for " + std::string(name));
-    if (!spec.pictures.empty()) poolPictures_[i] = res.LoadPictures(spec.pictures);
-    pools_[i] = ScenePool(spec.batch, MakeFactory(spec.tmpl, spec.parent ? spec.parent : objectPool,
-                                                  spec.scale, &poolPictures_[i]));
+    if (!entry.tmpl) log::Warning("the play scene has no template for " + std::string(name));
+    if (!entry.pictures.empty()) poolPictures_[i] = res.LoadPictures(entry.pictures);
+    pools_[i] = ScenePool(entry.batch, MakeFactory(entry.tmpl, entry.parent ? entry.parent : objectPool,
+                                                   entry.scale, &poolPictures_[i]));
     pools_[i].SetName(std::string(name));
   }
 }

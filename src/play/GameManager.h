@@ -217,7 +217,7 @@ class GameManager : public Component {
   SceneObject* objectPool = nullptr;  // everything else, effects too
 
  private:
-  struct PoolSpec {
+  struct PoolEntry {
     PoolId id = PoolId::Damage;
     const Template* tmpl = nullptr;
     std::int16_t batch = 1;
@@ -225,7 +225,7 @@ class GameManager : public Component {
     std::optional<Vec3> scale;      // the template's own when not given
     std::string pictures;           // a folder: each copy shows one of its pictures at random
   };
-  std::vector<PoolSpec> poolSpecs_;
+  std::vector<PoolEntry> poolList_;
   std::array<ScenePool, kPoolCount> pools_;
   std::array<SceneObject*, kPoolCount> lastTaken_{};
   std::array<std::vector<PictureId>, kPoolCount> poolPictures_;
