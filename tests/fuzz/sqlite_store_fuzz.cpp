@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path file = g_dir / "prefs.sqlite";
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  bool committed = false;
   {
     SqlitePrefStore store(file.string());
     std::size_t entries = 0;
@@ -37,10 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.SetInt("FuzzWrite", 42);
     store.Commit();
     if (store.GetInt("FuzzWrite") != 42) __builtin_trap();
+    // A store that cannot write says so (CommitFailing) and keeps the write pending; one that says it
+    // wrote must have it on disk.
+    committed = store.IsPersistent() && !store.CommitFailing();
   }
   {
     SqlitePrefStore again(file.string());
-    if (again.IsPersistent() && again.GetInt("FuzzWrite") != 42) __builtin_trap();
+    if (committed && again.GetInt("FuzzWrite") != 42) __builtin_trap();
   }
   fs::remove_all(g_dir, ec);
   return 0;
