@@ -30,19 +30,7 @@ Vec3 ReadVector(const json& v, Vec3 fallback, const std::string& file, const std
   return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : fallback.z};
 }
 
-// A name read from a file, fit for a message: at most 60 bytes (not cutting a UTF-8 character) and no
-// control characters.
-std::string Shown(std::string_view name) {
-  constexpr std::size_t kMax = 60;
-  std::size_t n = std::min(name.size(), kMax);
-  if (n < name.size())
-    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
-  std::string out(name.substr(0, n));
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  if (n < name.size()) out += "...";
-  return out;
-}
+std::string Shown(std::string_view name) { return ShownInMessage(name); }
 
 std::string Joined(const std::vector<std::string>& parts) {
   std::string out;
@@ -93,6 +81,17 @@ bool IsNodeKey(const std::string& k) {
   return false;
 }
 }  // namespace
+
+std::string ShownInMessage(std::string_view text, std::size_t max) {
+  std::size_t n = std::min(text.size(), max);
+  if (n < text.size())
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::string out(text.substr(0, n));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (n < text.size()) out += "...";
+  return out;
+}
 
 nlohmann::json ParseSceneText(std::string_view text, const std::string& file) {
   if (const std::size_t at = TooDeepAt(text); at != std::string_view::npos)

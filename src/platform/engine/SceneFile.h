@@ -32,6 +32,10 @@ inline constexpr int kMaxJsonDepth = 256;
 inline constexpr int kMaxObjectDepth = 64;
 inline constexpr int kMaxIncludeDepth = 64;
 
+// Text read from a file, fit for a message: at most `max` bytes (not cutting a UTF-8 character, "..."
+// marking the cut) and no control characters.
+std::string ShownInMessage(std::string_view text, std::size_t max = 60);
+
 // Parses the text of a scene or template file; throws SceneError naming `file`.
 nlohmann::json ParseSceneText(std::string_view text, const std::string& file);
 
