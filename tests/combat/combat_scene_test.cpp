@@ -5,6 +5,8 @@
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
 #include "combat/MonsterManager.h"
+#include "pellmoor/Settings.h"
+#include "platform/ui/Label.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/GameSceneFixture.h"
@@ -47,27 +49,35 @@ class CombatSceneTest : public GameSceneFixture {
   }
 };
 
+// A fight figure of the run report.
+long long Reported(Engine& engine, const char* key) { return engine.Report().Build().value(key, -1LL); }
+
+// Where the hero's slot keeps a value.
+std::string SavedKey(std::string_view name) {
+  return prefkeys::SlotKey(prefkeys::SlotPrefix(SecurePrefs::GetInt(prefkeys::kSlotPos, 0)), name);
+}
+
 TEST_F(CombatSceneTest, TheSwordWaitsMoreThanAThirdOfASecondBetweenSwings) {
   CharacterManager& hero = Hero();
   const std::size_t swords = SwordsAvailable();
   hero.SkillAttack3();
-  const float first = hero.swordTime;
   EXPECT_EQ(SwordsAvailable(), swords - 1);
-  Frames(15);  // 0.25 s
+  Frames(15);  // 0.25 s: the slash is gone
+  ASSERT_EQ(SwordsAvailable(), swords);
   hero.SkillAttack3();
-  EXPECT_EQ(hero.swordTime, first);
+  EXPECT_EQ(SwordsAvailable(), swords) << "too soon";
   Frames(5);
   hero.SkillAttack3();
-  EXPECT_GT(hero.swordTime, first);
+  EXPECT_EQ(SwordsAvailable(), swords - 1);
   // A standing hero, or a run in the shop, swings nothing.
   Frames(30);
+  ASSERT_EQ(SwordsAvailable(), swords);
   hero.charState = CharState::READY;
-  const float last = hero.swordTime;
   hero.SkillAttack3();
   hero.charState = CharState::MOVE;
   Gm().gameState = GameState::SHOP;
   hero.SkillAttack3();
-  EXPECT_EQ(hero.swordTime, last);
+  EXPECT_EQ(SwordsAvailable(), swords);
 }
 
 TEST_F(CombatSceneTest, FireballsFlyAtMostEveryTenthOfASecondAndGoBackAfterAHit) {
@@ -96,15 +106,16 @@ TEST_F(CombatSceneTest, AutoAttackSwingsEveryHalfSecondAndFiresEveryThirdOfASeco
   for (const auto& c : cases) {
     gm.selectedChar = c.hero;
     hero.OnAutoAttack();
+    // A shot is a slash or a fireball leaving its pool (each is back before the next one).
+    auto out = [&] { return c.hero == 2 ? gm.fireballPool.Available() : SwordsAvailable(); };
     int shots = 0;
-    float lastSword = hero.swordTime, lastBall = hero.fireballTime;
+    std::size_t last = out();
     for (int f = 0; f < 180; ++f) {
       m.Object().SetLocalPosition({-50, -155, -3});  // held in reach whatever the hits do
       m.SetState(MonState::READY);
       Frames(1);
-      if (hero.swordTime != lastSword || hero.fireballTime != lastBall) ++shots;
-      lastSword = hero.swordTime;
-      lastBall = hero.fireballTime;
+      if (out() < last) ++shots;
+      last = out();
     }
     hero.OffAutoAttack();
     EXPECT_GE(shots, c.minShots) << "hero " << c.hero;
@@ -161,7 +172,7 @@ TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRun
   hero.SkillAttack(0);
   EXPECT_EQ(hero.GetCurMP(), 70);
   EXPECT_LT(m.hp, 1000000);
-  EXPECT_TRUE(hero.isManaCharge);
+  EXPECT_EQ(hero.valueMP->Text(), "70/100");
   Frames(10, 0.1);
   EXPECT_NEAR(hero.GetCurMP(), 80, 1);
   hero.charState = CharState::READY;
@@ -171,7 +182,7 @@ TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRun
   hero.charState = CharState::MOVE;
   Frames(40, 0.1);
   EXPECT_EQ(hero.GetCurMP(), 100);
-  EXPECT_FALSE(hero.isManaCharge);
+  EXPECT_EQ(hero.valueMP->Text(), "100/100");
 
   // With the artifacts' recovery rate at 50 a point comes back every 0.05 s: about 20 in a second of
   // frames (a wait ends on the first frame at or past it).
@@ -205,10 +216,10 @@ TEST_F(CombatSceneTest, AMonsterKilledBySwordHitsScoresAndGoesBackToItsPoolOnce)
   }
   ASSERT_FALSE(m.Object().ActiveSelf());
   EXPECT_EQ(gm.monsterPool.Available(), available + 1);
-  EXPECT_EQ(hero.kills, 1);
+  EXPECT_EQ(Reported(engine(), "kills"), 1);
   EXPECT_EQ(gm.resultData.killTotal, 1);
   EXPECT_GE(gm.curScore.Get(), score + 500);
-  EXPECT_GT(hero.damageDealt, 0);
+  EXPECT_GT(Reported(engine(), "damage_dealt"), 0);
   // A later release call changes nothing.
   m.DeactiveMonster();
   Frames(2);
@@ -223,7 +234,7 @@ TEST_F(CombatSceneTest, AMonsterThatTouchesTheHeroHurtsItThroughItsDefence) {
   // Attack 24 against defence 20 or more: 1 point, and the rest of the rule's random part.
   EXPECT_LT(hero.GetCurHP(), hp);
   EXPECT_GE(hero.GetCurHP(), hp - 4);
-  EXPECT_EQ(hero.damageTaken, hp - hero.GetCurHP());
+  EXPECT_EQ(Reported(engine(), "damage_taken"), hp - hero.GetCurHP());
   (void)m;
   // Behind the shield nothing gets through.
   hero.ActiveProtect();
@@ -245,7 +256,7 @@ TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
   Frames(8);
   EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
   EXPECT_EQ(gm.resultData.deathCount, 1);
-  EXPECT_EQ(hero.deaths, 1);
+  EXPECT_EQ(Reported(engine(), "deaths"), 1);
   // The game-over music follows at 3 s.
   EXPECT_TRUE(hero.IsCallPending("GameOverBgm"));
   Frames(90);
@@ -255,7 +266,7 @@ TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
   Frames(120);
   EXPECT_EQ(gm.resultData.deathCount, 1);
   // In GAMEOVER, gem changes show but are not saved.
-  const std::string gemKey = prefkeys::SlotKey(hero.saveTempString, prefkeys::slot::kGem);
+  const std::string gemKey = SavedKey(prefkeys::slot::kGem);
   const int saved = SecurePrefs::GetInt(gemKey, -1);
   hero.AddGem(5);
   EXPECT_EQ(SecurePrefs::GetInt(gemKey, -1), saved);
@@ -427,8 +438,8 @@ TEST_F(HeroGrowthTest, BuyingLevelsSpendsGemsAndRaisesTheAttackUntilTwenty) {
   hero.UpStr();
   EXPECT_EQ(hero.GetStr(), 1);
   EXPECT_EQ(hero.GetGem(), 3);
-  EXPECT_EQ(hero.normalAtk, gm.charArray[1].p_atk);
-  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey(hero.saveTempString, prefkeys::slot::kStr), -1), 1);
+  EXPECT_EQ(hero.Attributes().normalAtk, gm.charArray[1].p_atk);
+  EXPECT_EQ(SecurePrefs::GetInt(SavedKey(prefkeys::slot::kStr), -1), 1);
   // At the top level nothing is spent.
   hero.SetStr(20);
   hero.SetGem(100000);
@@ -440,6 +451,48 @@ TEST_F(HeroGrowthTest, BuyingLevelsSpendsGemsAndRaisesTheAttackUntilTwenty) {
   hero.UpEnd();
   EXPECT_EQ(hero.GetEnd(), 1);
   EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+}
+
+TEST_F(HeroGrowthTest, ANewGameAndANewEndlessRunStartWithTheirKits) {
+  CharacterManager& hero = Hero();
+  GameManager& gm = Gm();
+  ASSERT_TRUE(hero.gemLabel && hero.keyLabel && hero.hpPotionLabel && hero.manaPotionLabel);
+  const struct {
+    bool endless;
+    int selectedChar;
+    int level, potions, gems;
+    int weapon, armor, helmet, shield;
+  } cases[] = {{false, 1, 0, 1, settings::kPaidEdition ? 5 : 0, 2000, 2500, 2520, 2558},
+               {false, 2, 0, 1, settings::kPaidEdition ? 5 : 0, 3000, 3500, 3520, 2558},
+               {true, 1, 10, 3, 0, 2011, 2509, 2527, 2560},
+               {true, 2, 10, 3, 0, 3011, 3509, 3527, 2560}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.endless ? "endless" : "story") + " hero " + std::to_string(c.selectedChar));
+    gm.selectedChar = c.selectedChar;
+    hero.SetKey(7);
+    hero.SetGem(99);
+    if (c.endless)
+      hero.InitEndlessMode();
+    else
+      hero.ItemInit();
+    EXPECT_EQ(hero.GetStr(), c.level);
+    EXPECT_EQ(hero.GetDex(), c.level);
+    EXPECT_EQ(hero.GetInt(), c.level);
+    EXPECT_EQ(hero.GetEnd(), c.level);
+    EXPECT_EQ(hero.gemLabel->Text(), std::to_string(c.gems));
+    EXPECT_EQ(hero.keyLabel->Text(), "0");
+    EXPECT_EQ(hero.hpPotionLabel->Text(), std::to_string(c.potions));
+    EXPECT_EQ(hero.manaPotionLabel->Text(), std::to_string(c.potions));
+    EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+    const HeroGear& g = hero.Record().gear;
+    EXPECT_EQ(g.weaponID, c.weapon);
+    EXPECT_EQ(g.armorID, c.armor);
+    EXPECT_EQ(g.helmetID, c.helmet);
+    EXPECT_EQ(g.shieldID, c.shield);
+    EXPECT_EQ(g.pantsID, 2538) << "an endless run keeps the pants worn";
+    EXPECT_EQ(g.shoesID, 2580);
+    EXPECT_EQ(g.glovesID, 2591);
+  }
 }
 
 TEST_F(HeroGrowthTest, BoostsLastFiveSecondsAndShareOneWarning) {
@@ -494,13 +547,15 @@ TEST_F(HeroGrowthTest, TheHeroSavesAndLoadsItsAttributesAndCounters) {
   EXPECT_EQ(hero.GetGem(), 12);
   EXPECT_EQ(hero.GetKey(), 4);
   // A load fills HP and MP to maxima worked out from the table rows of the levels.
-  EXPECT_EQ(hero.normalAtk, Gm().charArray[3].p_atk);
+  EXPECT_EQ(hero.Attributes().normalAtk, Gm().charArray[3].p_atk);
   EXPECT_EQ(hero.GetHPMax(), Gm().charArray[2].hp);
   EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
 }
 
 TEST_F(HeroGrowthTest, TheHolidayPicturesComeOnlyInTheirWeek) {
   CharacterManager& hero = Hero();
+  const auto* body = hero.Object().GetInChildren<QuadRenderer>(true);
+  ASSERT_NE(body, nullptr);
   const struct {
     int month, day, hour;
     bool lunar;
@@ -516,7 +571,9 @@ TEST_F(HeroGrowthTest, TheHolidayPicturesComeOnlyInTheirWeek) {
       return t;
     });
     hero.LoadCharacterResource();
-    EXPECT_EQ(hero.bLunarEvent, c.lunar) << c.month << "/" << c.day << " " << c.hour << "h";
+    const std::string& shown = engine().GetResources().PictureFile(body->picture);
+    EXPECT_EQ(shown.find("/Lunar_") != std::string::npos, c.lunar)
+        << c.month << "/" << c.day << " " << c.hour << "h";
   }
 }
 

@@ -19,6 +19,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+// The library's own tag name, declared here so that callers need not include the library.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _TTF_Font TTF_Font;
 
 namespace pellmoor {
