@@ -194,20 +194,22 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const st
     if (!n->is_string()) Fail(file_, parentPath, "'name' must be text");
     name = n->get<std::string>();
   }
-  const std::string shown = Shown(!shownName.empty() ? shownName : !name.empty() ? name : std::string("?"));
+  const std::string self = parentPath + "/" +
+                           Shown(!shownName.empty() ? shownName
+                                 : !name.empty()    ? name
+                                                    : std::string("?"));
   struct DepthGuard {
     int& depth;
     ~DepthGuard() { --depth; }
   } guard{++depth_};
   if (depth_ > kMaxObjectDepth)
-    Fail(file_, parentPath + "/" + shown,
-         "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    Fail(file_, self, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   for (auto it = node.begin(); it != node.end(); ++it)
-    if (!IsNodeKey(it.key())) Fail(file_, parentPath + "/" + shown, "unknown key '" + Shown(it.key()) + "'");
+    if (!IsNodeKey(it.key())) Fail(file_, self, "unknown key '" + Shown(it.key()) + "'");
   SceneObject* obj = nullptr;
   std::string here;
   if (auto t = node.find("template"); t != node.end()) {
-    if (!t->is_string()) Fail(file_, parentPath + "/" + shown, "'template' must be a template name");
+    if (!t->is_string()) Fail(file_, self, "'template' must be a template name");
     const std::string tname = t->get<std::string>();
     const std::string objName = !shownName.empty() ? shownName : !name.empty() ? name : tname;
     here = parentPath + "/" + Shown(objName);
@@ -241,7 +243,7 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const st
   } else {
     if (name.empty()) Fail(file_, parentPath + "/?", "a node needs a 'name'");
     obj = &scene_.Create(name, parent);
-    here = parentPath + "/" + shown;
+    here = self;
   }
   ApplyNodeFields(node, *obj, here, false);
   return *obj;
