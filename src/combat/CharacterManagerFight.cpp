@@ -102,7 +102,8 @@ void CharacterManager::SkillAttack(int type) {
   for (SceneObject* o : found) {
     if (!o->ActiveInScene()) continue;
     if (o->Name() == "Monster(Clone)") {
-      if (auto* m = o->Get<MonsterManager>()) m->Hitted(type == 0 ? 1 : 4);
+      if (auto* m = o->Get<MonsterManager>())
+        m->Hitted(type == 0 ? AttackType::SKILL : AttackType::SKILL_SECOND);
     } else if (o->Name() == "Deco(Clone)") {
       if (auto* d = o->Get<DecoManager>()) d->DropCoin(0);
     }
@@ -148,7 +149,7 @@ void CharacterManager::AttackMonsterAir() {
   if (IsDead() || (gm && (gm->gameState == GameState::SHOP || gm->gameState == GameState::PAUSE))) return;
   const std::vector<SceneObject*> found = GetAirTargetMonster();
   if (found.empty()) return;
-  if (auto* m = found.front()->Get<MonsterManager>()) m->Hitted(2);
+  if (auto* m = found.front()->Get<MonsterManager>()) m->Hitted(AttackType::AIR_ATTACK);
   if (GameManager* g = GameManager::Instance()) g->Vibrate(0.5f, 0.1f, true);
 }
 
@@ -160,7 +161,7 @@ void CharacterManager::ExplosionAttack(SceneObject* obj) {
   for (SceneObject* o : found) {
     if (!o->ActiveInScene()) continue;
     if (o->Name() == "Monster(Clone)") {
-      if (auto* m = o->Get<MonsterManager>()) m->Hitted(3);
+      if (auto* m = o->Get<MonsterManager>()) m->Hitted(AttackType::LAMP_EXPLOSION);
     } else if (auto* d = o->Get<DecoManager>()) {
       d->DropCoin(0);
     }
@@ -187,7 +188,7 @@ void ForEachTarget(F&& f) {
 }
 
 bool InSkillReach(const SceneObject* o, const MonsterManager* m) {
-  return o->LocalPosition().x < (m->BossType != 0 ? 700 : 630);
+  return o->LocalPosition().x < (m->BossType != BossList::Monster ? 700 : 630);
 }
 
 }  // namespace
