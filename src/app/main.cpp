@@ -3,10 +3,12 @@
 #include <iostream>
 #include <memory>
 
+#include "autoplay/AutoPlay.h"
+#include "autoplay/MenuAutoPlayer.h"
+#include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "frontend/FrontendTypes.h"
-#include "frontend/MenuAutoPlayer.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -20,7 +22,6 @@
 #include "platform/services/Share.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UiTypes.h"
-#include "play/AutoPlay.h"
 #include "play/PlayStart.h"
 #include "play/PlayTypes.h"
 
@@ -95,6 +96,7 @@ int Main(int argc, char** argv) {
     RegisterUiTypes();
     RegisterSampleTypes();
     RegisterPlayTypes();
+    RegisterCombatTypes();
     RegisterFrontendTypes();
   };
   SdlClipboard clipboard;
@@ -105,26 +107,23 @@ int Main(int argc, char** argv) {
     SecurePrefs::SetStore(store.get());
     commits = std::make_unique<PrefsCommitStage>(*store);
     engine.AddStage(commits.get());
-    // A headless run that comes back to the menu goes on through it.
-    if (play.autoplay) {
-      menuPlayer = std::make_unique<MenuAutoPlayer>(play.slot);
-      engine.AddStage(menuPlayer.get());
-    }
     if (directRun) {
       StartPlay(engine, play);
     } else {
       if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
       LoadTexts(engine);
-      // The play scene's player plays the runs the menu's player chooses.
-      if (play.autoplay) {
-        player = std::make_unique<AutoPlayer>();
-        engine.AddStage(player.get());
-      }
+    }
+    if (play.autoplay) {
+      // The play scene's player plays the runs; the menu's player chooses them, also when a run started
+      // on the command line comes back to the menu.
+      player = std::make_unique<AutoPlayer>();
+      engine.AddStage(player.get());
+      menuPlayer = std::make_unique<MenuAutoPlayer>(play.slot);
+      engine.AddStage(menuPlayer.get());
     }
     return true;
   };
   hooks.finish = [&](Engine& engine) {
-    StopPlay(engine);
     for (FrameStage* stage :
          {static_cast<FrameStage*>(player.get()), static_cast<FrameStage*>(menuPlayer.get())})
       if (stage) engine.RemoveStage(stage);

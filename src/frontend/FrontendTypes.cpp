@@ -1,5 +1,6 @@
 #include "frontend/FrontendTypes.h"
 
+#include "combat/CombatRegistration.h"
 #include "frontend/BootManager.h"
 #include "frontend/MainMenuManager.h"
 #include "frontend/VersionInfo.h"
@@ -11,6 +12,7 @@ namespace pellmoor {
 void RegisterFrontendTypes() {
   // The menu hands over to the play scene, so its types come with the front end's.
   RegisterPlayTypes();
+  RegisterCombatTypes();
   auto& r = TypeRegistry::Get();
   r.Add<BootManager>("BootManager");
   r.Add<MainMenuManager>("MainMenuManager");

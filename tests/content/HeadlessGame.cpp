@@ -1,5 +1,6 @@
 #include "HeadlessGame.h"
 
+#include "combat/CombatRegistration.h"
 #include "core/SecurePrefs.h"
 #include "frontend/FrontendTypes.h"
 #include "platform/engine/Log.h"
@@ -25,6 +26,7 @@ void HeadlessGame::RegisterTypes() {
   RegisterUiTypes();
   RegisterSampleTypes();
   RegisterPlayTypes();
+  RegisterCombatTypes();
   RegisterFrontendTypes();
 }
 

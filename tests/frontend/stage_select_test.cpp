@@ -7,6 +7,8 @@
 #include "platform/services/Ads.h"
 #include "platform/services/Share.h"
 #include "play/GameManager.h"
+#include "play/PlayWindows.h"
+#include "play/RunEconomy.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -118,9 +120,10 @@ TEST_F(StageSelect, ARoundTripThroughThePlaySceneKeepsGoldAndStage) {
   ASSERT_EQ(ActiveScene(), "MainScene");
   Frames(2);
   GameManager& gm = *GameManager::Instance();
-  gm.AddGold(4321);
+  gm.economy->AddGold(4321);
   const std::int64_t gold = gm.GetHaveGold();
-  ASSERT_TRUE(gm.CallOperation("GotoMainMenu"));
+  ASSERT_NE(gm.windows, nullptr);
+  ASSERT_TRUE(gm.windows->CallOperation("GotoMainMenu"));
   for (int i = 0; i < 10 && !MainMenuManager::Instance(); ++i) Frames(1);
   ASSERT_EQ(ActiveScene(), "MenuScene");
   Frames(1);

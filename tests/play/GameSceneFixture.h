@@ -7,6 +7,7 @@
 #include <string>
 
 #include "combat/CharacterManager.h"
+#include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "frontend/FrontendTypes.h"
@@ -14,6 +15,10 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
+#include "play/PlayWindows.h"
+#include "play/RunDrops.h"
+#include "play/RunEconomy.h"
+#include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -22,6 +27,7 @@ class GameSceneFixture : public EngineFixture {
  protected:
   GameSceneFixture() {
     RegisterPlayTypes();
+    RegisterCombatTypes();
     RegisterFrontendTypes();  // the play scene leaves for the menu
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
@@ -62,11 +68,11 @@ class GameSceneFixture : public EngineFixture {
   // The frames are not run, so nothing walks or scrolls meanwhile: what spawned stays where it was put.
   void Advance(float distance) {
     GameManager& gm = Gm();
-    const bool was = gm.bScroll;
-    gm.bScroll = true;
+    const bool was = WorldScrolls();
+    gm.SetScroll(true);
     const int steps = static_cast<int>(distance / gm.updateUnit + 0.5f);
     for (int i = 0; i < steps; ++i) gm.OnFixedStep(0.02f);
-    gm.bScroll = was;
+    gm.SetScroll(was);
   }
   // One fixed step of world advance.
   void Step() { Advance(Gm().updateUnit); }

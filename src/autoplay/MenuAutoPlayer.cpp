@@ -1,4 +1,4 @@
-#include "frontend/MenuAutoPlayer.h"
+#include "autoplay/MenuAutoPlayer.h"
 
 #include "frontend/MainMenuManager.h"
 #include "platform/engine/Object.h"
