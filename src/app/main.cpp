@@ -107,6 +107,16 @@ int Main(int argc, char** argv) {
     SecurePrefs::SetStore(store.get());
     commits = std::make_unique<PrefsCommitStage>(*store);
     engine.AddStage(commits.get());
+    // How often each scene came in, once the run has been through the menu (a run started on the command
+    // line that never reaches the menu keeps the report it always had).
+    engine.Report().AddProvider(&engine, [&engine](nlohmann::json& out) {
+      const auto& loads = engine.Scenes().LoadCounts();
+      if (!loads.contains("MenuScene")) return;
+      nlohmann::json counts = nlohmann::json::object();
+      for (const auto& [name, count] : loads) counts[name] = count;
+      out["scene_loads"] = counts;
+      if (!out.contains("menu_actions")) out["menu_actions"] = 0;
+    });
     if (directRun) {
       StartPlay(engine, play);
     } else {
@@ -129,6 +139,7 @@ int Main(int argc, char** argv) {
       if (stage) engine.RemoveStage(stage);
     player.reset();
     menuPlayer.reset();
+    engine.Report().RemoveProviders(&engine);
     engine.RemoveStage(commits.get());
     SecurePrefs::SetStore(nullptr);
     store.reset();  // commits what is left and closes the database

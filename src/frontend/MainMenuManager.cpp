@@ -278,7 +278,7 @@ void MainMenuManager::OnFrame(float step) {
 }
 
 void MainMenuManager::HandleEscape() {
-  ++menuActions;
+  CountAction();
   if (Shown(objPrologue)) return NewGame();
   // The mode panel opens over the slots in the map's place, so it is the top layer while shown.
   if (Shown(objModePanel)) return CloseMode();
@@ -302,31 +302,31 @@ void MainMenuManager::HandleEscape() {
 
 void MainMenuManager::HandleReturn() {
   if (Shown(objPrologue)) {
-    ++menuActions;
+    CountAction();
     return NewGame();
   }
   if (Shown(objMapPanel)) {
-    ++menuActions;
+    CountAction();
     return PlayStage();
   }
   if (Shown(objDialogExit)) {
-    ++menuActions;
+    CountAction();
     return YesActive(objDialogExit) ? AcceptExit() : CancelExit();
   }
   if (Shown(objDialogNew)) {
-    ++menuActions;
+    CountAction();
     return YesActive(objDialogNew) ? DeleteCharacter() : CancelNewGame();
   }
   if (Shown(objCharacterPanel)) {
-    ++menuActions;
+    CountAction();
     return posCharacter != 0 ? SelectSorcerer() : SelectKnight();
   }
   if (Shown(objSlotPanel) && !Shown(objSlotMenuPanel)) {
-    ++menuActions;
+    CountAction();
     return SelectedSlot(posSlot);
   }
   if (Shown(objSlotMenuPanel)) {
-    ++menuActions;
+    CountAction();
     return Shown(objPlayMenu) ? ActiveSelectMap() : ActiveDeleteConfirm();
   }
 }
@@ -362,6 +362,12 @@ void MainMenuManager::HandleArrows() {
     for (int i = 0; i < keys::kSlotCount; ++i)
       SetChildShown(objSlot[static_cast<std::size_t>(i)], "Cursor", i == posSlot);
   }
+}
+
+void MainMenuManager::CountAction() {
+  ++menuActions;
+  nlohmann::json& total = GetEngine().Report().Values()["menu_actions"];
+  total = total.is_number_integer() ? total.get<int>() + 1 : 1;
 }
 
 void MainMenuManager::SetShown(SceneObject* obj, bool shown) {
@@ -449,7 +455,7 @@ void MainMenuManager::UpdateHighscore() {
 
 void MainMenuManager::ClickStart() {
   if (!CanUseMenu()) return;
-  ++menuActions;
+  CountAction();
   PlaySound(kSelectSound);
   SetShown(objMenu, false);
   SetShown(objSlotPanel, true);
@@ -523,7 +529,7 @@ void MainMenuManager::LoadSlotInfo(int pos) {
 
 void MainMenuManager::SelectedSlot(int slot) {
   if (slot < 0 || slot >= keys::kSlotCount || loading_) return;
-  ++menuActions;
+  CountAction();
   posSlot = slot;
   UpdateHighscore();
   if (stateSlot[static_cast<std::size_t>(slot)] == keys::kGameStateContinue)
@@ -540,7 +546,7 @@ void MainMenuManager::ActiveSelectCharacter() {
 }
 
 void MainMenuManager::SelectClass(int characterClass) {
-  ++menuActions;
+  CountAction();
   SecurePrefs::SetInt(keys::SlotKey(posSlot, keys::slot::kSelectCharacter), characterClass);
   CloseSelectCharacter();
   ActiveSelectMap();
@@ -568,7 +574,7 @@ void MainMenuManager::ActiveDeleteConfirm() {
 void MainMenuManager::CancelNewGame() { SetShown(objDialogNew, false); }
 
 void MainMenuManager::DeleteCharacter() {
-  ++menuActions;
+  CountAction();
   PlaySound(kSelectSound);
   SetShown(objDialogNew, false);
   SetShown(objSlotMenuPanel, false);
@@ -651,7 +657,7 @@ void MainMenuManager::OffLoadingProgress() { SetShown(objProgressPanel, false); 
 
 void MainMenuManager::ClickCredit() {
   if (!CanUseMenu()) return;
-  ++menuActions;
+  CountAction();
   PlaySound(kSelectSound);
   SetShown(objCredit, true);
   SetShown(objMenu, false);
@@ -680,7 +686,7 @@ void MainMenuManager::Quit() { GetEngine().App().Quit(); }
 
 void MainMenuManager::ClickShare() {
   if (!CanUseMenu()) return;
-  ++menuActions;
+  CountAction();
   TextTable& texts = TextTable::Instance();
   const std::string title = texts.Get("ShareTitle");
   const std::string text = texts.Get("ShareMent") + " " + settings::kStoreUrl;

@@ -179,10 +179,12 @@ class MainMenuManager : public Component {
   Rgba8 activeColor{102, 201, 253, 255};
   Rgba8 disableColor{218, 218, 218, 255};
 
-  // What the menu has done, for the run report.
+  // What the player has done in this menu (presses and keys that did something), also added up for the
+  // whole run under the run report's "menu_actions".
   int menuActions = 0;
 
  private:
+  void CountAction();
   void SelectClass(int characterClass);
   void ChooseMode(bool story);
   void HandleEscape();

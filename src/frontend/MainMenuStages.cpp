@@ -91,7 +91,7 @@ void MainMenuManager::MoveStageCursor(int dx, int dy) {
 
 void MainMenuManager::SelectStage(int stageIndex) {
   if (stageIndex < 0 || stageIndex >= keys::kStageCount) return;
-  ++menuActions;
+  CountAction();
   posStage = stageIndex;
   MoveStageCursor(0, 0);
   PlayStage();
@@ -110,7 +110,7 @@ void MainMenuManager::PlayStage() {
 }
 
 void MainMenuManager::ActiveSelectMode() {
-  ++menuActions;
+  CountAction();
   SetShown(objDialogNew, false);
   // The mode panel takes the map's place while it is open and gives it back when it closes.
   modeFromMap_ = Shown(objMapPanel);
@@ -124,7 +124,7 @@ void MainMenuManager::ActiveSelectMode() {
 }
 
 void MainMenuManager::ChooseMode(bool story) {
-  ++menuActions;
+  CountAction();
   if (!story && !EndlessUnlocked()) return DisplayErrorEndless();
   prevGameMode = gameMode;
   gameState = keys::kGameStateNew;

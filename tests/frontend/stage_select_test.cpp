@@ -143,6 +143,12 @@ TEST_F(StageSelect, ARoundTripThroughThePlaySceneKeepsGoldAndStage) {
   Frames(2);
   EXPECT_EQ(GameManager::Instance()->GetHaveGold(), gold);
   EXPECT_EQ(SecurePrefs::GetInt("StagePos", -1), 0);
+  // What the run report counts: every scene switched in, and the presses the menu acted on.
+  const auto& loads = engine().Scenes().LoadCounts();
+  EXPECT_EQ(loads.at("Boot"), 1);
+  EXPECT_EQ(loads.at("MenuScene"), 2);
+  EXPECT_EQ(loads.at("MainScene"), 2);
+  EXPECT_GE(engine().Report().Values().value("menu_actions", 0), 8);
 }
 
 TEST_F(StageSelect, SharingCopiesTheInvitationAndSaysWhetherItWorked) {
