@@ -28,6 +28,8 @@ TEST_F(MenuScene, TheBootSceneSetsUpOnceAndOpensTheMenu) {
   EXPECT_NE(SoundManager::Existing()->FindSound("sfx_bgm_title"), 0u);
   EXPECT_TRUE(Shown("Menu"));
   EXPECT_FALSE(Shown("SlotPanel"));
+  // The store-wipe switch is a development setting, off in every shipped build.
+  EXPECT_FALSE(Menu().bInit);
   // The version label: version text, the build's code and the edition's mark.
   EXPECT_TRUE(Text("Version").starts_with("Ver "));
 }
