@@ -1,6 +1,7 @@
 // The stage map and the mode choice of the menu, the whole road boot -> menu -> play -> menu -> continue,
 // and the menu's services (sharing, messages, version label).
 #include "MenuSceneFixture.h"
+#include "autoplay/MenuAutoPlayer.h"
 #include "core/SoundManager.h"
 #include "frontend/VersionInfo.h"
 #include "pellmoor/Settings.h"
@@ -173,6 +174,23 @@ TEST_F(StageSelect, SharingCopiesTheInvitationAndSaysWhetherItWorked) {
   ShareService::Install(nullptr);
   Tap("Menu/Share");
   EXPECT_EQ(Text("Message"), TextTable::Instance().Get("UI_ShareFailed"));
+}
+
+TEST_F(StageSelect, TheHeadlessPlayerGoesFromTheBootSceneThroughTheMenuIntoARun) {
+  MenuAutoPlayer player(2);
+  engine().AddStage(&player);
+  Boot();
+  for (int i = 0; i < 600 && ActiveScene() != "MainScene"; ++i) Frames(1);
+  engine().RemoveStage(&player);
+  ASSERT_EQ(ActiveScene(), "MainScene");
+  // The slot it was given, a new hero of a class, stage 1 of the story, after the prologue.
+  EXPECT_EQ(SecurePrefs::GetInt("SlotPos", -1), 2);
+  EXPECT_EQ(SecurePrefs::GetInt("StagePos", -1), 0);
+  EXPECT_EQ(SecurePrefs::GetString("GameMode"), "Story");
+  const int hero = SecurePrefs::GetInt("Slot2_SelectCharacter", 0);
+  EXPECT_TRUE(hero == 1 || hero == 2) << hero;
+  EXPECT_GE(player.presses, 5);  // start, slot, class, stage, prologue
+  EXPECT_EQ(engine().Report().Values().value("menu_actions", 0), player.presses);
 }
 
 TEST(VersionLabel, ShowsVersionCodeAndTheFreeEditionsMark) {
