@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -156,6 +157,81 @@ TEST(CrashSafety, KilledWritersLeaveTheLastCommittedState) {
               static_cast<long long>(framesCommitted));
   ::testing::Test::RecordProperty("kills", kKills);
   ::testing::Test::RecordProperty("frames_committed", static_cast<int>(framesCommitted));
+}
+
+// A store big enough that its start-up copies take a few milliseconds, so that kills land inside them.
+constexpr int kBulkEntries = 4000;
+std::string BulkKey(int i) { return "bulk" + std::to_string(i); }
+std::string BulkText(int i) { return std::string(200, static_cast<char>('a' + i % 26)); }
+
+// How many entries of the bulk store are missing or wrong.
+int CountBulkMismatches(const PrefStore& store) {
+  int bad = store.GetInt("counter") == 77 ? 0 : 1;
+  for (int i = 0; i < kBulkEntries; ++i) bad += store.GetString(BulkKey(i)) != BulkText(i);
+  return bad;
+}
+
+double SecondsToOpen(const std::string& db, bool restore) {
+  double longest = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (restore) std::remove(db.c_str());
+    auto start = std::chrono::steady_clock::now();
+    { SqlitePrefStore store(db); }
+    longest =
+        std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return longest;
+}
+
+// A start-up that restores the backup (the file is gone) or backs up a good file, killed at a random
+// moment: the next start must find the whole store, and the backup must stay whole throughout.
+TEST(CrashSafety, KillsDuringARestoreOrABackupLoseNothing) {
+  constexpr int kKills = 40;
+  testing::ScratchDir dir;
+  std::string db = PrefsDatabasePath(dir.Path());
+  {
+    SqlitePrefStore store(db);
+    for (int i = 0; i < kBulkEntries; ++i) store.SetString(BulkKey(i), BulkText(i));
+    store.SetInt("counter", 77);
+  }
+  { SqlitePrefStore backedUp(db); }
+  const double restoreSeconds = SecondsToOpen(db, true);
+  const double backupSeconds = SecondsToOpen(db, false);
+  std::mt19937 random(20261224);
+  int killedInside = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const bool restore = kill % 2 == 0;
+    if (restore) std::remove(db.c_str());
+    std::uniform_real_distribution<double> delay(0, 1.2 * (restore ? restoreSeconds : backupSeconds));
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      { SqlitePrefStore store(db); }
+      _exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(delay(random)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    killedInside += WIFSIGNALED(status);
+
+    testing::LogCapture log;
+    {
+      SqlitePrefStore store(db);
+      ASSERT_TRUE(store.Outcome() == SqlitePrefStore::OpenOutcome::Opened ||
+                  store.Outcome() == SqlitePrefStore::OpenOutcome::RestoredFromBackup)
+          << "kill " << kill << ": " << log.All();
+      ASSERT_EQ(CountBulkMismatches(store), 0) << "kill " << kill << ": " << log.All();
+    }
+    std::string backup = SqlitePrefStore::BackupPath(db);
+    ASSERT_EQ(testing::QueryText(backup, "PRAGMA integrity_check"), "ok") << "kill " << kill;
+    ASSERT_EQ(testing::QueryText(backup, "SELECT count(*) FROM entries"), std::to_string(kBulkEntries + 1))
+        << "kill " << kill;
+    ASSERT_TRUE(dir.FilesWith("damaged").empty()) << "kill " << kill << ": " << log.All();
+  }
+  std::printf("[ crash    ] %d kills during restores and backups, %d of them before the start-up ended\n",
+              kKills, killedInside);
 }
 
 }  // namespace
