@@ -541,11 +541,15 @@ void SqlitePrefStore::Commit() {
     if (!WriteBatch(commitFailing_ ? nullptr : &why)) {
       if (!commitFailing_) {
         log::Warning("The game state could not be saved to " + path_ + " (" + why + "); trying again.");
+        saveError_ = why;
       }
       commitFailing_ = true;
       return;
     }
-    if (commitFailing_) log::Info("The game state is being saved again.");
+    if (commitFailing_) {
+      log::Info("The game state is being saved again.");
+      saveError_.clear();
+    }
     commitFailing_ = false;
   }
   FinishCommit();

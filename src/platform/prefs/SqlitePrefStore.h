@@ -68,6 +68,8 @@ class SqlitePrefStore final : public CachedPrefStore {
   static std::string BackupPath(const std::string& path);
   // Whether the last commit failed (the changes stay pending and are tried again at the next commit).
   bool CommitFailing() const { return commitFailing_; }
+  // Why commits are failing (as the first failure said); empty while they go through.
+  const std::string& SaveError() const { return saveError_; }
   // How many commits (or start-up steps) have waited for a lock held by another process.
   int LockWaits() const { return lockWaits_; }
 
@@ -90,6 +92,7 @@ class SqlitePrefStore final : public CachedPrefStore {
 
   std::string path_;
   std::string damagedAside_;
+  std::string saveError_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
