@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "core/SavedStateCheck.h"
 #include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
@@ -63,9 +64,9 @@ int Main(int argc, char** argv) {
               << settings::kEdition << " edition)\n";
     return 0;
   }
-  if (options.dumpPrefs) {
+  if (options.dumpPrefs || options.checkPrefs) {
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    return DumpPrefs(dataDir, std::cout);
+    return options.dumpPrefs ? DumpPrefs(dataDir, std::cout) : CheckSavedState(dataDir, std::cout);
   }
 
   std::unique_ptr<SqlitePrefStore> store;
