@@ -10,6 +10,7 @@
 #include "combat/MonsterManager.h"
 #include "combat/TouchListener.h"
 #include "core/SoundManager.h"
+#include "core/StoreNotice.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/UiTypes.h"
 #include "play/BonfireManager.h"
@@ -26,6 +27,7 @@ void RegisterPlayTypes() {
   RegisterUiTypes();
   RegisterWorldTypes();
   SoundManager::RegisterType();
+  StoreNotice::RegisterType();
   FxManager::RegisterType();
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");
