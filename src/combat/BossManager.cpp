@@ -10,23 +10,21 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
+#include "platform/engine/Props.h"
+#include "platform/engine/Registry.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/Widget.h"
 #include "play/GameManager.h"
 
 namespace pellmoor {
 
 namespace {
 
-constexpr int kSword = 0, kLightning = 1, kFireball = 5, kPowerSword = 6, kLaser = 7, kExplosion = 8;
 constexpr int kIdleStep = 99;
-// 1 world unit in the stage root's local units (the screen is 2 world units,
-// 720 local units, tall).
+// The line a retreating boss stops at and an approaching Horned Demon starts from: 1 world unit right of
+// the centre in the stage root's local units (the screen is 2 world units, 720 local units, tall).
 constexpr float kRetreatLimitX = 400;
-
-bool IsCharged(int type) { return type == kPowerSword || type == kLaser; }
-bool IsWeapon(int type) { return type == kSword || type == kFireball; }
-bool IsLightning(int type) { return type == kLightning; }
 
 // The report's boss counters: kept in the report's own values so they outlive
 // scene reloads.
@@ -50,32 +48,28 @@ int ReportCount(const char *key) {
 
 }  // namespace
 
-BossList BossTypeOfName(std::string_view name) {
-  static constexpr std::array<std::string_view, 13> kNames = {"",
-                                                              "Skeleton Warrior",
-                                                              "Cycops",
-                                                              "Death",
-                                                              "Troll",
-                                                              "Mud Golem",
-                                                              "Troll Captain",
-                                                              "Ettin",
-                                                              "Horned Demon",
-                                                              "Gold Dragon",
-                                                              "Green Dragon",
-                                                              "Purple Dragon",
-                                                              "Red Dragon"};
-  for (std::size_t i = 1; i < kNames.size(); ++i)
-    if (kNames[i] == name) return static_cast<BossList>(i);
-  return BossList::Monster;
-}
-
 void BossManager::Describe(TypeBuilder<BossManager> &b) {
   b.Op("BossNextStep", &BossManager::BossNextStep)
       .Op("BossPreviousStep", &BossManager::BossPreviousStep)
       .Op("BossFirstStep", &BossManager::BossFirstStep)
       .Op("BossRandomStep", &BossManager::BossRandomStep)
       .Op("DisableAllEffect", &BossManager::DisableAllEffect)
-      .Op("DeathPlayer", &BossManager::DeathPlayer);
+      .Op("DeathPlayer", &BossManager::DeathPlayer)
+      .Op("BossStun", &BossManager::BossStun)
+      .Op("RecoverHp", &BossManager::RecoverHp)
+      .Op("BossBreathCharge", &BossManager::BossBreathCharge)
+      .Op("BossBreathShot", &BossManager::BossBreathShot)
+      .Op("DrawShield", &BossManager::DrawShield)
+      .Op("Halt", &BossManager::Halt)
+      .Op("UnlockHits", &BossManager::UnlockHits)
+      .Op("ResetBlockCount", &BossManager::ResetBlockCount)
+      .Op("StopRoutines", &BossManager::StopRoutines)
+      .Op("HornShotSpawn", &BossManager::StartHornShots)
+      .Op("AngleSpawn", &BossManager::StartAngelCalls)
+      .Op("BossFireSpawn", &BossManager::StartBossFire)
+      .Op("BossFireRain", &BossManager::StartFireRain);
+  // The book of patterns comes with the bosses that read it.
+  TypeRegistry::Get().Add<BossBook>("BossBook");
 }
 
 int BossManager::BossesMet() { return ReportCount("bosses_met"); }
@@ -89,12 +83,13 @@ void BossManager::OnSetData(MonsterManager &monster, const MonsterProperty &data
   BossManager *boss = monster.Object().Get<BossManager>();
   if (kind != 2) {
     // A pooled object that was a boss once is an ordinary monster now.
-    if (kind == 0 || kind == 1) monster.BossType = 0;
+    if (kind == 0 || kind == 1) monster.BossType = BossList::Monster;
     if (boss) {
       boss->StopAllRoutines();
       boss->CancelAllCalls();
       boss->DisableAllEffect();
       boss->active_ = false;
+      boss->pattern_ = nullptr;
     }
     return;
   }
@@ -104,22 +99,27 @@ void BossManager::OnSetData(MonsterManager &monster, const MonsterProperty &data
   boss->CancelAllCalls();
   boss->bKeyLock = boss->bHittLock = boss->isShiled = false;
   boss->iSelectShild = boss->tempRandom = boss->blockCount = 0;
-  monster.bossState = static_cast<int>(BossState::NORMAL);
+  monster.bossState = BossState::NORMAL;
   monster.fBossSpeed = 0.5f;
   monster.patternCounter = 0;
   boss->SetBossEffect();
   boss->CheckBoss(data);
-  boss->active_ = monster.BossType != 0;
+  boss->active_ = monster.BossType != BossList::Monster;
+  boss->pattern_ = nullptr;
   if (boss->active_) {
     CountReport("bosses_met");
     boss->appearedAt_ = boss->GetEngine().GetTime().GameTime();
     log::Info("boss " + data.name + " appears");
+    const BossBook *book = monster.Object().OwnerScene().FindComponent<BossBook>(true);
+    boss->pattern_ = book ? book->Find(monster.BossType) : nullptr;
+    if (!boss->pattern_)
+      log::Error("boss " + data.name + " has no pattern to run: it stands and takes plain hits");
   }
 }
 
-bool BossManager::RouteHit(MonsterManager &monster, int type) {
+bool BossManager::RouteHit(MonsterManager &monster, AttackType type) {
   BossManager *boss = monster.Object().Get<BossManager>();
-  if (!boss || !boss->active_ || monster.BossType == 0) return false;
+  if (!boss || !boss->active_ || !boss->pattern_ || monster.BossType == BossList::Monster) return false;
   boss->BossHitted(type);
   return true;
 }
@@ -150,11 +150,11 @@ void BossManager::OnDestroy() {
 // -----------------------------------------------------------------------------------------------
 
 void BossManager::CheckBoss(const MonsterProperty &data) {
-  monster_->BossType = static_cast<int>(BossTypeOfName(data.name));
-  if (GameManager *gm = GameManager::Instance()) gm->iBossType = monster_->BossType;
+  monster_->BossType = BossTypeOfName(data.name);
+  if (GameManager *gm = GameManager::Instance()) gm->iBossType = static_cast<int>(monster_->BossType);
 }
 
-std::array<SceneObject **, 10> BossManager::Effects() {
+std::array<SceneObject **, kBossEffectCount> BossManager::Effects() {
   return {&objBossStun,  &objDefShild,     &objWShild,     &objRShild, &objBShild,
           &objHpRecover, &objBreathCharge, &objBreathShot, &objPShild, &objBerserk};
 }
@@ -167,7 +167,7 @@ void BossManager::DestroyEffects() {
 }
 
 void BossManager::SetBossEffect() {
-  static constexpr std::array<const char *, 10> kPaths = {
+  static constexpr std::array<const char *, kBossEffectCount> kPaths = {
       "BossEffect/Boss_effect_01", "BossEffect/Boss_effect_03", "BossEffect/Boss_effect_04",
       "BossEffect/Boss_effect_05", "BossEffect/Boss_effect_06", "BossEffect/Boss_effect_07",
       "BossEffect/Boss_effect_09", "BossEffect/Boss_effect_10", "BossEffect/Boss_effect_11",
@@ -194,7 +194,9 @@ void BossManager::SetBossEffect() {
 // ------------------------------------------------------------------------------------------------
 
 void BossManager::OnFrame(float /*step*/) {
-  if (!active_ || !monster_ || monster_->IsReleasing() || monster_->BossType == 0) return;
+  if (!active_ || !pattern_ || !monster_ || monster_->IsReleasing() ||
+      monster_->BossType == BossList::Monster)
+    return;
   if (monster_->bBossDeath) return;
   const GameManager *gm = GameManager::Instance();
   if (gm && gm->bPlayerDeath) DeathPlayer();
@@ -207,14 +209,10 @@ void BossManager::DeathPlayer() {
   if (monster_) monster_->patternCounter = kIdleStep;
 }
 
-BossList BossManager::Type() const {
-  return monster_ ? static_cast<BossList>(monster_->BossType) : BossList::Monster;
-}
-BossState BossManager::State() const {
-  return monster_ ? static_cast<BossState>(monster_->bossState) : BossState::NORMAL;
-}
+BossList BossManager::Type() const { return monster_ ? monster_->BossType : BossList::Monster; }
+BossState BossManager::State() const { return monster_ ? monster_->bossState : BossState::NORMAL; }
 int BossManager::Step() const { return monster_ ? monster_->patternCounter : 0; }
-void BossManager::SetStance(BossState s) { monster_->bossState = static_cast<int>(s); }
+void BossManager::SetStance(BossState s) { monster_->bossState = s; }
 
 bool BossManager::Once() {
   if (bKeyLock) return false;
@@ -222,49 +220,20 @@ bool BossManager::Once() {
   return true;
 }
 
-void BossManager::SetBossPattern(int type) {
+void BossManager::SetBossPattern(BossList type) {
+  if (!pattern_ || pattern_->type != type) return;
   BossMove(type);
-  const int step = monster_->patternCounter;
-  switch (static_cast<BossList>(type)) {
-    case BossList::Skeleton_Warrior:
-      RunSkeletonWarrior(step);
-      break;
-    case BossList::Cycops:
-      RunCycops(step);
-      break;
-    case BossList::Death:
-      RunDeath(step);
-      break;
-    case BossList::Troll:
-      RunTroll(step);
-      break;
-    case BossList::Mud_Golem:
-      RunMudGolem(step);
-      break;
-    case BossList::Troll_Captain:
-      RunTrollCaptain(step);
-      break;
-    case BossList::Ettin:
-      RunEttin(step);
-      break;
-    case BossList::Horned_Demon:
-      RunHornedDemon(step);
-      break;
-    case BossList::Gold_Dragon:
-      RunGoldDragon(step);
-      break;
-    case BossList::Green_Dragon:
-      RunGreenDragon(step);
-      break;
-    case BossList::Purple_Dragon:
-      RunPurpleDragon(step);
-      break;
-    case BossList::Red_Dragon:
-      RunRedDragon(step);
-      break;
-    case BossList::Monster:
-      break;
+  // The movement may have changed the step: the rules are the new step's.
+  const int step = Step();
+  if (!pattern_->Knows(step)) {
+    Run(pattern_->otherSteps.everyFrame, AttackType::SWORD);
+    setBossStep(0);
+    return;
   }
+  const BossStep &s = pattern_->StepOrOther(step);
+  if (s.stance) SetStance(*s.stance);
+  if (Once()) Run(s.onEnter, AttackType::SWORD);
+  Run(s.everyFrame, AttackType::SWORD);
 }
 
 // --- Movement
@@ -289,66 +258,22 @@ void BossManager::Retreat(float factor) {
   Object().Translate({-monster_->speed * factor * dt, 0, 0});
 }
 
-void BossManager::BossMove(int type) {
-  if (monster_->monState == MonState::AIR) return;
-  const int s = monster_->patternCounter;
-  switch (static_cast<BossList>(type)) {
-    case BossList::Skeleton_Warrior:
-      if (s == 0)
-        Approach(1);
-      else if (s == 1)
-        Retreat(0.5f);
+void BossManager::BossMove(BossList /*type*/) {
+  if (!pattern_ || monster_->monState == MonState::AIR) return;
+  const BossMoveRule &m = pattern_->StepOrOther(Step()).move;
+  using K = BossMoveRule::Kind;
+  switch (m.kind) {
+    case K::None:
       break;
-    case BossList::Cycops:
-    case BossList::Ettin:
-    case BossList::Gold_Dragon:
-      if (s == 0) Approach(1);
+    case K::Approach:
+      Approach(m.byWalkingFactor ? m.factor * monster_->fBossSpeed : m.factor);
       break;
-    case BossList::Death:
-      if (s == 0)
-        Approach(1);
-      else if (s == 1)
-        Approach(4);
+    case K::Retreat:
+      Retreat(m.factor);
+      if (m.atLine && Object().LocalPosition().x >= kRetreatLimitX && CanWalk()) m.atLine->call(*this);
       break;
-    case BossList::Troll:
-      if (s == 0 || s == 1) Approach(1);
-      break;
-    case BossList::Mud_Golem:
-      if (s == 0) {
-        Approach(monster_->fBossSpeed);
-      } else if (s == 1) {
-        Retreat(1);
-        if (Object().LocalPosition().x >= kRetreatLimitX && CanWalk()) BossNextStep();
-      }
-      break;
-    case BossList::Troll_Captain:
-      if (s == 0 || s == 2)
-        Approach(1);
-      else if (s == 1)
-        Approach(1.25f);
-      break;
-    case BossList::Horned_Demon:
-      if (Object().LocalPosition().x > kRetreatLimitX) Approach(1);
-      break;
-    case BossList::Green_Dragon:
-      if (s == 0)
-        Approach(1);
-      else if (s == 1 || s == 2)
-        Retreat(1);
-      break;
-    case BossList::Purple_Dragon:
-      if (s == 0)
-        Approach(1);
-      else if (s == 1)
-        Retreat(1);
-      break;
-    case BossList::Red_Dragon:
-      if (s == 0 || s == 2 || s == 5)
-        Approach(1);
-      else if (s == 1)
-        Retreat(1);
-      break;
-    case BossList::Monster:
+    case K::FromAfar:
+      if (Object().LocalPosition().x > kRetreatLimitX) Approach(m.factor);
       break;
   }
 }
@@ -447,12 +372,11 @@ Routine BossManager::AngleSpawn() {
 }
 
 Routine BossManager::BossFireSpawn() {
-  const bool rain = Type() == BossList::Purple_Dragon || Type() == BossList::Red_Dragon;
-  if (!rain) {
-    co_await NextFrame();
-    if (GameManager *gm = GameManager::Instance()) gm->PickupBossFire(Object().Position());
-    co_return;
-  }
+  co_await NextFrame();
+  if (GameManager *gm = GameManager::Instance()) gm->PickupBossFire(Object().Position());
+}
+
+Routine BossManager::BossFireRain() {
   for (;;) {
     co_await WaitSeconds(GetEngine().GetRandom().Range(0.4f, 1.3f));
     if (State() != BossState::ATK) co_return;
@@ -460,41 +384,28 @@ Routine BossManager::BossFireSpawn() {
   }
 }
 
-Routine BossManager::BossRecoverHp(float percent) {
+Routine BossManager::BossRecoverHp(float percent, BossState stance, bool whileIn) {
+  const auto holds = [&] { return (State() == stance) == whileIn; };
   for (;;) {
     MonsterManager &m = *monster_;
     m.hp = std::min(m.hpMax, m.hp + static_cast<int>(std::trunc(percent * static_cast<float>(m.hpMax))));
     m.UpdateHpBar();
-    const BossList t = Type();
-    bool again = false;
-    if (t == BossList::Troll || t == BossList::Green_Dragon) again = State() == BossState::DEF;
-    if (t == BossList::Troll_Captain) again = State() != BossState::NORMAL;
-    if (!again) co_return;
+    if (!holds()) co_return;
     co_await WaitSeconds(0.5);
     // The stance is tested again when the wait is over, so a stance left
     // meanwhile heals no more.
-    if (t == BossList::Troll || t == BossList::Green_Dragon) {
-      if (State() != BossState::DEF) co_return;
-    } else if (State() == BossState::NORMAL) {
-      co_return;
-    }
+    if (!holds()) co_return;
   }
 }
 
-// --- Hit rules
-// --------------------------------------------------------------------------------------------
+void BossManager::StartHornShots() { StartRoutine(HornShotSpawn()); }
+void BossManager::StartAngelCalls() { StartRoutine(AngleSpawn()); }
+void BossManager::StartBossFire() { StartRoutine(BossFireSpawn()); }
+void BossManager::StartFireRain() { StartRoutine(BossFireRain()); }
+void BossManager::StopRoutines() { StopAllRoutines(); }
 
-void BossManager::Plain(int type, int option) { monster_->Hitted(type, true, option); }
-
-void BossManager::BlockCount() {
-  if (blockCount > 3) {
-    SetStance(BossState::NORMAL);
-    BossNextStep();
-    blockCount = 0;
-  } else {
-    ++blockCount;
-  }
-}
+// --- Actions and hit rules
+// --------------------------------------------------------------------------------
 
 void BossManager::DrawShield() {
   if (GetEngine().GetRandom().Range(0, 100) % 2 == 1) {
@@ -508,480 +419,105 @@ void BossManager::DrawShield() {
   }
 }
 
-void BossManager::ShieldHit(int type) {
-  if (State() == BossState::B_SHILD) {
-    if (IsWeapon(type))
-      Plain(type, 3);
-    else if (IsLightning(type))
-      Plain(type);
-  } else if (State() == BossState::R_SHILD) {
-    if (IsWeapon(type))
-      Plain(type);
-    else if (IsLightning(type))
-      Plain(type, 3);
-  }
+void BossManager::Halt() {
+  if (RigidBody *rb = Object().Get<RigidBody>()) rb->velocity = {0, 0};
+}
+void BossManager::UnlockHits() { bHittLock = false; }
+void BossManager::ResetBlockCount() { blockCount = 0; }
+
+void BossManager::Run(const std::vector<BossAction> &actions, AttackType hit) {
+  for (const BossAction &a : actions) Run(a, hit);
 }
 
-void BossManager::BossHitted(int type) {
-  if (!monster_ || monster_->bBossDeath) return;
-  const int step = monster_->patternCounter;
-  switch (Type()) {
-    case BossList::Skeleton_Warrior:
-      if (step == 0) {
-        Plain(type, 6);
-      } else if (step == 1) {
-        if (!bHittLock) {
-          BossNextStep();
-          CancelCall("BossPreviousStep");
-          bHittLock = true;
-        }
-      } else if (step == 2) {
-        Plain(type, 2);
-      } else {
-        Plain(type);
+void BossManager::Run(const BossAction &a, AttackType hit) {
+  using K = BossAction::Kind;
+  switch (a.kind) {
+    case K::Call:
+      a.operation->call(*this);
+      break;
+    case K::Hit:
+      monster_->Hitted(hit, true, a.option);
+      break;
+    case K::Stance:
+      SetStance(a.stance);
+      break;
+    case K::Step:
+      setBossStep(a.number);
+      break;
+    case K::Hide:
+      Hide(*Effects()[static_cast<std::size_t>(a.effect)]);
+      break;
+    case K::Shield:
+      BossShild(a.number < 0 ? iSelectShild : a.number);
+      break;
+    case K::After:
+      CallLater(a.operationName, a.to > a.from ? GetEngine().GetRandom().Range(a.from, a.to) : a.from);
+      break;
+    case K::Cancel:
+      CancelCall(a.operationName);
+      break;
+    case K::Recover:
+      StartRoutine(BossRecoverHp(a.amount, a.stance, a.whileStance));
+      break;
+    case K::Count:
+      if (++blockCount >= a.number) {
+        blockCount = 0;
+        Run(a.then, hit);
       }
       break;
-    case BossList::Cycops:
-      if (step == 0) {
-        const int tenth = static_cast<int>(std::trunc(static_cast<float>(monster_->hpMax) * 0.1f));
-        if (monster_->hp < monster_->tempHpMax - tenth) {
-          BossNextStep();
-          monster_->tempHpMax -= tenth;
-        }
-        Plain(type);
-      } else if (step == 1) {
-        Plain(type, IsLightning(type) ? 2 : 0);
-      } else {
-        Plain(type);
+    case K::FirstHit:
+      if (!bHittLock) {
+        bHittLock = true;
+        Run(a.then, hit);
       }
       break;
-    case BossList::Death:
-      if (step == 0) {
-        if (IsCharged(type)) {
-          Hide(objWShild);
-          BossNextStep();
-        }
-      } else {
-        Plain(type);
+    case K::HpFalls: {
+      const int part = static_cast<int>(std::trunc(static_cast<float>(monster_->hpMax) * a.amount));
+      if (monster_->hp < monster_->tempHpMax - part) {
+        Run(a.then, hit);
+        monster_->tempHpMax -= part;
       }
       break;
-    case BossList::Troll:
-      if (step == 0 && IsLightning(type)) BlockCount();
-      Plain(type);
-      break;
-    case BossList::Mud_Golem:
-      if (step == 0) {
-        if (IsCharged(type) && ++blockCount > 4) {
-          BossNextStep();
-          blockCount = 0;
-        }
-        Plain(type, 5);
-      } else {
-        Plain(type);
-      }
-      break;
-    case BossList::Troll_Captain:
-      if (step == 0) {
-        if (IsCharged(type)) BossNextStep();
-      } else if (step == 1) {
-        if (IsLightning(type)) BlockCount();
-        Plain(type);
-      } else {
-        Plain(type);
-      }
-      break;
-    case BossList::Ettin:
-      ShieldHit(type);
-      break;
-    case BossList::Horned_Demon:
-      if (step == 0) {
-        if (type == kExplosion && !bHittLock) {
-          BossNextStep();
-          bHittLock = true;
-        }
-      } else if (step == 1) {
-        if (IsLightning(type)) Plain(type, 2);
-      }
-      break;
-    case BossList::Gold_Dragon:
-      if (step == 1 && IsCharged(type)) {
-        CancelCall("BossNextStep");
-        setBossStep(0);
-        Plain(type, 5);
-      } else if (step == 2 && IsCharged(type)) {
-        CancelCall("BossFirstStep");
-        setBossStep(0);
-        Plain(type, 5);
-      } else {
-        Plain(type);
-      }
-      break;
-    case BossList::Green_Dragon:
-      if (step == 1 && IsLightning(type)) {
-        BossNextStep();
-        StartRoutine(BossFireSpawn());
-      } else if (step == 2 && IsLightning(type)) {
-        StartRoutine(BossFireSpawn());
-      }
-      Plain(type);
-      break;
-    case BossList::Purple_Dragon:
-      if (step == 0) {
-        Plain(type, 4);
-        Plain(type);
-      } else if (step == 1) {
-        if (IsLightning(type)) Plain(type);
-      } else {
-        Plain(type);
-      }
-      break;
-    case BossList::Red_Dragon:
-      if (step == 0) {
-        // The M shield takes no damage at all; only charged hits wear it down.
-        if (IsCharged(type) && ++blockCount >= 3) {
-          setBossStep(5);
-          blockCount = 0;
-          Hide(objWShild);
-        }
-      } else if (step == 2) {
-        ShieldHit(type);
-      } else if (step == 3) {
-        if (IsCharged(type)) {
-          CancelCall("BossNextStep");
-          BossRandomStep();
-        }
-        Plain(type);
-      } else if (step == 4) {
-        if (IsCharged(type)) {
-          setBossStep(5);
-          Hide(objBreathCharge);
-          Hide(objBreathShot);
-        }
-        Plain(type);
-      } else {
-        Plain(type);
-      }
-      break;
-    case BossList::Monster:
-      Plain(type);
+    }
+    case K::Faster:
+      monster_->fBossSpeed += a.amount;
       break;
   }
 }
 
-// --- Each boss's steps
-// ------------------------------------------------------------------------------------
+void BossManager::BossHitted(AttackType type) {
+  if (!monster_ || monster_->bBossDeath || !pattern_) return;
+  const BossState stance = State();
+  for (const BossHitRule &rule : pattern_->StepOrOther(Step()).hits)
+    if (rule.Matches(type, stance)) {
+      Run(rule.actions, type);
+      return;
+    }
+}
 
-void BossManager::RunSkeletonWarrior(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::DEF);
-      BossShild(4);
-      if (Once()) {
-        Hide(objBossStun);
-        CallLater("BossNextStep", 5);
-      }
-      break;
-    case 1:
-      SetStance(BossState::ATK);
-      if (Once()) {
-        Hide(objDefShild);
-        CallLater("BossPreviousStep", 1);
-      }
-      break;
-    case 2:
-      SetStance(BossState::STUN);
-      BossStun();
-      if (Once()) {
-        bHittLock = false;
-        if (RigidBody *rb = Object().Get<RigidBody>()) rb->velocity = {0, 0};
-        CallLater("BossFirstStep", 3);
-      }
-      break;
-    default:
-      setBossStep(0);
-      break;
+// --- The book of patterns
+// ---------------------------------------------------------------------------------
+
+void BossBook::Configure(const Props &props) {
+  CheckPropertyKeys(props, {"file"});
+  file_ = props.Text("file", file_);
+}
+
+void BossBook::OnCreate() {
+  patterns_.reset();
+  error_.clear();
+  const ComponentType *ops = TypeRegistry::Get().TypeOf<BossManager>();
+  const std::string text = GetEngine().GetResources().ReadText(file_);
+  try {
+    if (!ops) throw BossPatternError(file_ + ": the boss type is not registered");
+    if (text.empty()) throw BossPatternError(file_ + ": missing or empty");
+    patterns_ = BossPatterns::Parse(text, file_, *ops);
+  } catch (const BossPatternError &e) {
+    error_ = e.what();
+    log::Error(std::string("the boss patterns cannot be used: ") + error_ + "; bosses stand without them");
   }
 }
 
-void BossManager::RunCycops(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::NORMAL);
-      Hide(objBossStun);
-      bKeyLock = true;
-      break;
-    case 1:
-      SetStance(BossState::STUN);
-      BossStun();
-      if (Once()) CallLater("BossFirstStep", 2);
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
-
-void BossManager::RunDeath(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::W_SHILD);
-      BossShild(2);
-      bKeyLock = true;
-      break;
-    case 1:
-      SetStance(BossState::ATK);
-      if (Once()) CallLater("BossFirstStep", 3);
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
-
-void BossManager::RunTroll(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::DEF);
-      RecoverHp();
-      if (Once()) StartRoutine(BossRecoverHp(0.03f));
-      break;
-    case 1:
-      SetStance(BossState::NORMAL);
-      if (Once()) {
-        Hide(objHpRecover);
-        CallLater("BossFirstStep", 5);
-      }
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
-
-void BossManager::RunMudGolem(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::W_SHILD);
-      BossShild(2);
-      bKeyLock = true;
-      break;
-    case 1:
-      SetStance(BossState::ATK);
-      if (Once()) {
-        Hide(objWShild);
-        monster_->fBossSpeed += 0.5f;
-      }
-      break;
-    case 2:
-      SetStance(BossState::ATK);
-      if (Once()) CallLater("BossFirstStep", 3);
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
-
-void BossManager::RunTrollCaptain(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::W_SHILD);
-      BossShild(2);
-      RecoverHp();
-      if (Once()) StartRoutine(BossRecoverHp(0.06f));
-      break;
-    case 1:
-      SetStance(BossState::DEF);
-      RecoverHp();
-      if (Once()) Hide(objWShild);
-      break;
-    case 2:
-      SetStance(BossState::NORMAL);
-      if (Once()) {
-        Hide(objHpRecover);
-        CallLater("BossFirstStep", 10);
-      }
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
-
-void BossManager::RunEttin(int step) {
-  if (step != 0) {
-    setBossStep(0);
-    return;
-  }
-  if (Once()) {
-    DrawShield();
-    CallLater("BossFirstStep", GetEngine().GetRandom().Range(1.0f, 5.0f));
-  }
-  BossShild(iSelectShild);
-}
-
-void BossManager::RunHornedDemon(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::ATK);
-      if (Once()) {
-        Hide(objBossStun);
-        StartRoutine(HornShotSpawn());
-        StartRoutine(AngleSpawn());
-      }
-      break;
-    case 1:
-      SetStance(BossState::STUN);
-      BossStun();
-      if (Once()) {
-        CallLater("BossFirstStep", 1.5f);
-        bHittLock = false;
-        StopAllRoutines();
-      }
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
-
-void BossManager::RunGoldDragon(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::ATK);
-      if (Once()) {
-        Hide(objBreathShot);
-        Hide(objBreathCharge);
-        Hide(objBossStun);
-        CallLater("BossNextStep", GetEngine().GetRandom().Range(1.0f, 5.0f));
-      }
-      break;
-    case 1:
-      SetStance(BossState::CHARGE);
-      BossBreathCharge();
-      if (Once()) CallLater("BossNextStep", 1.8f);
-      break;
-    case 2:
-      SetStance(BossState::BREATH);
-      BossBreathShot();
-      if (Once()) CallLater("BossFirstStep", 3);
-      break;
-    case 3:
-      SetStance(BossState::STUN);
-      BossStun();
-      if (Once()) {
-        if (RigidBody *rb = Object().Get<RigidBody>()) rb->velocity = {0, 0};
-        Hide(objBreathShot);
-        Hide(objBreathCharge);
-        CallLater("BossFirstStep", 2);
-      }
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
-
-void BossManager::RunGreenDragon(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::ATK);
-      if (Once()) {
-        Hide(objHpRecover);
-        CallLater("BossNextStep", 7);
-        CallLater("BossFirstStep", 12);
-        CancelCall("BossPreviousStep");
-      }
-      break;
-    case 1:
-      SetStance(BossState::DEF);
-      RecoverHp();
-      if (Once()) StartRoutine(BossRecoverHp(0.05f));
-      break;
-    case 2:
-      SetStance(BossState::NORMAL);
-      if (Once()) {
-        Hide(objHpRecover);
-        CallLater("BossPreviousStep", 2);
-      }
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
-
-void BossManager::RunPurpleDragon(int step) {
-  switch (step) {
-    case 0:
-      SetStance(BossState::P_SHILD);
-      BossShild(3);
-      if (Once()) CallLater("BossNextStep", 7);
-      break;
-    case 1:
-      SetStance(BossState::ATK);
-      if (Once()) {
-        Hide(objPShild);
-        StartRoutine(BossFireSpawn());
-        CallLater("BossFirstStep", 7);
-      }
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
-
-void BossManager::RunRedDragon(int step) {
-  if (step != 2) {
-    Hide(objBShild);
-    Hide(objRShild);
-  }
-  if (step != 0) {
-    Hide(objWShild);
-    blockCount = 0;
-  }
-  if (step >= 0 && step <= 2) {
-    Hide(objBreathCharge);
-    Hide(objBreathShot);
-  }
-  switch (step) {
-    case 0:
-      SetStance(BossState::M_SHILD);
-      BossShild(2);
-      if (Once()) CallLater("BossRandomStep", 7);
-      break;
-    case 1:
-      SetStance(BossState::ATK);
-      if (Once()) {
-        StartRoutine(BossFireSpawn());
-        CallLater("BossRandomStep", 8);
-      }
-      break;
-    case 2:
-      if (Once()) {
-        DrawShield();
-        CallLater("BossRandomStep", 5);
-      }
-      BossShild(iSelectShild);
-      break;
-    case 3:
-      SetStance(BossState::CHARGE);
-      BossBreathCharge();
-      if (Once()) CallLater("BossNextStep", 3);
-      break;
-    case 4:
-      SetStance(BossState::BREATH);
-      BossBreathShot();
-      if (Once()) CallLater("BossRandomStep", 2);
-      break;
-    case 5:
-      SetStance(BossState::NORMAL);
-      break;
-    default:
-      setBossStep(0);
-      break;
-  }
-}
+const BossPattern *BossBook::Find(BossList type) const { return patterns_ ? patterns_->Find(type) : nullptr; }
 
 }  // namespace pellmoor

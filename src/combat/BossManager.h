@@ -1,20 +1,23 @@
-// The pattern of a boss: the stage's last monster is a MonsterManager set up as
-// kind 2, and this component, attached to the same object when that happens,
-// runs its numbered steps every frame: a stance per step, its own movement,
-// once-per-step actions, step changes scheduled as delayed calls, and the hit
-// rules that decide per stance which attacks hurt it, which bounce back to the
-// hero and which change the step. It also owns the boss effects (stun stars,
-// the shields, HP recovery, the breath) and the routines a boss runs: horn
-// shots, angel calls, fire rain and HP recovery.
+// The pattern of a boss: the stage's last monster is a MonsterManager set up as kind 2, and this
+// component, attached to the same object when that happens, runs the boss's pattern from the boss file
+// (BossPattern.h) every frame: a stance per step, its own movement, once-per-step actions, step changes
+// scheduled as delayed calls, and the hit rules that decide per stance which attacks hurt it, which
+// bounce back to the hero and which change the step. It also owns the boss effects (stun stars, the
+// shields, HP recovery, the breath) and the operations the file names for what is code: the shield draw,
+// horn shots, angel calls, boss fire and HP recovery.
 //
-// The stance, step, type and speed factor are MonsterManager's fields (the
-// contact and damage rules read them); the rest of the pattern state lives
-// here.
+// The stance, step, type and speed factor are MonsterManager's fields (the contact and damage rules read
+// them); the rest of the pattern state lives here.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "combat/BossPattern.h"
+#include "combat/CombatTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -22,40 +25,6 @@ namespace pellmoor {
 
 class MonsterManager;
 struct MonsterProperty;
-
-enum class BossList : int {
-  Monster = 0,
-  Skeleton_Warrior = 1,
-  Cycops = 2,
-  Death = 3,
-  Troll = 4,
-  Mud_Golem = 5,
-  Troll_Captain = 6,
-  Ettin = 7,
-  Horned_Demon = 8,
-  Gold_Dragon = 9,
-  Green_Dragon = 10,
-  Purple_Dragon = 11,
-  Red_Dragon = 12
-};
-
-enum class BossState : int {
-  DEF = 0,
-  ATK = 1,
-  STUN = 2,
-  NORMAL = 3,
-  M_SHILD = 4,
-  W_SHILD = 5,
-  B_SHILD = 6,
-  P_SHILD = 7,
-  R_SHILD = 8,
-  N_BACK = 9,
-  CHARGE = 10,
-  BREATH = 11
-};
-
-// The boss type of a table row's name; Monster for any name that is not a boss.
-BossList BossTypeOfName(std::string_view name);
 
 class BossManager : public Component {
  public:
@@ -67,7 +36,7 @@ class BossManager : public Component {
   static void OnSetData(MonsterManager &monster, const MonsterProperty &data, int kind);
   // The hit rules of the boss on `monster`; false when it has no pattern (an
   // ordinary hit follows).
-  static bool RouteHit(MonsterManager &monster, int type);
+  static bool RouteHit(MonsterManager &monster, AttackType type);
   // The boss on `monster` has died: its pattern, routines and effects stop.
   static void OnDeath(MonsterManager &monster);
 
@@ -81,9 +50,10 @@ class BossManager : public Component {
 
   void CheckBoss(const MonsterProperty &data);
   void SetBossEffect();
-  void SetBossPattern(int type);
-  void BossMove(int type);
-  void BossHitted(int type);
+  // The current step's rules for this frame: movement, stance, actions.
+  void SetBossPattern(BossList type);
+  void BossMove(BossList type);
+  void BossHitted(AttackType type);
 
   void BossNextStep();
   void BossPreviousStep();
@@ -101,13 +71,21 @@ class BossManager : public Component {
 
   Routine HornShotSpawn();
   Routine AngleSpawn();
+  // One boss fire on the next frame.
   Routine BossFireSpawn();
-  Routine BossRecoverHp(float percent);
+  // Boss fire every 0.4 to 1.3 s while the stance is ATK.
+  Routine BossFireRain();
+  // Heals `percent` of the maximum HP now and every 0.5 s while the stance is `stance` (whileIn) or until
+  // it is (not whileIn).
+  Routine BossRecoverHp(float percent, BossState stance, bool whileIn);
 
+  // For observers (the headless player, tests): what the boss shows.
   MonsterManager *Monster() const { return monster_; }
   BossList Type() const;
   BossState State() const;
-  int Step() const;
+  std::string_view StanceName() const { return NameOf(State()); }
+  // False while the boss file could not be used: the boss stands and takes plain hits.
+  bool HasPattern() const { return pattern_ != nullptr; }
 
   bool bKeyLock = false;
   bool bHittLock = false;
@@ -120,38 +98,53 @@ class BossManager : public Component {
               *objBreathShot = nullptr, *objPShild = nullptr, *objBerserk = nullptr;
 
  private:
+  int Step() const;
   void SetStance(BossState s);
   // True the first time the current step's once-actions are asked for; marks
   // them done.
   bool Once();
   void Show(SceneObject *effect, float up, float toward);
   static void Hide(SceneObject *effect);
-  void Plain(int type, int option = 0);
-  void DrawShield();
-  void ShieldHit(int type);
-  void BlockCount();
+  void Run(const std::vector<BossAction> &actions, AttackType hit);
+  void Run(const BossAction &a, AttackType hit);
   void Approach(float factor);
   bool CanWalk() const;
   void Retreat(float factor);
   void DestroyEffects();
-  std::array<SceneObject **, 10> Effects();
+  std::array<SceneObject **, kBossEffectCount> Effects();
 
-  void RunSkeletonWarrior(int step);
-  void RunCycops(int step);
-  void RunDeath(int step);
-  void RunTroll(int step);
-  void RunMudGolem(int step);
-  void RunTrollCaptain(int step);
-  void RunEttin(int step);
-  void RunHornedDemon(int step);
-  void RunGoldDragon(int step);
-  void RunGreenDragon(int step);
-  void RunPurpleDragon(int step);
-  void RunRedDragon(int step);
+  // Named operations the boss file refers to.
+  void DrawShield();
+  void Halt();
+  void UnlockHits();
+  void ResetBlockCount();
+  void StopRoutines();
+  void StartHornShots();
+  void StartAngelCalls();
+  void StartBossFire();
+  void StartFireRain();
 
   MonsterManager *monster_ = nullptr;
-  bool active_ = false;    // a live boss pattern (kind 2, not dead)
-  double appearedAt_ = 0;  // game time, for the log line of a beaten boss
+  const BossPattern *pattern_ = nullptr;  // from the scene's boss book; null: none to run
+  bool active_ = false;                   // a live boss (kind 2, not dead)
+  double appearedAt_ = 0;                 // game time, for the log line of a beaten boss
+};
+
+// The boss patterns of the play scene, read from the boss file when the scene is created. It sits on the
+// object the monsters live under; a file that cannot be used is logged with the file and the entry, and
+// the bosses of that scene then stand without patterns.
+class BossBook : public Component {
+ public:
+  void Configure(const Props &props) override;
+  void OnCreate() override;
+  // Null when the file could not be used.
+  const BossPattern *Find(BossList type) const;
+  const std::string &Error() const { return error_; }
+
+ private:
+  std::string file_ = "tables/boss.json";
+  std::optional<BossPatterns> patterns_;
+  std::string error_;
 };
 
 }  // namespace pellmoor

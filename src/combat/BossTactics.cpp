@@ -20,7 +20,9 @@ BossManager* BossInReach(float reach) {
   for (SceneObject* m : gm->stagePool->Children()) {
     if (!m->ActiveSelf() || m->Name() != "Monster(Clone)") continue;
     auto* boss = m->Get<BossManager>();
-    if (!boss || !boss->Monster() || boss->Monster()->BossType == 0 || boss->Monster()->bBossDeath) continue;
+    if (!boss || !boss->Monster() || boss->Monster()->BossType == BossList::Monster ||
+        boss->Monster()->bBossDeath)
+      continue;
     const float dx = m->LocalPosition().x - heroX;
     if (dx > -40 && dx < reach) return boss;
   }

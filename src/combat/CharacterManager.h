@@ -1,11 +1,12 @@
 // The hero: the one CharacterManager of the play scene, on the object "Character". It keeps a fixed
-// place near the left of the screen; running means the world scrolls toward it. This file holds the
-// hero's state, go and stop, the speed modes that set the world's speed, its idle frames, its set-up and
-// its per-frame work.
+// place near the left of the screen; running means the world scrolls toward it.
 //
-// Its attacks (sword swing, fireball, charged attacks, lightning, air attack), the mana that the lightning
-// costs, the timed boosts, the damage it takes, potions, the protection shield and its death are here too;
-// the numbers behind them are HeroStats' and DamageRules'.
+// CharacterManager.cpp holds its set-up, go and stop, the speed modes that set the world's speed, its idle
+// frames, its per-frame work and its attributes. CharacterManagerFight.cpp holds the attacks (sword
+// swing, fireball, charged attacks, lightning, air attack) and their targets, the mana the lightning
+// costs, the timed boosts, the damage it takes, the protection shield and its death.
+// CharacterManagerKit.cpp holds the starting kits, potions, counters and saving. The numbers behind them
+// are HeroStats' and DamageRules'.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -31,6 +32,56 @@ class Label;
 class Sprite;
 
 enum class CharState : std::uint8_t { READY = 0, MOVE = 1, HIT = 2, DEAD = 3, RUN = 4 };
+
+// The hero's fight state: attack timers, the attacks asked for and the fight figures of the run report.
+struct HeroFight {
+  float fireballTime = 0;  // game time of the last fireball
+  float swordTime = 0;     // game time of the last sword swing
+  float displayTime = 0;   // when the mini HP bar was last shown
+  bool isAutoAttack = false;
+  bool isManaCharge = false;          // the mana refill runs
+  int attackRequests = 0;             // attacks asked for, refused ones too
+  std::vector<SceneObject*> targets;  // what the last target query found
+  long long damageDealt = 0;
+  long long damageTaken = 0;
+  int kills = 0;
+  int deaths = 0;
+};
+
+// What the hero carries: gems, keys and the two potions.
+struct HeroKit {
+  Guarded<int> keyCount{0};
+  Guarded<int> gemCount{0};
+  Guarded<int> hpPotionCount{1};
+  Guarded<int> manaPotionCount{1};
+};
+
+// The equipment worn in the seven slots, by item identifier.
+struct HeroGear {
+  int weaponID = 2000, armorID = 2500, helmetID = 2520, pantsID = 2538, shieldID = 2558, shoesID = 2580,
+      glovesID = 2591;
+
+  // A new story game's kit and a new endless run's (the endless one keeps the pants worn).
+  void StoryStart(bool sorcerer);
+  void EndlessStart(bool sorcerer);
+};
+
+// The hero's saved record: the slot prefix of its keys and the equipment it wears.
+struct HeroRecord {
+  std::string slotPrefix = "Slot0_";
+  HeroGear gear;
+
+  std::string Key(std::string_view name) const;
+};
+
+// The standing hero's two idle frames, and the season's look.
+struct HeroLook {
+  std::array<PictureId, 2> aniTexture{};
+  float delayTime = 0;
+  int aniKey = 0;
+  bool bLunarEvent = false;
+  Vec3 sizeEffect{0.5f, 0.5f, 0.5f};  // the jump dust's scale
+};
 
 class CharacterManager : public Component {
  public:
@@ -62,36 +113,34 @@ class CharacterManager : public Component {
   void CheckState();
   void ClickGoStop();
   void OnPressGo();
-  void OnReleaseGo() {}
   // The ground's speed becomes x / 10 and the background's ratio x 0.1; every world object follows.
   void SetSpeed(float x, float ratio);
-  void ClickSpeed1x();
-  void ClickSpeed2x();
-  void ClickSpeed3x();
+  void ClickSpeed1x() { ClickSpeed(kSpeed1x, 1); }
+  void ClickSpeed2x() { ClickSpeed(kSpeed2x, 2); }
+  void ClickSpeed3x() { ClickSpeed(kSpeed3x, 3); }
   // 30 while the run speed toggle's tick is shown, else 15.
   void SetSpeedCheck();
   void ReviveAnimation();
   void OnReviveEffect();
   void PlayJumpEffect();
-  void ActiveTutorialStart();
   // One step of the two idle frames.
   void AnimateIdle(float step);
 
-  // --- Attributes, counters and saving (simple for now) ----------------------------------------------
-  int GetGem() const { return gemCount.Get(); }
+  // --- Counters, HP and MP, saving ------------------------------------------------------------------
+  int GetGem() const { return kit_.gemCount.Get(); }
   void SetGem(int n);
   void AddGem(int n);
-  int GetKey() const { return keyCount.Get(); }
+  int GetKey() const { return kit_.keyCount.Get(); }
   void SetKey(int n);
   void AddKey(int n);
-  int GetHPPotion() const { return hpPotionCount.Get(); }
-  int GetManaPotion() const { return manaPotionCount.Get(); }
+  int GetHPPotion() const { return kit_.hpPotionCount.Get(); }
+  int GetManaPotion() const { return kit_.manaPotionCount.Get(); }
   void AddHPPotion(int n);
   void AddManaPotion(int n);
-  int GetCurHP() const { return curHp.Get(); }
-  int GetHPMax() const { return hpMax.Get(); }
-  int GetCurMP() const { return curMp.Get(); }
-  int GetMPMax() const { return mpMax.Get(); }
+  int GetCurHP() const { return sheet_.curHp.Get(); }
+  int GetHPMax() const { return sheet_.hpMax.Get(); }
+  int GetCurMP() const { return sheet_.curMp.Get(); }
+  int GetMPMax() const { return sheet_.mpMax.Get(); }
   // Heals `rate` per cent of the maximum, capped at the maximum.
   void HealHP(int rate, bool bFx = false);
   void HealMana(int rate, bool bFx = false);
@@ -115,25 +164,25 @@ class CharacterManager : public Component {
   void UpDex() { Up(Attribute::DEX); }
   void UpInt() { Up(Attribute::INT); }
   void UpEnd() { Up(Attribute::END); }
-  int GetStr() const { return str.Get(); }
-  int GetDex() const { return dex.Get(); }
-  int GetInt() const { return intel.Get(); }
-  int GetEnd() const { return end.Get(); }
-  void SetStr(int n) { str.Set(n); }
-  void SetDex(int n) { dex.Set(n); }
-  void SetInt(int n) { intel.Set(n); }
-  void SetEnd(int n) { end.Set(n); }
-  void SetHPMax(int n) { hpMax.Set(n); }
-  void SetMPMax(int n) { mpMax.Set(n); }
-  int GetRateCritical() const { return rateCritical; }
-  void SetRateCritical(int n) { rateCritical = n; }
+  int GetStr() const { return sheet_.str.Get(); }
+  int GetDex() const { return sheet_.dex.Get(); }
+  int GetInt() const { return sheet_.intel.Get(); }
+  int GetEnd() const { return sheet_.end.Get(); }
+  void SetStr(int n) { sheet_.str.Set(n); }
+  void SetDex(int n) { sheet_.dex.Set(n); }
+  void SetInt(int n) { sheet_.intel.Set(n); }
+  void SetEnd(int n) { sheet_.end.Set(n); }
+  void SetHPMax(int n) { sheet_.hpMax.Set(n); }
+  void SetMPMax(int n) { sheet_.mpMax.Set(n); }
+  int GetRateCritical() const { return sheet_.rateCritical; }
+  void SetRateCritical(int n) { sheet_.rateCritical = n; }
   int GetNormalAtk();
-  int GetSkillAtk() const { return skillAtk; }
+  int GetSkillAtk() const { return sheet_.skillAtk; }
   // All four attributes back to 0.
   void Init();
   int GetMaxLevel() {
-    maxLevel = kMaxAttributeLevel;
-    return maxLevel;
+    sheet_.maxLevel = kMaxAttributeLevel;
+    return sheet_.maxLevel;
   }
   void SetHPPotion(int n);
   void SetManaPotion(int n);
@@ -144,12 +193,12 @@ class CharacterManager : public Component {
   HeroAttributes Attributes() const;
   void UpdateHpBar();
   void UpdateMpBar();
-  void SetCurHP(int n) { curHp.Set(n); }
-  void SetCurMP(int n) { curMp.Set(n); }
+  void SetCurHP(int n) { sheet_.curHp.Set(n); }
+  void SetCurMP(int n) { sheet_.curMp.Set(n); }
   void AddCurHP(int value);
   int GetMinNoramlAtk() const;
   int GetMaxNormalAtk() const;
-  int GetBombAtk() const { return 300 * dex.Get() + 300; }
+  int GetBombAtk() const { return 300 * sheet_.dex.Get() + 300; }
   // The hero's side of a hit on a monster, as it stands now.
   HeroStrike Strike() const;
 
@@ -167,8 +216,8 @@ class CharacterManager : public Component {
   bool UsedMana();
   void AttackMonsterAir();
   void ExplosionAttack(SceneObject* obj);
-  void OnAutoAttack() { isAutoAttack = true; }
-  void OffAutoAttack() { isAutoAttack = false; }
+  void OnAutoAttack() { fight_.isAutoAttack = true; }
+  void OffAutoAttack() { fight_.isAutoAttack = false; }
   std::vector<SceneObject*>& GetSkillTargetMonster();
   std::vector<SceneObject*>& GetExplosionTargetMonster(const SceneObject* obj);
   std::vector<SceneObject*>& GetAirTargetMonster();
@@ -209,46 +258,36 @@ class CharacterManager : public Component {
   // reach.
   void AutoAttack();
 
-  // --- Fields ----------------------------------------------------------------------------------------
+  // --- Read by the run report, the headless player and tests ----------------------------------------
+  int AttackRequests() const { return fight_.attackRequests; }
+  const HeroFight& Fight() const { return fight_; }
+  const HeroSheet& Sheet() const { return sheet_; }
+  const HeroRecord& Record() const { return record_; }
+  const ArtifactAbility& Ability() const { return sheet_.ability; }
+  // Monsters count what the hero did to them.
+  void CountDamageDealt(long long damage) { fight_.damageDealt += damage; }
+  void CountKill() { ++fight_.kills; }
+  // The tints of the chosen speed button and of the others.
+  static constexpr Color kActiveTint{0.3254902f, 0.654902f, 0.67058825f, 1};
+  static constexpr Color kIdleTint{1, 1, 1, 1};
+
+  // --- Set by the scene --------------------------------------------------------------------------------
   CharState charState = CharState::MOVE;
+  float aniSpeed = kIdleFrameSeconds;  // seconds per idle frame
+  int mpCost = 30;                     // mana of one lightning
+  // The hero's parts and effects.
   SceneObject* objMiniHpBar = nullptr;
   SceneObject* objWeapon = nullptr;
   SceneObject* objShield = nullptr;
-  SceneObject* objShieldEffect = nullptr;
+  SceneObject* objShieldEffect = nullptr;  // shown while the protection lasts
   SceneObject* objReviveEffect = nullptr;
   SceneObject* objRunEffect = nullptr;  // shown while the run boost lasts
-  std::array<PictureId, 2> aniTexture{};
-  float aniSpeed = kIdleFrameSeconds;
-  float delayTime = 0;
-  int aniKey = 0;
-  float displayTime = 0;
-  float fireballTime = 0;
-  float swordTime = 0;
-  bool isAutoAttack = false;
-  Vec3 sizeEffect{0.5f, 0.5f, 0.5f};
-  Color activeColor{0.3254902f, 0.654902f, 0.67058825f, 1};
-  Color disableColor{1, 1, 1, 1};
-  std::string saveTempString = "Slot0_";
-  // Attacks the hero has been asked for (the headless driver and tests read it).
-  int attackRequests = 0;
-  // Attacks and skills.
-  int mpCost = 30;
-  SceneObject* objCoolTime = nullptr;  // the skill button
-  bool isManaCharge = false;
   SceneObject* objChargeEffect = nullptr;
   SceneObject* objPowerEffect = nullptr;
   SceneObject* objSpeedEffect = nullptr;
   SceneObject* objCharacterDialogue = nullptr;
-  // What the equipment's options and the worn artifacts add (all 0 until those are worn).
-  EquipmentOptions options;
-  ArtifactAbility ability;
-  std::vector<SceneObject*> targets;  // what the last target query found
-  // Fight figures of the run report.
-  long long damageDealt = 0;
-  long long damageTaken = 0;
-  int kills = 0;
-  int deaths = 0;
-
+  SceneObject* objCoolTime = nullptr;  // the skill button
+  // The status panel: bars and counters.
   Sprite* hpBar = nullptr;
   Sprite* miniHpBar = nullptr;
   Sprite* mpBar = nullptr;
@@ -258,23 +297,9 @@ class CharacterManager : public Component {
   Label* keyLabel = nullptr;
   Label* hpPotionLabel = nullptr;
   Label* manaPotionLabel = nullptr;
-  Guarded<int> str{0}, dex{0}, intel{0}, end{0};
-  int normalAtk = 25;
-  int skillAtk = 25;
-  int def = 20;
-  Guarded<int> curHp{100}, hpMax{100}, curMp{100}, mpMax{100};
-  int rateCritical = 5;
-  Guarded<int> keyCount{0};
-  Guarded<int> gemCount{0};
-  Guarded<int> hpPotionCount{1};
-  Guarded<int> manaPotionCount{1};
-  int maxLevel = 10;
-  bool bLunarEvent = false;
-  // Equipment identifiers of the seven slots.
-  int weaponID = 2000, armorID = 2500, helmetID = 2520, pantsID = 2538, shieldID = 2558, shoesID = 2580,
-      glovesID = 2591;
 
  private:
+  void ClickSpeed(float x, int button);
   void TintSpeedButtons(int chosen);
   void UpdateCounterLabels();
   void PlayClip(const char* clip);
@@ -283,15 +308,32 @@ class CharacterManager : public Component {
   void PlaySound(std::string_view name, float volume = 0.65f);
   SceneObject* PlayFx(std::string_view name, Vec3 world, float seconds, float z = -5);
   bool CanAttack() const;
+  bool CanDrink(const Guarded<int>& cur, const Guarded<int>& max, const char* fullKey,
+                const Guarded<int>& potions);
   void SetSkillButton(bool enabled);
   Routine ManaCharge();
   void Up(Attribute a);
   void ScheduleBoostEnd(const char* endOp);
+  // Shows a timed effect: again while shown, its end is dropped to be set anew and no sound plays.
+  void ShowTimedEffect(SceneObject* effect, const char* endOp, std::string_view sound);
 
   static CharacterManager* instance_;
+  HeroSheet sheet_;
+  HeroFight fight_;
+  HeroKit kit_;
+  HeroRecord record_;
+  HeroLook look_;
   bool loaded_ = false;  // the attributes have been applied once
   Animator* animator_ = nullptr;
   Drawable* body_ = nullptr;
+
+ public:
+  // Still read and written as fields by the monsters, the controller's drops and older tests; the
+  // accessors above replace them.
+  ArtifactAbility& ability = sheet_.ability;
+  long long& damageDealt = fight_.damageDealt;
+  int& kills = fight_.kills;
+  const int& attackRequests = fight_.attackRequests;
 };
 
 }  // namespace pellmoor

@@ -2,6 +2,7 @@
 // state, the ten attack types and seven hit options through which every attack tells a monster how it is
 // hit, and the abilities of the worn artifacts that the combat formulas read.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace pellmoor {
@@ -34,6 +35,45 @@ enum class HitOption : int {
   SHIELDED = 5,                   // a quarter of the damage
   IMMUNE = 6,                     // a floating 0 and no damage
 };
+
+// Which boss a monster is: the boss row's name selects it; Monster for every other monster.
+enum class BossList : int {
+  Monster = 0,
+  Skeleton_Warrior = 1,
+  Cycops = 2,
+  Death = 3,
+  Troll = 4,
+  Mud_Golem = 5,
+  Troll_Captain = 6,
+  Ettin = 7,
+  Horned_Demon = 8,
+  Gold_Dragon = 9,
+  Green_Dragon = 10,
+  Purple_Dragon = 11,
+  Red_Dragon = 12
+};
+
+// A boss's stance; NORMAL when a boss is created.
+enum class BossState : int {
+  DEF = 0,
+  ATK = 1,
+  STUN = 2,
+  NORMAL = 3,
+  M_SHILD = 4,
+  W_SHILD = 5,
+  B_SHILD = 6,
+  P_SHILD = 7,
+  R_SHILD = 8,
+  N_BACK = 9,
+  CHARGE = 10,
+  BREATH = 11
+};
+
+inline constexpr std::size_t kAttackTypeCount = 10;
+// The one range check of attack types: a value cast from anything else may be none.
+constexpr bool IsAttackType(AttackType t) {
+  return static_cast<int>(t) >= 0 && static_cast<std::size_t>(t) < kAttackTypeCount;
+}
 
 constexpr int ToInt(AttackType t) { return static_cast<int>(t); }
 constexpr int ToInt(HitOption o) { return static_cast<int>(o); }

@@ -43,8 +43,7 @@ MonsterHit MonsterHitted(AttackType type, HitOption iOption, const HeroStrike& h
   MonsterHit hit;
   hit.type = type;
   hit.hpAfter = mon.hp;
-  const int t = ToInt(type);
-  if (mon.monState == MonState::DEAD || hero.heroDead || t < 0 || t > 9) {
+  if (mon.monState == MonState::DEAD || hero.heroDead || !IsAttackType(type)) {
     hit.ignored = true;
     return hit;
   }

@@ -40,7 +40,7 @@ HeroStrike MakeHeroStrike(const HeroAttributes& hero, const ITEM& weapon, const 
 // The monster's side of the hit.
 struct MonsterTarget {
   MonState monState = MonState::READY;
-  bool isBoss = false;         // BossType != 0 (such hits come through the boss hit rules)
+  bool isBoss = false;         // a boss (such hits come through the boss hit rules)
   bool isHornedDemon = false;  // the boss that lightning hurts 1000 more
   float scaleX = 128;          // size: 128 normal, 192 elite, 256 boss
   int p_def = 0;

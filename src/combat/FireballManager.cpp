@@ -42,7 +42,7 @@ void FireballManager::OnTrigger(SceneObject& other) {
     if (SoundManager* sound = SoundManager::Instance())
       sound->Play_Effect_Sound(kHitSounds[GetEngine().GetRandom().Range(1, 4)], false, 0.65f);
     DeactiveFireball();
-    monster->Hitted(ToInt(AttackType::FIREBALL));
+    monster->Hitted(AttackType::FIREBALL);
   } else if (other.CompareTag("Deco") || other.CompareTag("deco")) {
     DeactiveFireball();
     if (auto* deco = other.Get<DecoManager>()) deco->DropCoin(0);

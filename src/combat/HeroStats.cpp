@@ -153,7 +153,7 @@ UpResult HeroAttributes::Up(Attribute a, const CharacterTable& charArray, int ge
   result.level = Level(a);
   // A table without the next row cannot price it: the level is as high as it goes.
   if (n >= kMaxAttributeLevel || n + 1 >= static_cast<int>(charArray.size())) return result;
-  const CharacterProperty& next = charArray[static_cast<std::size_t>(n + 1)];
+  const CharacterProperty& next = charArray[static_cast<std::size_t>(n) + 1];
   result.price = Price(next, a);
   if (std::int64_t{gemCount} - result.price < 0) {
     result.outcome = UpOutcome::NO_GEM;
@@ -245,5 +245,42 @@ int AddKey(int keyCount, int n) {
 }
 
 int AddGem(int gemCount, int n) { return ClampToInt(std::int64_t{gemCount} + n); }
+
+HeroAttributes HeroSheet::Plain() const {
+  HeroAttributes a;
+  a.str = str.Get();
+  a.dex = dex.Get();
+  a.intel = intel.Get();
+  a.end = end.Get();
+  a.normalAtk = normalAtk;
+  a.skillAtk = skillAtk;
+  a.curHp = curHp.Get();
+  a.hpMax = hpMax.Get();
+  a.curMp = curMp.Get();
+  a.mpMax = mpMax.Get();
+  a.rateCritical = rateCritical;
+  return a;
+}
+
+void HeroSheet::Take(const HeroAttributes& a) {
+  str.Set(a.str);
+  dex.Set(a.dex);
+  intel.Set(a.intel);
+  end.Set(a.end);
+  normalAtk = a.normalAtk;
+  skillAtk = a.skillAtk;
+  rateCritical = a.rateCritical;
+  hpMax.Set(a.hpMax);
+  mpMax.Set(a.mpMax);
+  curHp.Set(a.curHp);
+  curMp.Set(a.curMp);
+}
+
+void HeroSheet::SetLevels(int level) {
+  str.Set(level);
+  dex.Set(level);
+  intel.Set(level);
+  end.Set(level);
+}
 
 }  // namespace pellmoor

@@ -11,6 +11,7 @@
 
 #include "combat/CombatTypes.h"
 #include "core/DataTables.h"
+#include "core/Guarded.h"
 #include "play/Economy.h"
 
 namespace pellmoor {
@@ -128,6 +129,27 @@ struct HeroAttributes {
   // Heals trunc(rate × maximum / 100), capped at the maximum; returns the points actually gained.
   int HealHP(int rate);
   int HealMana(int rate);
+};
+
+// The hero's attributes and growth as the hero component keeps them: the valuable numbers guarded in
+// memory, beside what the worn equipment and artifacts add. HeroAttributes is the plain copy the rules
+// work on.
+struct HeroSheet {
+  Guarded<int> str{0}, dex{0}, intel{0}, end{0};
+  Guarded<int> curHp{100}, hpMax{100}, curMp{100}, mpMax{100};
+  int normalAtk = 25;
+  int skillAtk = 25;
+  int def = 20;
+  int rateCritical = 5;
+  int maxLevel = 10;
+  EquipmentOptions options;  // all 0 until equipment is worn
+  ArtifactAbility ability;   // all 0 until artifacts are worn
+
+  HeroAttributes Plain() const;
+  // Writes back what the rules computed from Plain(): levels, attacks, critical chance, HP and MP.
+  void Take(const HeroAttributes& a);
+  // All four attribute levels to `level`.
+  void SetLevels(int level);
 };
 
 // The defence: the summed defence (data1) of the armor, helmet, pants, shoes and shield rows, raised by the

@@ -162,7 +162,7 @@ void MonsterManager::OnFrame(float step) {
   Land();
   KeepFieldInOrder();
   const GameManager* gm = GameManager::Instance();
-  if (BossType > 0) {
+  if (BossType != BossList::Monster) {
     // The boss patterns come with the bosses; a boss never walks by the rule below.
     if (gm && gm->bPlayerDeath) patternCounter = 99;
     return;
@@ -189,7 +189,7 @@ void MonsterManager::KeepFieldInOrder() {
   if (!rb_) return;
   Random& rnd = GetEngine().GetRandom();
   const float x = Object().LocalPosition().x;
-  if (BossType > 0 && x < -90) rb_->AddForce({static_cast<float>(rnd.Range(50, 150)), 0});
+  if (BossType != BossList::Monster && x < -90) rb_->AddForce({static_cast<float>(rnd.Range(50, 150)), 0});
   if (x < -130) rb_->AddForce({static_cast<float>(rnd.Range(30, 60)), 0});
   if (x > 670 && monState != MonState::AIR) rb_->velocity = {0, 0};
 }
@@ -200,32 +200,31 @@ void MonsterManager::OnTrigger(SceneObject& other) {
   GameManager* gm = GameManager::Instance();
   const float otherX = other.LocalPosition().x;
   if (other.CompareTag("Character")) {
-    constexpr int kSkeletonWarrior = 1;
-    const int s = BossType == kSkeletonWarrior && bossState == 0 ? 1 : 0;
+    const int s = BossType == BossList::Skeleton_Warrior && bossState == BossState::DEF ? 1 : 0;
     hero->Hitted(MonsterContactAttack(atk, GetEngine().GetRandom()), false, s);
     if (hero->IsRunBoost()) {
-      Hitted(ToInt(AttackType::SWORD));
+      Hitted(AttackType::SWORD);
       PlayHitEffect(0.6f);
     }
   } else if (other.CompareTag("sword") || other.CompareTag("power_sword")) {
     if (other.CompareTag("sword"))
-      Hitted(ToInt(AttackType::SWORD));
+      Hitted(AttackType::SWORD);
     else if (otherX < 700)
-      Hitted(ToInt(AttackType::POWER_SWORD));
+      Hitted(AttackType::POWER_SWORD);
     if (otherX < 700) {
       PlayHitEffect(0.61f);
       if (gm) gm->Vibrate(0.5f, 0.1f, true);
     }
   } else if (other.CompareTag("laser")) {
     if (otherX < 700) {
-      Hitted(ToInt(AttackType::LASER));
+      Hitted(AttackType::LASER);
       PlayHitEffect(0.6f);
       if (gm) gm->Vibrate(0.5f, 0.1f, true);
     }
   } else if (other.CompareTag("explosion")) {
-    Hitted(ToInt(AttackType::EXPLOSION));
+    Hitted(AttackType::EXPLOSION);
   } else if (other.CompareTag("bomb")) {
-    Hitted(ToInt(AttackType::BOMB));
+    Hitted(AttackType::BOMB);
   }
 }
 
@@ -246,26 +245,24 @@ void MonsterManager::ShowMiniHpBar() {
   displayTime = static_cast<float>(GetEngine().GetTime().GameTime());
 }
 
-void MonsterManager::Hitted(int type, bool isBoss, int iOption) {
+void MonsterManager::Hitted(AttackType type, bool isBoss, HitOption iOption) {
   CharacterManager* hero = CharacterManager::Instance();
   GameManager* gm = GameManager::Instance();
   if (!hero || !gm || releasing_ || !Object().ActiveInScene()) return;
   if (monState == MonState::DEAD || hero->IsDead()) return;
-  if (type < 0 || type > 9) return;
   // A boss's stance decides the hit option: its hit rules call back with isBoss true.
-  if (BossType != 0 && !isBoss && BossManager::RouteHit(*this, type)) return;
+  if (BossType != BossList::Monster && !isBoss && BossManager::RouteHit(*this, type)) return;
   MonsterTarget target;
   target.monState = monState;
-  target.isBoss = BossType != 0;
-  target.isHornedDemon = BossType == kHornedDemon;
+  target.isBoss = BossType != BossList::Monster;
+  target.isHornedDemon = BossType == BossList::Horned_Demon;
   target.scaleX = std::abs(Object().LocalScale().x);
   target.p_def = p_def;
   target.m_def = m_def;
   target.hp = hp;
   target.hpMax = hpMax;
   Random& rnd = GetEngine().GetRandom();
-  const MonsterHit hit = MonsterHitted(static_cast<AttackType>(type), static_cast<HitOption>(iOption),
-                                       hero->Strike(), target, rnd);
+  const MonsterHit hit = MonsterHitted(type, iOption, hero->Strike(), target, rnd);
   if (hit.ignored) return;
   const double now = GetEngine().GetTime().GameTime();
 
@@ -322,13 +319,13 @@ void MonsterManager::Knockback(int kind) {
 }
 
 void MonsterManager::AirAttack() {
-  if (GetEngine().GetTime().TimeScale() != 0) Hitted(ToInt(AttackType::AIR_ATTACK));
+  if (GetEngine().GetTime().TimeScale() != 0) Hitted(AttackType::AIR_ATTACK);
 }
 
 void MonsterManager::OnPress(bool isDown) {
   if (!isDown || GetEngine().GetTime().TimeScale() == 0) return;
   if (monState == MonState::AIR)
-    Hitted(ToInt(AttackType::AIR_ATTACK));
+    Hitted(AttackType::AIR_ATTACK);
   else
     ShowMiniHpBar();
 }
@@ -386,7 +383,7 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (c > gm->GetMaxKill()) gm->SetMaxKill(c);
   gm->AddKillMonster();
   ++hero->kills;
-  if (BossType != 0) {
+  if (BossType != BossList::Monster) {
     BossManager::OnDeath(*this);
     bBossDeath = true;
     patternCounter = 99;

@@ -48,8 +48,8 @@ class MonsterManager : public Component {
   // Back into the monster pool on the next frame.
   void DeactiveMonster();
   Routine MonsterPushGO(ScenePool& pool, SceneObject* obj, float waitSecond);
-  // A hit by attack type (0..9). A boss's hit rules call back with isBoss true and their hit option.
-  void Hitted(int type, bool isBoss = false, int iOption = 0);
+  // A hit by attack type. A boss's hit rules call back with isBoss true and their hit option.
+  void Hitted(AttackType type, bool isBoss = false, HitOption iOption = HitOption::PLAIN);
   // Into the air: kind 0 a sword knock-back, 1 the lightning's, 2 the air attack's small one.
   void Knockback(int kind);
   void AirAttack();
@@ -68,10 +68,9 @@ class MonsterManager : public Component {
   int tempHpMax = 0;
   int drop_money = 0;
   bool isElite = false;
-  int BossType = 0;
-  int bossState = 3;  // the boss's stance: 0 DEF ... 3 NORMAL (the boss work names them)
+  BossList BossType = BossList::Monster;
+  BossState bossState = BossState::NORMAL;
   bool bBossDeath = false;
-  static constexpr int kHornedDemon = 8;
   int patternCounter = 0;
   float fBossSpeed = 0.5f;
   std::array<PictureId, 2> aniTexture{};

@@ -86,7 +86,7 @@ bool Md5Hex(std::string_view text, char (&out)[32]) {
     return false;
   }
   static constexpr char kHex[] = "0123456789abcdef";
-  for (unsigned int i = 0; i < 16; ++i) {
+  for (std::size_t i = 0; i < 16; ++i) {
     out[2 * i] = kHex[digest[i] >> 4];
     out[2 * i + 1] = kHex[digest[i] & 15];
   }

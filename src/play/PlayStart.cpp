@@ -14,7 +14,32 @@ namespace pellmoor {
 
 namespace {
 std::unique_ptr<AutoPlayer> g_player;
+
+// "--name N" or "--name=N" at args[i], a whole number from `low` to `high`; moves i past a separate value.
+bool TakeNumber(const std::vector<std::string>& args, std::size_t& i, std::string_view name, int low,
+                int high, std::string_view what, int& out, std::string& error) {
+  const std::string& a = args[i];
+  std::string value;
+  if (a == name) {
+    if (i + 1 >= args.size()) {
+      error = std::string(name) + " needs " + std::string(what);
+      return false;
+    }
+    value = args[++i];
+  } else {
+    value = a.substr(name.size() + 1);
+  }
+  int n = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (ec != std::errc() || end != value.data() + value.size() || n < low || n > high) {
+    error = std::string(name) + ": '" + value + "' is not " + std::string(what);
+    return false;
+  }
+  out = n;
+  return true;
 }
+
+}  // namespace
 
 bool TakePlayFlags(std::vector<std::string>& args, PlayFlags& flags, std::string& error) {
   std::vector<std::string> rest;
@@ -40,23 +65,13 @@ bool TakePlayFlags(std::vector<std::string>& args, PlayFlags& flags, std::string
         return false;
       }
     } else if (a == "--stage" || a.starts_with("--stage=")) {
-      std::string value;
-      if (a == "--stage") {
-        if (i + 1 >= args.size()) {
-          error = "--stage needs a stage number from 1 to 12";
-          return false;
-        }
-        value = args[++i];
-      } else {
-        value = a.substr(8);
-      }
-      int n = 0;
-      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-      if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > prefkeys::kStageCount) {
-        error = "--stage: '" + value + "' is not a stage number from 1 to 12";
+      if (!TakeNumber(args, i, "--stage", 1, prefkeys::kStageCount, "a stage number from 1 to 12", out.stage,
+                      error))
         return false;
-      }
-      out.stage = n;
+    } else if (a == "--slot" || a.starts_with("--slot=")) {
+      if (!TakeNumber(args, i, "--slot", 0, prefkeys::kSlotCount - 1, "a save slot from 0 to 2", out.slot,
+                      error))
+        return false;
     } else {
       rest.push_back(a);
     }
@@ -70,16 +85,23 @@ std::string PlayFlagsUsage() {
   return "Play:\n"
          "  --stage N     start on stage N (1 to 12)\n"
          "  --endless     play the endless mode\n"
-         "  --hero H      play the knight or the sorcerer (slot 0)\n"
+         "  --hero H      play the knight or the sorcerer\n"
+         "  --slot N      play on save slot N (0 to 2; default 0)\n"
          "  --autoplay    let a simple player press go and attack (headless runs)\n";
 }
 
 void WriteRunChoice(const PlayFlags& flags) {
-  SecurePrefs::SetInt(prefkeys::kSlotPos, 0);
+  SecurePrefs::SetInt(prefkeys::kSlotPos, flags.slot);
   if (flags.stage > 0) SecurePrefs::SetInt(prefkeys::kStagePos, flags.stage - 1);
   SecurePrefs::SetString(prefkeys::kGameMode, flags.endless ? prefkeys::kModeEndless : prefkeys::kModeStory);
   // The hero the menu's character choice would have written for the slot.
-  if (flags.hero > 0) SecurePrefs::SetInt(prefkeys::SlotKey(0, prefkeys::slot::kSelectCharacter), flags.hero);
+  if (flags.hero > 0)
+    SecurePrefs::SetInt(prefkeys::SlotKey(flags.slot, prefkeys::slot::kSelectCharacter), flags.hero);
+}
+
+std::string PlayLanguage(const std::string& systemLanguage, const std::string& chineseFont) {
+  if (systemLanguage != "Chinese") return systemLanguage;
+  return chineseFont == prefkeys::kChineseTraditional ? "ChineseTraditional" : "ChineseSimplified";
 }
 
 void StartPlay(Engine& engine, const PlayFlags& flags) {
@@ -89,7 +111,8 @@ void StartPlay(Engine& engine, const PlayFlags& flags) {
   TextTable& texts = TextTable::Instance();
   if (texts.Size() == 0) {
     for (const std::string& e : texts.LoadFolder(engine.GetResources())) log::Warning(e);
-    texts.SetLanguage(engine.App().SystemLanguage());
+    texts.SetLanguage(
+        PlayLanguage(engine.App().SystemLanguage(), SecurePrefs::GetString(prefkeys::kChineseFont)));
   }
   if (flags.autoplay && !g_player) {
     g_player = std::make_unique<AutoPlayer>();

@@ -3,7 +3,8 @@
 //
 //   --stage N     stage 1 to 12 (the global key "StagePos" becomes N - 1)
 //   --endless     endless mode ("GameMode" becomes "Endless"; without it, "Story")
-//   --hero H      knight or sorcerer: the hero of slot 0 ("SelectCharacter" becomes 1 or 2)
+//   --hero H      knight or sorcerer: the hero of the slot ("SelectCharacter" becomes 1 or 2)
+//   --slot N      save slot 0 to 2 (the global key "SlotPos" becomes N; without it, 0)
 //   --autoplay    an input driver for headless runs: it presses go and attacks when a monster is near;
 //                 the run's seed decides its timing
 #pragma once
@@ -19,6 +20,7 @@ struct PlayFlags {
   bool endless = false;
   bool autoplay = false;
   int hero = 0;  // 1 knight, 2 sorcerer; 0 when not given
+  int slot = 0;  // 0..2
 };
 
 // Takes the play flags out of `args` (the engine's own flags stay for its parser). False with a message in
@@ -26,8 +28,13 @@ struct PlayFlags {
 bool TakePlayFlags(std::vector<std::string>& args, PlayFlags& flags, std::string& error);
 std::string PlayFlagsUsage();
 
-// Writes the run's choice as the menu would: slot 0, the stage index when --stage was given, and the mode.
+// Writes the run's choice as the menu would: the slot, the stage index when --stage was given, the mode and
+// the slot's hero when --hero was given.
 void WriteRunChoice(const PlayFlags& flags);
+
+// The text table's language for a system language name: "Chinese" becomes the script stored under
+// "ChineseFont" ("Traditional" gives traditional, anything else simplified); other names pass through.
+std::string PlayLanguage(const std::string& systemLanguage, const std::string& chineseFont);
 
 // Once the engine exists and the preference store is in place: the run's choice, the text table when no
 // one has loaded it yet, and the headless player when asked for. StopPlay undoes the player.

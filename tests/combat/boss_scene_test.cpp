@@ -1,6 +1,6 @@
-// The bosses on the shipped play scene, headless, driven by direct hits: each
-// boss's steps, stances, scheduled step changes and hit rules, their effects,
-// and the freeze while the hero is dead.
+// The bosses on the shipped play scene, headless, driven by direct hits and watched through what the game
+// shows: each boss's stances, scheduled changes and hit rules, their effects, and the freeze while the
+// hero is dead.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,10 +9,8 @@
 #include "BossSceneFixture.h"
 #include "combat/BossManager.h"
 #include "combat/BossTactics.h"
-#include "combat/CharacterManager.h"
-#include "combat/MonsterManager.h"
 #include "platform/engine/Scene.h"
-#include "play/GameManager.h"
+#include "support/AllocCounter.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -31,210 +29,229 @@ TEST_F(BossSceneTest, EveryStagesBossRowNamesABossAndGetsTenHiddenEffects) {
   EXPECT_EQ(BossTypeOfName("Green Slime"), BossList::Monster);
 
   BossManager &b = Boss("Cycops");
-  EXPECT_EQ(Gm().iBossType, static_cast<int>(BossList::Cycops));
-  EXPECT_TRUE(Gm().isBossMode);
-  for (SceneObject *e : {b.objBossStun, b.objDefShild, b.objWShild, b.objRShild, b.objBShild, b.objHpRecover,
-                         b.objBreathCharge, b.objBreathShot, b.objPShild, b.objBerserk}) {
-    ASSERT_NE(e, nullptr);
-    EXPECT_FALSE(e->ActiveSelf()) << e->Name();
+  EXPECT_EQ(b.Type(), BossList::Cycops);
+  EXPECT_TRUE(b.HasPattern());
+  EXPECT_EQ(BossInReach(460.0f), &b);  // the headless player sees a boss in front
+  // The ten effects stand under the stage, hidden; the breath is the one that burns the hero.
+  int effects = 0;
+  for (SceneObject *c : Find("/Stage/StagePool").Children()) {
+    if (c->Name().rfind("Boss_effect_", 0) != 0) continue;
+    ++effects;
+    EXPECT_FALSE(c->ActiveSelf()) << c->Name();
+    if (c->Name() == std::string(kBreathFx) + "(Clone)") {
+      EXPECT_EQ(c->Tag(), "breath");
+    }
   }
-  EXPECT_EQ(b.objBreathShot->Tag(), "breath");
+  EXPECT_EQ(effects, 10);
   // The pooled object comes back as an ordinary monster: no boss rules remain.
-  MonsterManager &m = M(b);
-  m.SetData(Gm().monsterArray[0], 0);
-  EXPECT_EQ(m.BossType, 0);
+  b.Monster()->SetData(Gm().monsterArray[0], 0);
+  EXPECT_EQ(b.Type(), BossList::Monster);
+  EXPECT_EQ(BossInReach(460.0f), nullptr);
 }
 
 TEST_F(BossSceneTest, SkeletonWarriorIsImmuneDefendingAndStunnedByAHitJustAfter) {
   BossManager &b = Boss("Skeleton Warrior");
-  MonsterManager &m = M(b);
   EXPECT_EQ(b.State(), BossState::DEF);
-  EXPECT_TRUE(Shown(b.objDefShild));
-  for (int t : {kSword, kLightning, kPowerSword, kExplosion}) m.Hitted(t);
-  EXPECT_EQ(m.hp, 1000000);
+  EXPECT_TRUE(Shows(kGuardFx));
+  for (AttackType t : {kSword, kLightning, kPowerSword, kExplosion}) Hit(b, t);
+  EXPECT_TRUE(Unhurt(b));
   Seconds(5.05);
-  EXPECT_EQ(b.Step(), 1);
   EXPECT_EQ(b.State(), BossState::ATK);
-  EXPECT_FALSE(Shown(b.objDefShild));
+  EXPECT_FALSE(Shows(kGuardFx));
   Seconds(0.5);
-  m.Hitted(kSword);  // within a second of leaving the guard: no damage, a stun
-  EXPECT_EQ(m.hp, 1000000);
+  Hit(b, kSword);  // within a second of leaving the guard: no damage, a stun
+  EXPECT_TRUE(Unhurt(b));
   Frames(1);
   EXPECT_EQ(b.State(), BossState::STUN);
-  EXPECT_TRUE(Shown(b.objBossStun));
+  EXPECT_TRUE(Shows(kStunFx));
   Seconds(1);  // the cancelled step back does not arrive
-  EXPECT_EQ(b.Step(), 2);
-  m.Hitted(kSword);
-  EXPECT_LT(m.hp, 1000000);
+  EXPECT_EQ(b.State(), BossState::STUN);
+  Hit(b, kSword);
+  EXPECT_FALSE(Unhurt(b));
   Seconds(2.1);
-  EXPECT_EQ(b.Step(), 0);
-  EXPECT_FALSE(Shown(b.objBossStun));
+  EXPECT_EQ(b.State(), BossState::DEF);
+  EXPECT_FALSE(Shows(kStunFx));
   // Left alone after the guard, it goes back to guarding after 1 s.
   Seconds(5.05);
-  EXPECT_EQ(b.Step(), 1);
+  EXPECT_EQ(b.State(), BossState::ATK);
   Seconds(1.05);
-  EXPECT_EQ(b.Step(), 0);
+  EXPECT_EQ(b.State(), BossState::DEF);
 }
 
 TEST_F(BossSceneTest, CycopsIsStunnedEachTimeItsHpFallsAnotherTenthBelowTheLastThreshold) {
   BossManager &b = Boss("Cycops", 1000);
-  MonsterManager &m = M(b);
-  m.hp = 905;
-  m.Hitted(kFireball);  // above 900 before the hit: no stun
-  Frames(1);
-  EXPECT_EQ(b.Step(), 0);
-  m.hp = 895;
-  m.Hitted(kFireball);
-  EXPECT_EQ(m.tempHpMax, 900);  // the next threshold is 800
-  Frames(1);
-  EXPECT_EQ(b.State(), BossState::STUN);
-  Seconds(2.05);
-  EXPECT_EQ(b.Step(), 0);
-  m.hp = 850;
-  m.Hitted(kFireball);
-  EXPECT_EQ(b.Step(), 0);
-  m.hp = 799;
-  m.Hitted(kFireball);
-  EXPECT_EQ(b.Step(), 1);
-  EXPECT_EQ(m.tempHpMax, 800);
+  // HP before the hit against the threshold, and whether that hit stuns.
+  const struct {
+    int hp;
+    bool stuns;
+  } hits[] = {
+      {905, false},               // above 900: no stun
+      {895, true},                // below 900: stunned, the next threshold is 800
+      {850, false}, {799, true},  // below 800: the next is 700
+      {750, false}, {699, true},
+  };
+  for (const auto &h : hits) {
+    SetHp(b, h.hp);
+    Hit(b, kFireball);
+    Frames(1);
+    EXPECT_EQ(b.State(), h.stuns ? BossState::STUN : BossState::NORMAL) << h.hp;
+    if (h.stuns) {
+      EXPECT_TRUE(Shows(kStunFx));
+      Seconds(2.05);
+      EXPECT_EQ(b.State(), BossState::NORMAL) << h.hp;
+      EXPECT_FALSE(Shows(kStunFx));
+    }
+  }
 }
 
 TEST_F(BossSceneTest, TrollDefendsUntilTheFifthLightningAndHealsThreePerCentEveryHalfSecond) {
   BossManager &b = Boss("Troll", 100000);
-  MonsterManager &m = M(b);
   EXPECT_EQ(b.State(), BossState::DEF);
-  EXPECT_TRUE(Shown(b.objHpRecover));
-  m.hp = 50000;
+  EXPECT_TRUE(Shows(kRecoveryFx));
+  SetHp(b, 50000);
   Seconds(0.51);
-  EXPECT_EQ(m.hp, 50000 + 3000);
+  EXPECT_EQ(HpShown(b, 100000), 50000 + 3000);
   Seconds(0.5);
-  EXPECT_EQ(m.hp, 50000 + 6000);
-  for (int i = 0; i < 4; ++i) m.Hitted(kLightning);
+  EXPECT_EQ(HpShown(b, 100000), 50000 + 6000);
+  for (int i = 0; i < 4; ++i) Hit(b, kLightning);
   Frames(1);
   EXPECT_EQ(b.State(), BossState::DEF);
-  m.Hitted(kLightning);
+  Hit(b, kLightning);
   Frames(1);
   EXPECT_EQ(b.State(), BossState::NORMAL);
-  EXPECT_FALSE(Shown(b.objHpRecover));
-  const int hp = m.hp;
+  EXPECT_FALSE(Shows(kRecoveryFx));
+  const float hp = HpFill(b);
   Seconds(1);
-  EXPECT_EQ(m.hp, hp);  // no healing outside the guard
+  EXPECT_EQ(HpFill(b), hp);  // no healing outside the guard
   Seconds(4.1);
   EXPECT_EQ(b.State(), BossState::DEF);
 }
 
 TEST_F(BossSceneTest, MudGolemsShieldBreaksAtTheFifthChargedHitAndItWalksFasterEachCycle) {
   BossManager &b = Boss("Mud Golem");
-  MonsterManager &m = M(b);
-  EXPECT_FLOAT_EQ(m.fBossSpeed, 0.5f);
+  // Its approach behind the shield: the first cycle at half the ground's speed, then 0.5 faster a cycle.
+  const float first = Walked(b, 20);
+  EXPECT_LT(first, 0);
   for (int cycle = 0; cycle < 2; ++cycle) {
     EXPECT_EQ(b.State(), BossState::W_SHILD);
-    for (int i = 0; i < 4; ++i) m.Hitted(i % 2 ? kLaser : kPowerSword);
-    m.Hitted(kSword);  // ordinary hits count nothing
+    EXPECT_TRUE(Shows(kWShieldFx));
+    for (int i = 0; i < 4; ++i) Hit(b, i % 2 ? kLaser : kPowerSword);
+    Hit(b, kSword);  // ordinary hits count nothing
     Frames(1);
-    EXPECT_EQ(b.Step(), 0);
-    m.Hitted(kPowerSword);
+    EXPECT_EQ(b.State(), BossState::W_SHILD);
+    Hit(b, kPowerSword);
     Frames(1);
     EXPECT_EQ(b.State(), BossState::ATK);
-    EXPECT_FLOAT_EQ(m.fBossSpeed, 1.0f + 0.5f * static_cast<float>(cycle));
-    // It walks back to x 400 while the world scrolls, then attacks for 3 s.
-    Gm().bScroll = true;
-    for (int f = 0; f < 2000 && b.Step() == 1; ++f) Frames(1);
-    EXPECT_EQ(b.Step(), 2);
-    EXPECT_GE(m.Object().LocalPosition().x, 400);
-    Gm().bScroll = false;
-    Seconds(3.05);
-    EXPECT_EQ(b.Step(), 0);
+    EXPECT_FALSE(Shows(kWShieldFx));
+    // It walks back to x 400 while the world scrolls, then stands attacking for 3 s.
+    Scroll(true);
+    float last = b.Object().LocalPosition().x;
+    for (int f = 0; f < 2000; ++f) {
+      Frames(1);
+      if (b.Object().LocalPosition().x == last && last >= 400) break;
+      last = b.Object().LocalPosition().x;
+    }
+    EXPECT_GE(b.Object().LocalPosition().x, 400);
+    Scroll(false);
+    Seconds(2.9);
+    EXPECT_EQ(b.State(), BossState::ATK);
+    Seconds(0.15);
+    EXPECT_EQ(b.State(), BossState::W_SHILD);
+    Seconds(0.5);  // past the stop of the last hit
+    EXPECT_NEAR(Walked(b, 20) / first, 2.0f + static_cast<float>(cycle), 0.05f) << "cycle " << cycle;
   }
 }
 
 TEST_F(BossSceneTest, EttinsBShieldSendsWeaponHitsBackAndLetsLightningThrough) {
   BossManager &b = Boss("Ettin");
-  MonsterManager &m = M(b);
-  for (int f = 0; f < 6000 && b.State() != BossState::B_SHILD; ++f) Frames(1);
-  ASSERT_EQ(b.State(), BossState::B_SHILD);
-  EXPECT_TRUE(Shown(b.objBShild));
-  EXPECT_FALSE(Shown(b.objRShild));
-  const int heroHp = Hero().GetCurHP();
-  m.Hitted(kSword);
-  EXPECT_EQ(m.hp, 1000000);
-  EXPECT_LT(Hero().GetCurHP(), heroHp);
-  m.Hitted(kPowerSword);  // other kinds do nothing
-  EXPECT_EQ(m.hp, 1000000);
-  m.Hitted(kLightning);
-  EXPECT_LT(m.hp, 1000000);
+  ASSERT_TRUE(WaitFor(b, BossState::B_SHILD));
+  EXPECT_TRUE(Shows(kBShieldFx));
+  EXPECT_FALSE(Shows(kRShieldFx));
+  const int heroHp = HeroHp();
+  Hit(b, kSword);
+  EXPECT_TRUE(Unhurt(b));
+  EXPECT_LT(HeroHp(), heroHp);
+  Hit(b, kPowerSword);  // other kinds do nothing
+  EXPECT_TRUE(Unhurt(b));
+  Hit(b, kLightning);
+  EXPECT_FALSE(Unhurt(b));
   // The R shield is the other way round.
-  for (int f = 0; f < 6000 && b.State() != BossState::R_SHILD; ++f) Frames(1);
-  ASSERT_EQ(b.State(), BossState::R_SHILD);
-  const int hp = m.hp;
-  m.Hitted(kFireball);
-  EXPECT_LT(m.hp, hp);
+  ASSERT_TRUE(WaitFor(b, BossState::R_SHILD));
+  EXPECT_TRUE(Shows(kRShieldFx));
+  EXPECT_FALSE(Shows(kBShieldFx));
+  const float hp = HpFill(b);
+  Hit(b, kFireball);
+  EXPECT_LT(HpFill(b), hp);
 }
 
 TEST_F(BossSceneTest, HornedDemonIsStunnedOnlyByAnExplosion) {
   BossManager &b = Boss("Horned Demon");
-  MonsterManager &m = M(b);
   EXPECT_EQ(b.State(), BossState::ATK);
-  for (int t : {kSword, kFireball, kLightning, kPowerSword, kLaser, kBomb}) m.Hitted(t);
+  for (AttackType t : {kSword, kFireball, kLightning, kPowerSword, kLaser, kBomb}) Hit(b, t);
   Frames(1);
-  EXPECT_EQ(m.hp, 1000000);
-  EXPECT_EQ(b.Step(), 0);
-  m.Hitted(kExplosion);
-  EXPECT_EQ(m.hp, 1000000);
+  EXPECT_TRUE(Unhurt(b));
+  EXPECT_EQ(b.State(), BossState::ATK);
+  Hit(b, kExplosion);
+  EXPECT_TRUE(Unhurt(b));
   Frames(1);
   EXPECT_EQ(b.State(), BossState::STUN);
-  EXPECT_TRUE(Shown(b.objBossStun));
-  m.Hitted(kSword);
-  EXPECT_EQ(m.hp, 1000000);
-  m.Hitted(kLightning);  // critical and 1000 more in the stun
-  EXPECT_LT(m.hp, 1000000 - 1000);
+  EXPECT_TRUE(Shows(kStunFx));
+  Hit(b, kSword);
+  EXPECT_TRUE(Unhurt(b));
+  Hit(b, kLightning);  // critical and 1000 more in the stun
+  EXPECT_LT(HpFill(b), 1.0f - 1000.0f / 1000000.0f);
   Seconds(1.55);
   EXPECT_EQ(b.State(), BossState::ATK);
 }
 
 TEST_F(BossSceneTest, HornedDemonShootsHornsWhileAttacking) {
   BossManager &b = Boss("Horned Demon");
-  Gm().objTempHornshot = nullptr;
-  const int hp = Hero().GetCurHP();
-  Seconds(5.1);  // the first shot comes within 2 to 5 s and flies into the hero
-  EXPECT_NE(Gm().objTempHornshot, nullptr);
-  EXPECT_LT(Hero().GetCurHP(), hp);
-  M(b).Hitted(kExplosion);
+  const int hp = HeroHp();
+  // The first shot comes within 2 to 5 s and flies into the hero.
+  EXPECT_GE(Launched("Hornshot", 5.1), 1);
+  Seconds(1);
+  EXPECT_LT(HeroHp(), hp);
+  Hit(b, kExplosion);
   Frames(1);
-  Gm().objTempHornshot = nullptr;
-  Seconds(1.4);  // the stun stopped the routine: no new shot
-  EXPECT_EQ(Gm().objTempHornshot, nullptr);
+  EXPECT_EQ(b.State(), BossState::STUN);
+  EXPECT_EQ(Launched("Hornshot", 1.4), 0);  // the stun stopped the routine: no new shot
 }
 
 TEST_F(BossSceneTest, RedDragonNeverRainsFireTwiceAndItsMShieldTakesNoDamage) {
   BossManager &b = Boss("Red Dragon");
-  MonsterManager &m = M(b);
   EXPECT_EQ(b.State(), BossState::M_SHILD);
-  m.Hitted(kPowerSword);
-  m.Hitted(kLaser);
-  m.Hitted(kSword);
-  m.Hitted(kLightning);
-  EXPECT_EQ(m.hp, 1000000);
+  EXPECT_TRUE(Shows(kWShieldFx));
+  Hit(b, kPowerSword);
+  Hit(b, kLaser);
+  Hit(b, kSword);
+  Hit(b, kLightning);
+  EXPECT_TRUE(Unhurt(b));
   Frames(1);
-  EXPECT_EQ(b.Step(), 0);
-  m.Hitted(kPowerSword);  // the third charged hit
-  EXPECT_EQ(m.hp, 1000000);
-  EXPECT_EQ(b.Step(), 5);
+  EXPECT_EQ(b.State(), BossState::M_SHILD);
+  Hit(b, kPowerSword);  // the third charged hit
+  EXPECT_TRUE(Unhurt(b));
   Frames(1);
   EXPECT_EQ(b.State(), BossState::NORMAL);
-  EXPECT_FALSE(Shown(b.objWShild));
-  m.Hitted(kSword);
-  EXPECT_LT(m.hp, 1000000);
-  // The step ends when the draw scheduled in step 0 arrives.
+  EXPECT_FALSE(Shows(kWShieldFx));
+  Hit(b, kSword);
+  EXPECT_FALSE(Unhurt(b));
+  // The step ends when the draw scheduled in the shield's step arrives.
   Seconds(7);
-  EXPECT_NE(b.Step(), 5);
+  EXPECT_NE(b.State(), BossState::NORMAL);
 
+  // The random step as a stance: 0 M shield, 1 fire rain (ATK), 2 a drawn shield, 3 the breath's charge.
   int last = -1, ones = 0;
   for (int i = 0; i < 400; ++i) {
     b.BossRandomStep();
-    const int s = b.Step();
-    ASSERT_GE(s, 0);
-    ASSERT_LE(s, 3);
+    Frames(1);
+    b.CancelAllCalls();  // only these draws, none that the steps schedule
+    const BossState now = b.State();
+    const int s = now == BossState::M_SHILD                                ? 0
+                  : now == BossState::ATK                                  ? 1
+                  : now == BossState::B_SHILD || now == BossState::R_SHILD ? 2
+                  : now == BossState::CHARGE                               ? 3
+                                                                           : -1;
+    ASSERT_NE(s, -1) << b.StanceName();
     EXPECT_FALSE(last == 1 && s == 1) << "draw " << i;
     ones += s == 1;
     last = s;
@@ -244,36 +261,42 @@ TEST_F(BossSceneTest, RedDragonNeverRainsFireTwiceAndItsMShieldTakesNoDamage) {
 
 TEST_F(BossSceneTest, GoldDragonsBreathIsCutShortByAChargedHit) {
   BossManager &b = Boss("Gold Dragon");
-  MonsterManager &m = M(b);
-  for (int f = 0; f < 400 && b.State() != BossState::CHARGE; ++f) Frames(1);
-  ASSERT_EQ(b.State(), BossState::CHARGE);
-  EXPECT_TRUE(Shown(b.objBreathCharge));
+  ASSERT_TRUE(WaitFor(b, BossState::CHARGE, 6.7));
+  EXPECT_TRUE(Shows(kChargeFx));
   Seconds(1.85);
   EXPECT_EQ(b.State(), BossState::BREATH);
-  EXPECT_TRUE(Shown(b.objBreathShot));
-  EXPECT_FALSE(Shown(b.objBreathCharge));
-  m.Hitted(kLaser);  // a quarter of the laser's damage, and the breath stops
+  EXPECT_TRUE(Shows(kBreathFx));
+  EXPECT_FALSE(Shows(kChargeFx));
+  Hit(b, kLaser);  // a quarter of the laser's damage, and the breath stops
   Frames(1);
   EXPECT_EQ(b.State(), BossState::ATK);
-  EXPECT_FALSE(Shown(b.objBreathShot));
+  EXPECT_FALSE(Shows(kBreathFx));
 }
 
 TEST_F(BossSceneTest, EveryBossStandsIdleAndStartsNothingWhileTheHeroIsDead) {
-  for (const char *name : {"Horned Demon", "Purple Dragon", "Skeleton Warrior", "Troll Captain"}) {
-    BossManager &b = Boss(name);
-    Gm().bPlayerDeath = true;
-    const std::size_t horns = Gm().hornPool.Available(), fires = Gm().BossfirePool.Available();
+  // What each shows on its first step once the hero is back.
+  const struct {
+    const char *name;
+    const char *firstStepFx;
+  } cases[] = {{"Horned Demon", nullptr},
+               {"Purple Dragon", kPShieldFx},
+               {"Skeleton Warrior", kGuardFx},
+               {"Troll Captain", kWShieldFx}};
+  for (const auto &c : cases) {
+    BossManager &b = Boss(c.name);
+    HeroDown(true);
     const Vec3 at = b.Object().LocalPosition();
-    Gm().bScroll = true;
-    Seconds(12);
-    Gm().bScroll = false;
-    EXPECT_EQ(Gm().hornPool.Available(), horns) << name;
-    EXPECT_EQ(Gm().BossfirePool.Available(), fires) << name;
-    EXPECT_LE(b.Step(), 0) << name;
-    for (SceneObject *e : {b.objBossStun, b.objDefShild, b.objWShild, b.objPShild, b.objHpRecover})
-      EXPECT_FALSE(Shown(e)) << name;
-    EXPECT_NEAR(b.Object().LocalPosition().x, at.x, 0.01) << name;
-    Gm().bPlayerDeath = false;
+    Scroll(true);
+    EXPECT_EQ(Launched("Hornshot", 6) + Launched("BossFire", 6), 0) << c.name;
+    Scroll(false);
+    EXPECT_TRUE(EffectsShown().empty()) << c.name;
+    EXPECT_NEAR(b.Object().LocalPosition().x, at.x, 0.01) << c.name;
+    // Held at its first step: the hero back, the first step's effect shows at once.
+    HeroDown(false);
+    Frames(1);
+    if (c.firstStepFx) {
+      EXPECT_TRUE(Shows(c.firstStepFx)) << c.name;
+    }
     b.Object().SetActive(false);
     Frames(1);
   }
@@ -281,36 +304,53 @@ TEST_F(BossSceneTest, EveryBossStandsIdleAndStartsNothingWhileTheHeroIsDead) {
 
 TEST_F(BossSceneTest, ABossDeathStopsItsPatternAndEndsTheStage) {
   BossManager &b = Boss("Troll Captain", 10);
-  MonsterManager &m = M(b);
-  m.lv = Gm().MonsterMaxLevel;
-  const int beaten = BossManager::BossesBeaten();
-  m.Hitted(kPowerSword);  // through the W shield: no damage yet
-  EXPECT_FALSE(m.bBossDeath);
+  MakeLast(b);
+  const int beaten = Reported("bosses_beaten").get<int>();
+  Hit(b, kPowerSword);  // through the W shield: no damage yet
+  EXPECT_TRUE(Unhurt(b));
   Frames(1);
-  for (int i = 0; i < 40 && !m.bBossDeath; ++i) m.Hitted(kSword);
-  EXPECT_TRUE(m.bBossDeath);
-  EXPECT_FALSE(Gm().isBossMode);
-  EXPECT_EQ(Gm().iBossType, 0);
-  EXPECT_EQ(BossManager::BossesBeaten(), beaten + 1);
-  EXPECT_FALSE(Shown(b.objHpRecover));
+  for (int i = 0; i < 40 && b.Object().ActiveSelf(); ++i) {
+    Hit(b, kSword);
+    Frames(1);
+  }
+  EXPECT_FALSE(b.Object().ActiveSelf());  // dead and back in its pool
+  EXPECT_EQ(Reported("bosses_beaten").get<int>(), beaten + 1);
+  EXPECT_EQ(BossInReach(460.0f), nullptr);
+  EXPECT_TRUE(EffectsShown().empty());
   Seconds(12);
-  EXPECT_EQ(Gm().gameState, GameState::CLEAR);
+  EXPECT_EQ(Reported("state"), "CLEAR");
 }
 
 TEST_F(BossSceneTest, TheBossCallButtonBringsTheStagesBoss) {
   GameManager &gm = Gm();
-  const std::size_t free = gm.monsterPool.Available();
+  const int before = ActiveUnder("/Stage/StagePool", "Monster(Clone)");
   gm.ClickCallBoss(0);
-  EXPECT_TRUE(gm.isBossStage);
-  EXPECT_EQ(gm.monsterPool.Available(), free - 1);
-  EXPECT_EQ(gm.iBossType, static_cast<int>(BossTypeOfName(gm.monsterArray[9].name)));
-  ASSERT_NE(gm.objTempMonster, nullptr);
-  EXPECT_TRUE(gm.objTempMonster->ActiveSelf());
-  EXPECT_FLOAT_EQ(gm.objTempMonster->LocalScale().x, 256);
-  EXPECT_FALSE(gm.objBossButton->ActiveSelf());
+  EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
+  const BossManager *boss = BossInReach(2000.0f);
+  ASSERT_NE(boss, nullptr);
+  EXPECT_EQ(boss->Type(), BossTypeOfName(gm.monsterArray[9].name));
+  EXPECT_FLOAT_EQ(boss->Object().LocalScale().x, 256);
+  EXPECT_FALSE(Ui("BossButton").ActiveSelf());
+  // A boss stage: the world advancing brings no other monster.
+  Advance(3000);
+  EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
   // A stage number past the table calls nothing.
   gm.ClickCallBoss(40);
-  EXPECT_EQ(gm.monsterPool.Available(), free - 1);
+  EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
+}
+
+TEST_F(BossSceneTest, ABossHoldingItsStepAllocatesNothingPerFrame) {
+  // Each boss in its first stance, between the step's entry and its first scheduled change: the pattern's
+  // rules run every frame from the loaded book without touching the heap.
+  for (const char *name : {"Skeleton Warrior", "Troll Captain", "Purple Dragon", "Red Dragon", "Mud Golem"}) {
+    BossManager &b = Boss(name);
+    Frames(10);
+    const alloc::Scope scope;
+    Frames(120);
+    EXPECT_EQ(scope.Allocations(), 0u) << name;
+    b.Object().SetActive(false);
+    Frames(1);
+  }
 }
 
 TEST_F(BossSceneTest, TheHeadlessPlayerChoosesWhatTheStanceLetsThrough) {

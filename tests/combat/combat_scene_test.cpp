@@ -2,9 +2,16 @@
 // mana, hits through contacts, kills, the hero's death, and calls that arrive at the wrong moment.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
+#include "FieldView.h"
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
 #include "combat/MonsterManager.h"
+#include "pellmoor/Settings.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/GameSceneFixture.h"
@@ -24,6 +31,8 @@ class CombatSceneTest : public GameSceneFixture {
     Frames(30);
   }
 
+  const Scene& Field() { return Gm().Object().OwnerScene(); }
+
   // A monster of the first row at a local x in front of the hero, on the ground.
   MonsterManager& Spawn(float x, int hp = 0) {
     GameManager& gm = Gm();
@@ -34,40 +43,56 @@ class CombatSceneTest : public GameSceneFixture {
     auto* mm = m->Get<MonsterManager>();
     mm->SetData(gm.monsterArray[0], 0);
     if (hp > 0) mm->hp = mm->hpMax = hp;
+    mm->UpdateHpBar();
     m->SetActive(true);
     return *mm;
   }
 
-  std::size_t FxAvailable(const std::string& name) {
-    ScenePool* pool = FxManager::Instance()->FindPool(name);
-    return pool ? pool->Available() : 0;
+  // The fill of a monster's HP bar.
+  static float HpFill(const MonsterManager& m) {
+    const SceneObject* bar = m.Object().FindChild("miniHpUI/miniHpBar");
+    return bar && bar->Get<Sprite>() ? bar->Get<Sprite>()->FillAmount() : -1;
   }
-  std::size_t SwordsAvailable() {
-    return FxAvailable("effect05_01") + FxAvailable("effect05_02") + FxAvailable("effect05_03");
+
+  // The sword effects and fireballs that `act` brings onto the field.
+  template <class F>
+  int Launched(F&& act) {
+    std::vector<std::vector<SceneObject*>> before;
+    for (const char* t : kShots) before.push_back(OnField(Field(), t));
+    act();
+    int n = 0;
+    for (std::size_t i = 0; i < std::size(kShots); ++i) {
+      const std::set<SceneObject*> old(before[i].begin(), before[i].end());
+      for (SceneObject* o : OnField(Field(), kShots[i])) n += old.count(o) == 0;
+    }
+    return n;
   }
+  static constexpr const char* kShots[] = {"effect05_01", "effect05_02", "effect05_03", "Fireball"};
+
+  bool Charged() { return Find("/Stage/Character/ChargeEffect").ActiveSelf(); }
+  long long Reported(const char* key) { return engine().Report().Build().value(key, 0LL); }
+  static int Saved(std::string_view slotKey) { return SecurePrefs::GetInt(prefkeys::SlotKey(0, slotKey), 0); }
 };
+
+// Where the hero's slot keeps a value.
+std::string SavedKey(std::string_view name) {
+  return prefkeys::SlotKey(prefkeys::SlotPrefix(SecurePrefs::GetInt(prefkeys::kSlotPos, 0)), name);
+}
 
 TEST_F(CombatSceneTest, TheSwordWaitsMoreThanAThirdOfASecondBetweenSwings) {
   CharacterManager& hero = Hero();
-  const std::size_t swords = SwordsAvailable();
-  hero.SkillAttack3();
-  const float first = hero.swordTime;
-  EXPECT_EQ(SwordsAvailable(), swords - 1);
+  EXPECT_EQ(Launched([&] { hero.SkillAttack3(); }), 1);
   Frames(15);  // 0.25 s
-  hero.SkillAttack3();
-  EXPECT_EQ(hero.swordTime, first);
+  EXPECT_EQ(Launched([&] { hero.SkillAttack3(); }), 0);
   Frames(5);
-  hero.SkillAttack3();
-  EXPECT_GT(hero.swordTime, first);
+  EXPECT_EQ(Launched([&] { hero.SkillAttack3(); }), 1);
   // A standing hero, or a run in the shop, swings nothing.
   Frames(30);
   hero.charState = CharState::READY;
-  const float last = hero.swordTime;
-  hero.SkillAttack3();
+  EXPECT_EQ(Launched([&] { hero.SkillAttack3(); }), 0);
   hero.charState = CharState::MOVE;
   Gm().gameState = GameState::SHOP;
-  hero.SkillAttack3();
-  EXPECT_EQ(hero.swordTime, last);
+  EXPECT_EQ(Launched([&] { hero.SkillAttack3(); }), 0);
 }
 
 TEST_F(CombatSceneTest, FireballsFlyAtMostEveryTenthOfASecondAndGoBackAfterAHit) {
@@ -75,14 +100,15 @@ TEST_F(CombatSceneTest, FireballsFlyAtMostEveryTenthOfASecondAndGoBackAfterAHit)
   gm.selectedChar = 2;
   CharacterManager& hero = Hero();
   MonsterManager& m = Spawn(100, 100000);
-  const std::size_t balls = gm.fireballPool.Available();
-  hero.SkillAttack2();
-  hero.SkillAttack2();  // the same moment: refused
-  EXPECT_EQ(gm.fireballPool.Available(), balls - 1);
+  EXPECT_EQ(Launched([&] {
+              hero.SkillAttack2();
+              hero.SkillAttack2();  // the same moment: refused
+            }),
+            1);
   Frames(30);  // it crosses 230 stage units in about 0.2 s
-  EXPECT_LT(m.hp, 100000);
-  EXPECT_EQ(gm.fireballPool.Available(), balls);
-  EXPECT_EQ(m.GetState() == MonState::DEAD, false);
+  EXPECT_LT(HpFill(m), 1.0f);
+  EXPECT_EQ(CountOnField(Field(), "Fireball"), 0u);
+  EXPECT_TRUE(m.Object().ActiveSelf());
 }
 
 TEST_F(CombatSceneTest, AutoAttackSwingsEveryHalfSecondAndFiresEveryThirdOfASecond) {
@@ -97,14 +123,10 @@ TEST_F(CombatSceneTest, AutoAttackSwingsEveryHalfSecondAndFiresEveryThirdOfASeco
     gm.selectedChar = c.hero;
     hero.OnAutoAttack();
     int shots = 0;
-    float lastSword = hero.swordTime, lastBall = hero.fireballTime;
     for (int f = 0; f < 180; ++f) {
       m.Object().SetLocalPosition({-50, -155, -3});  // held in reach whatever the hits do
       m.SetState(MonState::READY);
-      Frames(1);
-      if (hero.swordTime != lastSword || hero.fireballTime != lastBall) ++shots;
-      lastSword = hero.swordTime;
-      lastBall = hero.fireballTime;
+      shots += Launched([&] { Frames(1); });
     }
     hero.OffAutoAttack();
     EXPECT_GE(shots, c.minShots) << "hero " << c.hero;
@@ -116,43 +138,42 @@ TEST_F(CombatSceneTest, AutoAttackSwingsEveryHalfSecondAndFiresEveryThirdOfASeco
 TEST_F(CombatSceneTest, AChargeIsReadyAfterOneAndAHalfSecondsOrAFifthWithTheSpeedBoost) {
   GameManager& gm = Gm();
   CharacterManager& hero = Hero();
-  const std::size_t blades = FxAvailable("effect07");
+  SceneObject& bar = Ui("MainUI/ChargeBar");
+  const std::size_t blades = CountOnField(Field(), "effect07");
   gm.LeftSkillButtonDown();
   Frames(89);  // 1.48 s: released at 1.49 s at the latest
-  EXPECT_FALSE(gm.bCharge);
+  EXPECT_FALSE(Charged());
   gm.LeftSkillButtonUp();
-  EXPECT_EQ(FxAvailable("effect07"), blades);
-  EXPECT_FALSE(gm.objChargeBar->ActiveSelf());
+  EXPECT_EQ(CountOnField(Field(), "effect07"), blades);
+  EXPECT_FALSE(bar.ActiveSelf());
 
   gm.LeftSkillButtonDown();
   Frames(91);  // 1.52 s
-  EXPECT_TRUE(gm.bCharge);
-  EXPECT_TRUE(hero.objChargeEffect->ActiveSelf());
+  EXPECT_TRUE(Charged());
   gm.LeftSkillButtonUp();
-  EXPECT_FALSE(gm.bCharge);
-  EXPECT_FALSE(hero.objChargeEffect->ActiveSelf());
-  EXPECT_EQ(FxAvailable("effect07"), blades - 1);
+  EXPECT_FALSE(Charged());
+  EXPECT_EQ(CountOnField(Field(), "effect07"), blades + 1);
 
   hero.OnSpeedEffect();
   gm.LeftSkillButtonDown();
   Frames(11);  // 0.18 s: not yet
-  EXPECT_FALSE(gm.bCharge);
+  EXPECT_FALSE(Charged());
   Frames(2);
-  EXPECT_TRUE(gm.bCharge);
+  EXPECT_TRUE(Charged());
   gm.LeftSkillButtonUp();
 }
 
 TEST_F(CombatSceneTest, TheAttackKeyCharges) {
-  GameManager& gm = Gm();
-  const std::size_t blades = FxAvailable("effect07");
+  SceneObject& bar = Ui("MainUI/ChargeBar");
+  const std::size_t blades = CountOnField(Field(), "effect07");
   engine().GetInput().SetKey(Key::J, true);
   Frames(1);
-  EXPECT_TRUE(gm.objChargeBar->ActiveSelf());
+  EXPECT_TRUE(bar.ActiveSelf());
   Frames(100);  // held
   engine().GetInput().SetKey(Key::J, false);
   Frames(1);
-  EXPECT_EQ(FxAvailable("effect07"), blades - 1);
-  EXPECT_FALSE(gm.objChargeBar->ActiveSelf());
+  EXPECT_EQ(CountOnField(Field(), "effect07"), blades + 1);
+  EXPECT_FALSE(bar.ActiveSelf());
 }
 
 TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRuns) {
@@ -160,8 +181,8 @@ TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRun
   MonsterManager& m = Spawn(100, 1000000);
   hero.SkillAttack(0);
   EXPECT_EQ(hero.GetCurMP(), 70);
-  EXPECT_LT(m.hp, 1000000);
-  EXPECT_TRUE(hero.isManaCharge);
+  EXPECT_LT(HpFill(m), 1.0f);
+  EXPECT_EQ(Ui("MainUI/Status/MPBar/Value").Get<Label>()->Text(), "70/100");
   Frames(10, 0.1);
   EXPECT_NEAR(hero.GetCurMP(), 80, 1);
   hero.charState = CharState::READY;
@@ -171,7 +192,9 @@ TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRun
   hero.charState = CharState::MOVE;
   Frames(40, 0.1);
   EXPECT_EQ(hero.GetCurMP(), 100);
-  EXPECT_FALSE(hero.isManaCharge);
+  Frames(10, 0.1);
+  EXPECT_EQ(hero.GetCurMP(), 100);  // full: the recharge has stopped
+  EXPECT_EQ(Ui("MainUI/Status/MPBar/Value").Get<Label>()->Text(), "100/100");
 
   // With the artifacts' recovery rate at 50 a point comes back every 0.05 s: about 20 in a second of
   // frames (a wait ends on the first frame at or past it).
@@ -186,44 +209,47 @@ TEST_F(CombatSceneTest, LightningCostsThirtyManaThatComesBackOnlyWhileTheHeroRun
 
   // 29 MP buys nothing, and the monster is untouched.
   hero.SetCurMP(29);
-  const int hp = m.hp;
+  const float hp = HpFill(m);
   hero.SkillAttack(0);
   EXPECT_EQ(hero.GetCurMP(), 29);
-  EXPECT_EQ(m.hp, hp);
+  EXPECT_EQ(HpFill(m), hp);
 }
 
 TEST_F(CombatSceneTest, AMonsterKilledBySwordHitsScoresAndGoesBackToItsPoolOnce) {
-  GameManager& gm = Gm();
   CharacterManager& hero = Hero();
   MonsterManager& m = Spawn(-60);
-  const std::size_t available = gm.monsterPool.Available();
-  const int score = gm.curScore.Get();
+  const std::size_t monsters = CountOnField(Field(), "Monster");
+  const long long score = Reported("score"), kills = Reported("kills"), dealt = Reported("damage_dealt");
+  const int killTotal = Saved(prefkeys::slot::kKillTotal);
   for (int swing = 0; swing < 20 && m.Object().ActiveSelf(); ++swing) {
     m.Object().SetLocalPosition({-60, m.Object().LocalPosition().y, -3});
     hero.SkillAttack3();
     Frames(22);
   }
   ASSERT_FALSE(m.Object().ActiveSelf());
-  EXPECT_EQ(gm.monsterPool.Available(), available + 1);
-  EXPECT_EQ(hero.kills, 1);
-  EXPECT_EQ(gm.resultData.killTotal, 1);
-  EXPECT_GE(gm.curScore.Get(), score + 500);
-  EXPECT_GT(hero.damageDealt, 0);
-  // A later release call changes nothing.
+  EXPECT_EQ(CountOnField(Field(), "Monster"), monsters - 1);
+  EXPECT_EQ(Reported("kills"), kills + 1);
+  EXPECT_EQ(Saved(prefkeys::slot::kKillTotal), killTotal + 1);
+  EXPECT_GE(Reported("score"), score + 500);
+  EXPECT_GT(Reported("damage_dealt"), dealt);
+  // A later release call changes nothing: the pool hands out two monsters, not the same one twice.
   m.DeactiveMonster();
   Frames(2);
-  EXPECT_EQ(gm.monsterPool.Available(), available + 1);
+  MonsterManager& a = Spawn(300);
+  MonsterManager& b = Spawn(400);
+  EXPECT_NE(&a, &b);
 }
 
 TEST_F(CombatSceneTest, AMonsterThatTouchesTheHeroHurtsItThroughItsDefence) {
   CharacterManager& hero = Hero();
   const int hp = hero.GetCurHP();
+  const long long taken = Reported("damage_taken");
   MonsterManager& m = Spawn(-130);
   Frames(2);
   // Attack 24 against defence 20 or more: 1 point, and the rest of the rule's random part.
   EXPECT_LT(hero.GetCurHP(), hp);
   EXPECT_GE(hero.GetCurHP(), hp - 4);
-  EXPECT_EQ(hero.damageTaken, hp - hero.GetCurHP());
+  EXPECT_EQ(Reported("damage_taken") - taken, hp - hero.GetCurHP());
   (void)m;
   // Behind the shield nothing gets through.
   hero.ActiveProtect();
@@ -233,19 +259,18 @@ TEST_F(CombatSceneTest, AMonsterThatTouchesTheHeroHurtsItThroughItsDefence) {
 }
 
 TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
-  GameManager& gm = Gm();
   CharacterManager& hero = Hero();
+  const long long deaths = Reported("deaths");
   hero.SetCurHP(1);
   hero.Hitted(500, false, 0);
   EXPECT_TRUE(hero.IsDead());
-  EXPECT_TRUE(gm.bPlayerDeath);
   EXPECT_EQ(hero.GetCurHP(), 0);
   Frames(84);  // 1.4 s
-  EXPECT_NE(gm.gameState, GameState::GAMEOVER);
+  EXPECT_NE(engine().Report().Build().value("state", ""), "GAMEOVER");
   Frames(8);
-  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_EQ(gm.resultData.deathCount, 1);
-  EXPECT_EQ(hero.deaths, 1);
+  EXPECT_EQ(engine().Report().Build().value("state", ""), "GAMEOVER");
+  EXPECT_EQ(Saved(prefkeys::slot::kDeathCount), 1);
+  EXPECT_EQ(Reported("deaths"), deaths + 1);
   // The game-over music follows at 3 s.
   EXPECT_TRUE(hero.IsCallPending("GameOverBgm"));
   Frames(90);
@@ -253,9 +278,9 @@ TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
   // A second death blow starts nothing more.
   hero.DeathProcess();
   Frames(120);
-  EXPECT_EQ(gm.resultData.deathCount, 1);
+  EXPECT_EQ(Saved(prefkeys::slot::kDeathCount), 1);
   // In GAMEOVER, gem changes show but are not saved.
-  const std::string gemKey = prefkeys::SlotKey(hero.saveTempString, prefkeys::slot::kGem);
+  const std::string gemKey = SavedKey(prefkeys::slot::kGem);
   const int saved = SecurePrefs::GetInt(gemKey, -1);
   hero.AddGem(5);
   EXPECT_EQ(SecurePrefs::GetInt(gemKey, -1), saved);
@@ -279,34 +304,31 @@ TEST_F(CombatSceneTest, PotionsHealHalfAndRefuseAtFullHealth) {
 }
 
 TEST_F(CombatSceneTest, HitsOnTheDeadOrByTheDeadChangeNothing) {
-  GameManager& gm = Gm();
   CharacterManager& hero = Hero();
   MonsterManager& m = Spawn(100, 500);
   m.SetState(MonState::DEAD);
-  m.Hitted(0);
-  m.Hitted(9);
-  EXPECT_EQ(m.hp, 500);
+  m.Hitted(AttackType::SWORD);
+  m.Hitted(AttackType::BOMB);
+  EXPECT_EQ(HpFill(m), 1.0f);
   m.SetState(MonState::READY);
   hero.charState = CharState::DEAD;
-  m.Hitted(0);
+  m.Hitted(AttackType::SWORD);
   hero.SkillAttack(0);
   hero.ClickHPPotion();
-  EXPECT_EQ(m.hp, 500);
+  EXPECT_EQ(HpFill(m), 1.0f);
   EXPECT_EQ(hero.GetCurMP(), 100);
   // Attack types outside 0..9 are nobody's.
   hero.charState = CharState::MOVE;
-  m.Hitted(-1);
-  m.Hitted(10);
-  EXPECT_EQ(m.hp, 500);
-  (void)gm;
+  m.Hitted(static_cast<AttackType>(-1));
+  m.Hitted(static_cast<AttackType>(10));
+  EXPECT_EQ(HpFill(m), 1.0f);
 }
 
 TEST_F(CombatSceneTest, ALightningThatKillsEveryTargetReleasesEachOnce) {
-  GameManager& gm = Gm();
   CharacterManager& hero = Hero();
   MonsterManager& a = Spawn(100, 1);
   MonsterManager& b = Spawn(150, 1);
-  const std::size_t available = gm.monsterPool.Available();
+  const long long kills = Reported("kills");
   hero.SkillAttack(1);
   EXPECT_EQ(a.GetState(), MonState::DEAD);
   EXPECT_EQ(b.GetState(), MonState::DEAD);
@@ -314,16 +336,21 @@ TEST_F(CombatSceneTest, ALightningThatKillsEveryTargetReleasesEachOnce) {
   hero.SkillAttack(0);
   EXPECT_EQ(hero.GetCurMP(), 100);
   Frames(2);
-  EXPECT_EQ(gm.monsterPool.Available(), available + 2);
-  EXPECT_EQ(hero.kills, 2);
-  EXPECT_EQ(gm.GetMaxKill(), 2);
+  EXPECT_FALSE(a.Object().ActiveSelf());
+  EXPECT_FALSE(b.Object().ActiveSelf());
+  EXPECT_EQ(Reported("kills"), kills + 2);
+  EXPECT_EQ(Reported("max_kill_chain"), 2);
+  // Each went back once: three monsters now are three objects.
+  std::set<MonsterManager*> next = {&Spawn(200), &Spawn(300), &Spawn(400)};
+  EXPECT_EQ(next.size(), 3u);
 }
 
 TEST_F(CombatSceneTest, AFireballReleasedTwiceGoesBackOnce) {
   GameManager& gm = Gm();
-  const std::size_t balls = gm.fireballPool.Available();
+  gm.selectedChar = 2;
+  const auto before = OnField(Field(), "Fireball");
   gm.PickupFireball();
-  SceneObject* ball = gm.objTempFireball;
+  SceneObject* ball = NewOnField(Field(), "Fireball", before);
   ASSERT_NE(ball, nullptr);
   auto* f = ball->Get<FireballManager>();
   f->DeactiveFireball();
@@ -332,8 +359,11 @@ TEST_F(CombatSceneTest, AFireballReleasedTwiceGoesBackOnce) {
   f->DeactiveFireball();
   Frames(2);
   EXPECT_FALSE(ball->ActiveSelf());
-  EXPECT_EQ(gm.fireballPool.Available(), balls);
   EXPECT_EQ(f->GetState(), FireballState::READY);
+  // Back once: two launches now are two fireballs.
+  gm.PickupFireball();
+  gm.PickupFireball();
+  EXPECT_EQ(CountOnField(Field(), "Fireball"), 2u);
 }
 
 TEST_F(CombatSceneTest, AKnockedUpMonsterLandsOnItsGroundAndTakesAirAttacks) {
@@ -343,9 +373,9 @@ TEST_F(CombatSceneTest, AKnockedUpMonsterLandsOnItsGroundAndTakesAirAttacks) {
   EXPECT_EQ(m.GetState(), MonState::AIR);
   Frames(5);
   EXPECT_GT(m.Object().LocalPosition().y, -155);
-  const int hp = m.hp;
+  const float hp = HpFill(m);
   hero.AttackMonsterAir();
-  EXPECT_LT(m.hp, hp);
+  EXPECT_LT(HpFill(m), hp);
   for (int i = 0; i < 600 && m.GetState() == MonState::AIR; ++i) Frames(1);
   EXPECT_EQ(m.GetState(), MonState::READY);
   EXPECT_FLOAT_EQ(m.Object().LocalPosition().y, -155);
@@ -391,13 +421,16 @@ TEST_F(SorcererSceneTest, TheSorcerersAttackButtonThrowsAFireball) {
   WriteRunChoice(flags);
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey(0, prefkeys::slot::kSelectCharacter), 0), 2);
   GameManager& gm = Start();
-  ASSERT_EQ(gm.selectedChar, 2);
   Hero().charState = CharState::MOVE;
   Frames(30);
-  const std::size_t balls = gm.fireballPool.Available();
+  const Scene& field = gm.Object().OwnerScene();
+  const std::size_t balls = CountOnField(field, "Fireball");
   gm.LeftSkillButtonDown();
   gm.LeftSkillButtonUp();
-  EXPECT_EQ(gm.fireballPool.Available(), balls - 1);
+  EXPECT_EQ(CountOnField(field, "Fireball"), balls + 1);
+  EXPECT_EQ(CountOnField(field, "effect05_01") + CountOnField(field, "effect05_02") +
+                CountOnField(field, "effect05_03"),
+            0u);  // no sword
 }
 
 }  // namespace
@@ -427,8 +460,8 @@ TEST_F(HeroGrowthTest, BuyingLevelsSpendsGemsAndRaisesTheAttackUntilTwenty) {
   hero.UpStr();
   EXPECT_EQ(hero.GetStr(), 1);
   EXPECT_EQ(hero.GetGem(), 3);
-  EXPECT_EQ(hero.normalAtk, gm.charArray[1].p_atk);
-  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey(hero.saveTempString, prefkeys::slot::kStr), -1), 1);
+  EXPECT_EQ(hero.Attributes().normalAtk, gm.charArray[1].p_atk);
+  EXPECT_EQ(SecurePrefs::GetInt(SavedKey(prefkeys::slot::kStr), -1), 1);
   // At the top level nothing is spent.
   hero.SetStr(20);
   hero.SetGem(100000);
@@ -440,6 +473,48 @@ TEST_F(HeroGrowthTest, BuyingLevelsSpendsGemsAndRaisesTheAttackUntilTwenty) {
   hero.UpEnd();
   EXPECT_EQ(hero.GetEnd(), 1);
   EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+}
+
+TEST_F(HeroGrowthTest, ANewGameAndANewEndlessRunStartWithTheirKits) {
+  CharacterManager& hero = Hero();
+  GameManager& gm = Gm();
+  ASSERT_TRUE(hero.gemLabel && hero.keyLabel && hero.hpPotionLabel && hero.manaPotionLabel);
+  const struct {
+    bool endless;
+    int selectedChar;
+    int level, potions, gems;
+    int weapon, armor, helmet, shield;
+  } cases[] = {{false, 1, 0, 1, settings::kPaidEdition ? 5 : 0, 2000, 2500, 2520, 2558},
+               {false, 2, 0, 1, settings::kPaidEdition ? 5 : 0, 3000, 3500, 3520, 2558},
+               {true, 1, 10, 3, 0, 2011, 2509, 2527, 2560},
+               {true, 2, 10, 3, 0, 3011, 3509, 3527, 2560}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.endless ? "endless" : "story") + " hero " + std::to_string(c.selectedChar));
+    gm.selectedChar = c.selectedChar;
+    hero.SetKey(7);
+    hero.SetGem(99);
+    if (c.endless)
+      hero.InitEndlessMode();
+    else
+      hero.ItemInit();
+    EXPECT_EQ(hero.GetStr(), c.level);
+    EXPECT_EQ(hero.GetDex(), c.level);
+    EXPECT_EQ(hero.GetInt(), c.level);
+    EXPECT_EQ(hero.GetEnd(), c.level);
+    EXPECT_EQ(hero.gemLabel->Text(), std::to_string(c.gems));
+    EXPECT_EQ(hero.keyLabel->Text(), "0");
+    EXPECT_EQ(hero.hpPotionLabel->Text(), std::to_string(c.potions));
+    EXPECT_EQ(hero.manaPotionLabel->Text(), std::to_string(c.potions));
+    EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
+    const HeroGear& g = hero.Record().gear;
+    EXPECT_EQ(g.weaponID, c.weapon);
+    EXPECT_EQ(g.armorID, c.armor);
+    EXPECT_EQ(g.helmetID, c.helmet);
+    EXPECT_EQ(g.shieldID, c.shield);
+    EXPECT_EQ(g.pantsID, 2538) << "an endless run keeps the pants worn";
+    EXPECT_EQ(g.shoesID, 2580);
+    EXPECT_EQ(g.glovesID, 2591);
+  }
 }
 
 TEST_F(HeroGrowthTest, BoostsLastFiveSecondsAndShareOneWarning) {
@@ -456,9 +531,9 @@ TEST_F(HeroGrowthTest, BoostsLastFiveSecondsAndShareOneWarning) {
   EXPECT_TRUE(hero.IsCallPending("PlaySfxOffProtect"));
   Frames(60 * 2 + 6);
   EXPECT_FALSE(hero.IsPowerBoost());
-  EXPECT_TRUE(hero.objSpeedEffect->ActiveSelf());
+  EXPECT_TRUE(Find("/Stage/Character/SpeedEffect").ActiveSelf());
   Frames(60 * 3 + 6);
-  EXPECT_FALSE(hero.objSpeedEffect->ActiveSelf());
+  EXPECT_FALSE(Find("/Stage/Character/SpeedEffect").ActiveSelf());
   EXPECT_FALSE(hero.IsCallPending("PlaySfxOffProtect"));
   // The run boost sets the run speed and puts the chosen one back when it ends.
   hero.OnRunEffect();
@@ -494,13 +569,15 @@ TEST_F(HeroGrowthTest, TheHeroSavesAndLoadsItsAttributesAndCounters) {
   EXPECT_EQ(hero.GetGem(), 12);
   EXPECT_EQ(hero.GetKey(), 4);
   // A load fills HP and MP to maxima worked out from the table rows of the levels.
-  EXPECT_EQ(hero.normalAtk, Gm().charArray[3].p_atk);
+  EXPECT_EQ(hero.Attributes().normalAtk, Gm().charArray[3].p_atk);
   EXPECT_EQ(hero.GetHPMax(), Gm().charArray[2].hp);
   EXPECT_EQ(hero.GetCurHP(), hero.GetHPMax());
 }
 
 TEST_F(HeroGrowthTest, TheHolidayPicturesComeOnlyInTheirWeek) {
   CharacterManager& hero = Hero();
+  const auto* body = hero.Object().GetInChildren<QuadRenderer>(true);
+  ASSERT_NE(body, nullptr);
   const struct {
     int month, day, hour;
     bool lunar;
@@ -516,7 +593,9 @@ TEST_F(HeroGrowthTest, TheHolidayPicturesComeOnlyInTheirWeek) {
       return t;
     });
     hero.LoadCharacterResource();
-    EXPECT_EQ(hero.bLunarEvent, c.lunar) << c.month << "/" << c.day << " " << c.hour << "h";
+    const std::string& shown = engine().GetResources().PictureFile(body->picture);
+    EXPECT_EQ(shown.find("/Lunar_") != std::string::npos, c.lunar)
+        << c.month << "/" << c.day << " " << c.hour << "h";
   }
 }
 

@@ -3,8 +3,11 @@
 // per launch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
+#include "FieldView.h"
 #include "combat/BossFireManager.h"
 #include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
@@ -12,6 +15,7 @@
 #include "combat/HornShotManager.h"
 #include "combat/MeteoManager.h"
 #include "combat/MonsterManager.h"
+#include "platform/ui/Sprite.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/GameSceneFixture.h"
@@ -31,6 +35,8 @@ class ProjectileSceneTest : public GameSceneFixture {
     Frames(30);
   }
 
+  const Scene &Field() { return Gm().Object().OwnerScene(); }
+
   MonsterManager &Boss(const std::string &name, float x = 100) {
     GameManager &gm = Gm();
     std::size_t row = 0;
@@ -42,54 +48,66 @@ class ProjectileSceneTest : public GameSceneFixture {
     auto *mm = m->Get<MonsterManager>();
     mm->SetData(gm.monsterArray[row], 2);
     mm->hp = mm->hpMax = mm->tempHpMax = 1000000;
+    mm->UpdateHpBar();
     m->SetActive(true);
     Frames(1);
     return *mm;
+  }
+  // The fill of a monster's HP bar.
+  static float HpFill(const MonsterManager &m) {
+    const SceneObject *bar = m.Object().FindChild("miniHpUI/miniHpBar");
+    return bar && bar->Get<Sprite>() ? bar->Get<Sprite>()->FillAmount() : -1;
+  }
+
+  // What `launch` brings onto the field of template `tmpl`.
+  template <class F>
+  SceneObject &Launch(const std::string &tmpl, F &&launch) {
+    const auto before = OnField(Field(), tmpl);
+    launch();
+    SceneObject *o = NewOnField(Field(), tmpl, before);
+    if (!o) throw std::runtime_error("no " + tmpl + " came onto the field");
+    return *o;
   }
 
   // A horn shot launched far to the right, so nothing meets it before the
   // test's own contacts.
   SceneObject &HornShot() {
     GameManager &gm = Gm();
-    gm.PickupHornshot(gm.stagePool->TransformPoint({640, 100, 0}));
-    return *gm.objTempHornshot;
+    return Launch("Hornshot", [&] { gm.PickupHornshot(gm.stagePool->TransformPoint({640, 100, 0})); });
   }
 
   SceneObject &Fireball() {
     GameManager &gm = Gm();
     gm.selectedChar = 2;
-    gm.PickupFireball();
-    return *gm.objTempFireball;
+    return Launch("Fireball", [&] { gm.PickupFireball(); });
+  }
+
+  // Fireballs into a flying horn shot, each contact reported to both objects.
+  void Fireballs(SceneObject &shot, int n) {
+    for (int i = 0; i < n; ++i) {
+      SceneObject &ball = Fireball();
+      ball.Get<FireballManager>()->OnTrigger(shot);
+      shot.Get<HornshotManager>()->OnTrigger(ball);
+      Frames(1);
+    }
   }
 };
 
 TEST_F(ProjectileSceneTest, TwoFireballsLeaveAHornShotFlyingAndTheThirdDestroysIt) {
-  GameManager &gm = Gm();
-  const std::size_t horns = gm.hornPool.Available(), balls = gm.fireballPool.Available();
-  SceneObject &shot = HornShot();
-  auto *horn = shot.Get<HornshotManager>();
-  ASSERT_NE(horn, nullptr);
-  for (int i = 0; i < 3; ++i) {
-    SceneObject &ball = Fireball();
-    // A contact is reported to both objects.
-    ball.Get<FireballManager>()->OnTrigger(shot);
-    horn->OnTrigger(ball);
-    if (i < 2) {
-      EXPECT_FALSE(horn->IsReleasing()) << i;
-      EXPECT_EQ(horn->iCounter, i + 1);
-    }
+  // The second shot from the pool shows that the count starts again.
+  for (int shotNumber = 0; shotNumber < 2; ++shotNumber) {
+    SceneObject &shot = HornShot();
+    Fireballs(shot, 2);
+    EXPECT_TRUE(shot.ActiveSelf()) << shotNumber;
+    Fireballs(shot, 1);
+    Frames(1);
+    EXPECT_FALSE(shot.ActiveSelf()) << shotNumber;
+    EXPECT_EQ(CountOnField(Field(), "Hornshot"), 0u);
+    EXPECT_EQ(CountOnField(Field(), "Fireball"), 0u);  // each fireball was used up
   }
-  EXPECT_TRUE(horn->IsReleasing());
-  EXPECT_EQ(horn->iCounter, 0);
-  Frames(2);
-  EXPECT_FALSE(shot.ActiveSelf());
-  EXPECT_EQ(gm.hornPool.Available(), horns);
-  EXPECT_EQ(gm.fireballPool.Available(), balls);  // each fireball was used up
 }
 
 TEST_F(ProjectileSceneTest, SwordsAndLasersDestroyBossProjectilesAtOnce) {
-  GameManager &gm = Gm();
-  const std::size_t horns = gm.hornPool.Available();
   SceneObject &shot = HornShot();
   SceneObject &sword = Find("/Stage/ObjectPool");  // any object: only its tag counts
   const std::string tag = sword.Tag();
@@ -98,9 +116,12 @@ TEST_F(ProjectileSceneTest, SwordsAndLasersDestroyBossProjectilesAtOnce) {
   shot.Get<HornshotManager>()->OnTrigger(sword);  // a second contact in the same frame releases nothing more
   sword.SetTag(tag);
   Frames(2);
-  EXPECT_EQ(gm.hornPool.Available(), horns);
-  Frames(30);
-  EXPECT_EQ(gm.hornPool.Available(), horns);
+  EXPECT_FALSE(shot.ActiveSelf());
+  // Released once: two launches now are two shots.
+  SceneObject &a = HornShot();
+  SceneObject &b = HornShot();
+  EXPECT_NE(&a, &b);
+  EXPECT_EQ(CountOnField(Field(), "Hornshot"), 2u);
 }
 
 TEST_F(ProjectileSceneTest, AHornShotHurtsTheHeroTwoToThreeThousand) {
@@ -119,81 +140,72 @@ TEST_F(ProjectileSceneTest, BossFireDamageByBossAndNothingThroughTheProtection) 
   EXPECT_EQ(BossFireManager::DamageFor(0), 2800);
 
   GameManager &gm = Gm();
-  const std::size_t fires = gm.BossfirePool.Available();
   Hero().ActiveProtect();
   const int hp = Hero().GetCurHP();
-  gm.PickupBossFire(gm.stagePool->TransformPoint({640, 100, 0}));
-  SceneObject &fire = *gm.objTempBossFire;
+  SceneObject &fire = Launch("BossFire", [&] {
+    gm.PickupBossFire(gm.stagePool->TransformPoint({640, 100, 0}));
+  });
   fire.Get<BossFireManager>()->OnTrigger(Hero().Object());
   EXPECT_EQ(Hero().GetCurHP(), hp);
   Frames(2);
   EXPECT_FALSE(fire.ActiveSelf());
-  EXPECT_EQ(gm.BossfirePool.Available(), fires);
+  EXPECT_EQ(CountOnField(Field(), "BossFire"), 0u);
 }
 
 TEST_F(ProjectileSceneTest, AMeteorThatLandsGoesBackToItsPoolOnceAndExplodes) {
   GameManager &gm = Gm();
-  const std::size_t meteors = gm.meteoPool.Available();
-  ScenePool *blasts = FxManager::Instance()->FindPool("effect03");
-  ASSERT_NE(blasts, nullptr);
-  const std::size_t free = blasts->Available();
-  gm.ShootMeteo();
-  SceneObject &meteo = *gm.objTempMeteo;
-  auto *mm = meteo.Get<MeteoManager>();
-  ASSERT_NE(mm, nullptr);
-  const int before = mm->releases;
+  const std::size_t blasts = CountOnField(Field(), "effect03");
+  SceneObject &meteo = Launch("Meteo", [&] { gm.ShootMeteo(); });
   int frames = 0;
+  std::size_t blastsAtLanding = blasts;
   while (meteo.ActiveSelf() && frames < 200) {
     Frames(1);
     ++frames;
+    blastsAtLanding = std::max(blastsAtLanding, CountOnField(Field(), "effect03"));
   }
   EXPECT_GT(frames, 30);   // it falls for most of a second
   EXPECT_LT(frames, 126);  // and lands before its 2.1 s are up
-  EXPECT_EQ(mm->releases, before + 1);
-  EXPECT_EQ(blasts->Available(), free - 1);
-  EXPECT_EQ(gm.objTempMeteo, &meteo);
+  EXPECT_EQ(blastsAtLanding, blasts + 1);
+  EXPECT_EQ(CountOnField(Field(), "Meteo"), 0u);
   Frames(150);  // past 2.1 s of real time: no second release
-  EXPECT_EQ(mm->releases, before + 1);
-  EXPECT_EQ(gm.meteoPool.Available(), meteors);
-  EXPECT_EQ(blasts->Available(), free);
+  EXPECT_EQ(CountOnField(Field(), "effect03"), blasts);
+  // Back in its pool once: two meteors now are two objects.
+  SceneObject &a = Launch("Meteo", [&] { gm.ShootMeteo(); });
+  SceneObject &b = Launch("Meteo", [&] { gm.ShootMeteo(); });
+  EXPECT_NE(&a, &b);
 }
 
 TEST_F(ProjectileSceneTest, FiveMeteorsFallFromOneUse) {
-  GameManager &gm = Gm();
-  const std::size_t meteors = gm.meteoPool.Available();
-  gm.PickupMeteo();
+  Gm().PickupMeteo();
   Frames(30);  // all five are in the air within 0.4 s
-  EXPECT_EQ(gm.meteoPool.Available() + 5, meteors);
+  EXPECT_EQ(CountOnField(Field(), "Meteo"), 5u);
   Frames(200);
-  EXPECT_EQ(gm.meteoPool.Available(), meteors);
+  EXPECT_EQ(CountOnField(Field(), "Meteo"), 0u);
 }
 
 TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHornedDemon) {
   GameManager &gm = Gm();
   MonsterManager &cycops = Boss("Cycops");
-  gm.PickupBomb();
-  SceneObject &bomb = *gm.objTempBomb;
+  SceneObject &bomb = Launch("Bomb", [&] { gm.PickupBomb(); });
   bomb.SetPosition(cycops.Object().Position());
   bomb.Get<BombManager>()->OnTrigger(cycops.Object());
   EXPECT_FALSE(bomb.ActiveSelf());
   Frames(3);
-  EXPECT_LT(cycops.hp, 1000000);  // a plain hit in its normal stance
+  EXPECT_LT(HpFill(cycops), 1.0f);  // a plain hit in its normal stance
   cycops.Object().SetActive(false);
   Frames(30);
 
   MonsterManager &demon = Boss("Horned Demon");
-  auto *rules = demon.Object().Get<BossManager>();
-  gm.PickupBomb();
-  SceneObject &bomb2 = *gm.objTempBomb;
+  const auto *boss = demon.Object().Get<BossManager>();
+  SceneObject &bomb2 = Launch("Bomb", [&] { gm.PickupBomb(); });
   bomb2.SetPosition(demon.Object().Position());
   bomb2.Get<BombManager>()->OnTrigger(demon.Object());
   Frames(3);
-  EXPECT_EQ(rules->State(), BossState::ATK);
-  EXPECT_EQ(demon.hp, 1000000);
+  EXPECT_EQ(boss->State(), BossState::ATK);
+  EXPECT_EQ(HpFill(demon), 1.0f);
   Frames(30);  // the first blast has gone back to its pool
   // A meteor's blast is an explosion.
-  gm.ShootMeteo();
-  SceneObject &meteo = *gm.objTempMeteo;
+  SceneObject &meteo = Launch("Meteo", [&] { gm.ShootMeteo(); });
   meteo.SetPosition(demon.Object().Position());
   meteo.Get<MeteoManager>()->OnTrigger(Find("/Stage/ObjectPool"));  // not the land: nothing
   EXPECT_TRUE(meteo.ActiveSelf());
@@ -203,8 +215,8 @@ TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHo
   meteo.Get<MeteoManager>()->OnTrigger(pool);
   pool.SetTag(tag);
   Frames(3);
-  EXPECT_EQ(rules->State(), BossState::STUN);
-  EXPECT_EQ(demon.hp, 1000000);
+  EXPECT_EQ(boss->State(), BossState::STUN);
+  EXPECT_EQ(HpFill(demon), 1.0f);
 }
 
 }  // namespace

@@ -140,12 +140,12 @@ TEST_F(TouchTest, SlidingOntoADecorationBreaksIt) {
   deco->SetLocalPosition({300, -155, -3});
   deco->SetActive(true);
   Frames(1);
-  const int broken = gm.countDecorationsBroken;
+  const int broken = engine().Report().Build().value("decorations_broken", 0);
   In().TouchDown(1, Screen(300, 250));
   Frames(1);
   In().TouchMove(1, Screen(300, -150));
   Frames(1);
-  EXPECT_EQ(gm.countDecorationsBroken, broken + 1);
+  EXPECT_EQ(engine().Report().Build().value("decorations_broken", 0), broken + 1);
   In().TouchUp(1, Screen(300, -150));
   Frames(2);
 }

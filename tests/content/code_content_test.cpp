@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "ContentCheck.h"
+#include "combat/BossManager.h"
+#include "combat/BossPattern.h"
 #include "core/CsvGrid.h"
 #include "core/DataTables.h"
+#include "platform/engine/Registry.h"
+#include "play/PlayTypes.h"
 
 namespace pellmoor::content {
 namespace {
@@ -141,6 +146,37 @@ TEST_F(BuiltAssetsTest, EveryPictureTheDataTablesNameIsBuilt) {
     EXPECT_FALSE(monsters.empty() || items.empty() || foods.empty());
   } catch (const TableError& e) {
     FAIL() << "a built table does not load: " << e.what();
+  }
+}
+
+TEST_F(BuiltAssetsTest, EveryBossOfTheMonsterTableHasAPatternAndEveryPatternABoss) {
+  RegisterPlayTypes();
+  const ComponentType* ops = TypeRegistry::Get().TypeOf<BossManager>();
+  ASSERT_NE(ops, nullptr);
+  try {
+    const auto monsters = LoadMonsterData(CsvGrid::Split(ReadTable(root_, "monster.csv")));
+    const BossPatterns patterns =
+        BossPatterns::Parse(ReadTable(root_, "boss.json"), "tables/boss.json", *ops);
+    std::set<BossList> inTable;
+    for (std::size_t i = 0; i < monsters.size(); ++i) {
+      const BossList boss = BossTypeOfName(monsters[i].name);
+      // The stage's last level is its boss.
+      if (i % 10 == 9) {
+        EXPECT_NE(boss, BossList::Monster)
+            << "tables/monster.csv row " << i << " '" << monsters[i].name << "' ends a stage but is no boss";
+      }
+      if (boss == BossList::Monster) continue;
+      inTable.insert(boss);
+      EXPECT_NE(patterns.Find(boss), nullptr) << "tables/monster.csv row " << i << " '" << monsters[i].name
+                                              << "' has no pattern in tables/boss.json";
+    }
+    for (int b = 1; b <= 12; ++b)
+      EXPECT_TRUE(inTable.count(static_cast<BossList>(b)))
+          << "tables/boss.json has a pattern for boss " << b << ", which no row of tables/monster.csv is";
+  } catch (const TableError& e) {
+    FAIL() << "a built table does not load: " << e.what();
+  } catch (const BossPatternError& e) {
+    FAIL() << "the built boss file does not load: " << e.what();
   }
 }
 

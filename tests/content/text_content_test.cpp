@@ -191,6 +191,19 @@ TEST_F(TextFiles, EveryKeyHasATextInEveryLanguageWithTheEnglishPlaceholders) {
   }
 }
 
+// The words of the play scene's head-up display and its game-over title read in the player's language,
+// not in English everywhere.
+TEST_F(TextFiles, TheHudWordsAreTranslatedInEveryLanguage) {
+  TextTable table = LoadTable();
+  for (const char* key : {"Play_HP", "Play_MP", "Play_Stage", "Play_GameOver"}) {
+    ASSERT_TRUE(table.Has(key)) << key;
+    const std::string english = table.Get(key, TextTable::kEnglish);
+    for (std::size_t lang = 1; lang < TextTable::kLanguageCount; ++lang)
+      EXPECT_NE(table.Get(key, static_cast<int>(lang)), english)
+          << key << " is English in " << TextTable::kLanguages[lang];
+  }
+}
+
 TEST_F(TextFiles, EveryLabelKeyOfTheScenesAndTemplatesExists) {
   const TextTable table = LoadTable();
   std::vector<std::string> files = JsonFilesUnder(root_, "scenes");

@@ -47,7 +47,86 @@ TEST(PlayFlags, TakesItsOwnFlagsAndLeavesTheRest) {
   }
 }
 
+TEST(PlayFlags, TheSlotIsOneOfTheThreeSaveSlots) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    int slot;
+    const char* error;
+  } cases[] = {
+      {{"--headless"}, true, 0, ""},
+      {{"--slot", "2", "--headless"}, true, 2, ""},
+      {{"--slot=1"}, true, 1, ""},
+      {{"--slot", "0"}, true, 0, ""},
+      {{"--slot", "3"}, false, 0, "'3' is not a save slot from 0 to 2"},
+      {{"--slot", "-1"}, false, 0, "'-1'"},
+      {{"--slot=one"}, false, 0, "'one'"},
+      {{"--slot"}, false, 0, "--slot needs a save slot"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    std::vector<std::string> args = c.args;
+    PlayFlags flags;
+    std::string error;
+    EXPECT_EQ(TakePlayFlags(args, flags, error), c.ok);
+    EXPECT_EQ(flags.slot, c.slot);
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      EXPECT_EQ(args, c.args);
+    }
+  }
+}
+
+TEST(PlayLanguage, ChineseTakesTheStoredScriptAndSimplifiedWithoutOne) {
+  const struct {
+    const char* system;
+    const char* chineseFont;
+    const char* language;
+  } cases[] = {
+      {"Chinese", "", "ChineseSimplified"},
+      {"Chinese", "Simplified", "ChineseSimplified"},
+      {"Chinese", "Traditional", "ChineseTraditional"},
+      {"Chinese", "traditional", "ChineseSimplified"},
+      {"ChineseTraditional", "", "ChineseTraditional"},
+      {"German", "Traditional", "German"},
+      {"French", "", "French"},  // the table turns it into English
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PlayLanguage(c.system, c.chineseFont), c.language) << c.system << " / " << c.chineseFont;
+}
+
 class GameStartTest : public GameSceneFixture {};
+
+// A run on slot 2 reads and writes slot 2's keys only, from the hero the flags chose to the gold it picks up.
+TEST_F(GameStartTest, ARunOnSlotTwoKeepsToSlotTwo) {
+  Hand(0, 0);
+  SecurePrefs::SetInt(prefkeys::SlotKey(0, prefkeys::slot::kSelectCharacter), 1);
+  PlayFlags flags;
+  flags.slot = 2;
+  flags.hero = 2;
+  WriteRunChoice(flags);
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSlotPos), 2);
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey(2, prefkeys::slot::kSelectCharacter)), 2);
+  EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey(0, prefkeys::slot::kSelectCharacter)), 1)
+      << "slot 0's hero stays";
+
+  AutoPlayer player;
+  engine().AddStage(&player);
+  GameManager& gm = Start();
+  EXPECT_EQ(gm.posSlot, 2);
+  EXPECT_EQ(gm.selectedChar, 2);
+  Frames(60 * 40);
+  engine().RemoveStage(&player);
+  ASSERT_GT(gm.coinAmount.Get(), 0) << "the run picked gold up";
+  gm.SaveGold();
+  EXPECT_EQ(SecurePrefs::GetLong(prefkeys::SlotKey(2, prefkeys::slot::kGold)), gm.coinAmount.Get());
+  EXPECT_EQ(SecurePrefs::GetString(prefkeys::SlotKey(2, prefkeys::slot::kGameState)),
+            prefkeys::kGameStateContinue);
+  for (int other : {0, 1}) {
+    EXPECT_FALSE(SecurePrefs::HasKey(prefkeys::SlotKey(other, prefkeys::slot::kGold))) << other;
+    EXPECT_FALSE(SecurePrefs::HasKey(prefkeys::SlotKey(other, prefkeys::slot::kGameState))) << other;
+  }
+}
 
 TEST_F(GameStartTest, TheRunsChoiceIsWrittenAsTheMenuWould) {
   SecurePrefs::SetInt(prefkeys::kSlotPos, 2);

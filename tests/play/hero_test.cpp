@@ -82,7 +82,9 @@ TEST_F(HeroTest, SpeedButtonsSetTheWorldSpeedsWriteTheSpeedKeyAndTintTheChosenBu
     EXPECT_NEAR(gm->updateUnit, c.ground, 1e-5) << "the spawners advance by the new speed";
     EXPECT_NEAR(deco.Get<DecoManager>()->speed, c.ground, 1e-5) << "live decorations follow";
     for (const char* name : {"1xButton", "2xButton", "3xButton"})
-      EXPECT_EQ(tint(name), std::string(name) == c.chosen ? hero->activeColor : hero->disableColor) << name;
+      EXPECT_EQ(tint(name),
+                std::string(name) == c.chosen ? CharacterManager::kActiveTint : CharacterManager::kIdleTint)
+          << name;
   }
   // The run speed toggle doubles the 3x speed and its tick decides what the hero's check restores.
   gm->SpeedCheck();
@@ -107,36 +109,34 @@ TEST_F(HeroTest, TheHeroStartsFromTheSavedRunSpeedToggle) {
 
 TEST_F(HeroTest, TheStandingHeroAlternatesItsTwoIdleFrames) {
   Start();
-  hero->aniTexture = {11, 12};
-  auto* body = Find("/Stage/Character").Get<QuadRenderer>();
+  // The weapon and the shield bob with the two breathing frames (this small scene loads no pictures).
   SceneObject& weapon = Find("/Stage/Character/Weapon");
   SceneObject& shield = Find("/Stage/Character/Shield");
-  hero->delayTime = 0;
-  hero->aniKey = 0;
-  std::vector<PictureId> seen;
+  const float up = 0.0f, down = -0.04f;
+  auto frame = [&] { return weapon.LocalPosition().y; };
+  // Count from a change to the first frame, when a new 0.3 s begins.
+  for (int i = 0; i < 60 && frame() != down; ++i) Frames(1);
+  for (int i = 0; i < 60 && frame() != up; ++i) Frames(1);
+  ASSERT_EQ(frame(), up);
+  std::vector<float> seen{up};
   for (int i = 0; i < 80; ++i) {
     Frames(1);
-    if (seen.empty() || seen.back() != body->picture) seen.push_back(body->picture);
-    if (body->picture == 11) {
-      EXPECT_EQ(weapon.LocalPosition().y, 0.0f);
-      EXPECT_EQ(shield.LocalPosition().y, 0.23f);
-    } else {
-      EXPECT_EQ(weapon.LocalPosition().y, -0.04f);
-      EXPECT_EQ(shield.LocalPosition().y, 0.19f);
-    }
+    if (seen.back() != frame()) seen.push_back(frame());
+    EXPECT_EQ(shield.LocalPosition().y, frame() == up ? 0.23f : 0.19f);
   }
-  // 80 frames are 1.33 s: a new frame every 0.3 s and a little, five changes.
-  EXPECT_EQ(seen, (std::vector<PictureId>{11, 12, 11, 12, 11}));
+  // 80 frames are 1.33 s: a new frame every 0.3 s and a little, four changes.
+  EXPECT_EQ(seen, (std::vector<float>{up, down, up, down, up}));
   EXPECT_EQ(weapon.LocalPosition().x, 0.3f) << "x is kept";
 
+  Frames(20);  // into the second frame
+  ASSERT_EQ(frame(), down);
   hero->Move();
-  const PictureId running = body->picture;
   Frames(60);
-  EXPECT_EQ(body->picture, running) << "no idle frames while running";
+  EXPECT_EQ(frame(), down) << "no idle frames while running";
   gm->objShop->SetActive(true);
   hero->SetState(CharState::READY);
   Frames(60);
-  EXPECT_EQ(body->picture, running) << "nor behind the shop";
+  EXPECT_EQ(frame(), down) << "nor behind the shop";
 }
 
 TEST_F(HeroTest, StopLeavesTheWorldScrollingAndTheMiniHpBarHidesAfterThreeSeconds) {
@@ -147,8 +147,10 @@ TEST_F(HeroTest, StopLeavesTheWorldScrollingAndTheMiniHpBarHidesAfterThreeSecond
   EXPECT_TRUE(gm->bScroll) << "the caller stops the scrolling if it wants to";
 
   SceneObject& bar = engine().Scenes().Active()->Create("MiniHpBar", &Find("/Stage/Character"));
+  bar.SetActive(false);
   hero->objMiniHpBar = &bar;
-  hero->displayTime = static_cast<float>(engine().GetTime().GameTime());
+  hero->Hitted(30, false, 0);  // a hit shows the bar
+  ASSERT_TRUE(bar.ActiveSelf());
   Frames(175);
   EXPECT_TRUE(bar.ActiveSelf());
   Frames(10);

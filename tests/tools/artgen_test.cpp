@@ -128,7 +128,10 @@ TEST_F(ArtgenTest, MakesThePicturesTheGameLoadsByPathAndOnePerTableName) {
                                        "ui/arrow_left",
                                        "ui/arrow_right"};
   for (int i = 1; i <= 20; ++i) expected.push_back("texture/artifact/" + std::to_string(i));
-  for (int i = 1; i <= 12; ++i) expected.push_back("texture/map/stage" + std::to_string(i));
+  for (int i = 1; i <= 12; ++i) {
+    expected.push_back("texture/map/stage" + std::to_string(i));
+    expected.push_back("texture/map/stage" + std::to_string(i) + "_sky");
+  }
   for (int i = 1; i <= 10; ++i) expected.push_back("ui/tile" + std::to_string(i));
   for (int i = 1; i <= 9; ++i) expected.push_back("ui/coin_" + std::to_string(i));
   for (int n = 1; n <= 12; ++n)  // the menu's name rule: "0" before two digits, "00" before one

@@ -1,6 +1,7 @@
-// The twelve stage landscapes ("texture/map/stage1" .. "stage12") and the twelve calmer, faded menu
-// backgrounds ("texture/map_nocolor/menu_background_001" ..). 320 x 180 art pixels shown at 1280 x 720;
-// every layer wraps around, so two copies side by side scroll without a seam.
+// The twelve stage landscapes ("texture/map/stage1" .. "stage12", the land over a clear sky), their skies
+// ("texture/map/stage1_sky" .., which do not scroll) and the twelve calmer, faded menu backgrounds
+// ("texture/map_nocolor/menu_background_001" ..). 320 x 180 art pixels shown at 1280 x 720; every land
+// layer wraps around, so two copies side by side scroll without a seam.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,7 +29,9 @@ struct Theme {
   Rgba glow = kClear;  // light near the horizon (sunset, lava)
 };
 
-void Sky(Image& img, const Theme& t, uint64_t seed) {
+// The sky that stays while the land scrolls: gradient, stars, sun or moon and the glow of the horizon.
+Image Sky(const Theme& t, uint64_t seed) {
+  Image img(W, H);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       float v = float(y) / (H * 0.75f);
@@ -62,13 +65,17 @@ void Sky(Image& img, const Theme& t, uint64_t seed) {
       for (int x = 0; x < W; ++x)
         if (Bayer(x, y) < (y - H / 2) / float(H / 2) * 0.55f) img.Set(x, y, Mix(img.Get(x, y), t.glow, 0.5f));
   }
-  if (t.clouds) {
-    for (int y = 10; y < 80; ++y)
-      for (int x = 0; x < W; ++x) {
-        float n = WrapFbm(float(x), y * 2.2f, W, 40, seed + 2, 3);
-        if (n > 0.62f) img.Set(x, y, n > 0.7f ? Hex(0xfcf8f0) : Hex(0xdce6f2));
-      }
-  }
+  return img;
+}
+
+// Clouds drift with the land, in front of the sun.
+void Clouds(Image& img, const Theme& t, uint64_t seed) {
+  if (!t.clouds) return;
+  for (int y = 10; y < 80; ++y)
+    for (int x = 0; x < W; ++x) {
+      float n = WrapFbm(float(x), y * 2.2f, W, 40, seed + 2, 3);
+      if (n > 0.62f) img.Set(x, y, n > 0.7f ? Hex(0xfcf8f0) : Hex(0xdce6f2));
+    }
 }
 
 // A wrapping skyline: returns the height of a layer at x.
@@ -196,9 +203,10 @@ void Spire(Image& img, Spires kind, float x, float ground, float s, const Ramp& 
   }
 }
 
+// Everything that scrolls, over a clear sky.
 Image Landscape(const Theme& t, uint64_t seed) {
   Image img(W, H);
-  Sky(img, t, seed);
+  Clouds(img, t, seed);
   // far mountains, optional big features, mid hills, trees, near bushes
   // The ground strips cover the lowest 51 rows, so the scenery stands above that line.
   Layer(img, t.far, 96, 46, 80, seed + 10, true, t.snow);
@@ -243,7 +251,7 @@ Image Landscape(const Theme& t, uint64_t seed) {
   if (t.fog) {
     for (int y = 90; y < H; ++y)
       for (int x = 0; x < W; ++x)
-        if (Bayer(x, y) < 0.3f * WrapNoise(float(x), float(y), W, 30, seed + 70))
+        if (img.Get(x, y).a > 0 && Bayer(x, y) < 0.3f * WrapNoise(float(x), float(y), W, 30, seed + 70))
           img.Set(x, y, Mix(img.Get(x, y), kWhite, 0.4f));
   }
   return img;
@@ -318,10 +326,16 @@ Theme ThemeOf(int stage) {
 
 void MakeBackgrounds(Output& out) {
   for (int s = 1; s <= 12; ++s) {
-    Image map = Landscape(ThemeOf(s), Hash("stage", uint64_t(s)));
-    out.Add("texture/map/stage" + std::to_string(s), map, kWorldScale, "maps");
-    // The menu shows the same lands faded to a warm, quiet tint.
-    Image menu = map;
+    const Theme theme = ThemeOf(s);
+    const uint64_t seed = Hash("stage", uint64_t(s));
+    const Image land = Landscape(theme, seed), sky = Sky(theme, seed);
+    // The play scene shows the sky on a layer of its own behind the scrolling land, so the sun and the
+    // moon stay where they are.
+    out.Add("texture/map/stage" + std::to_string(s), land, kWorldScale, "maps");
+    out.Add("texture/map/stage" + std::to_string(s) + "_sky", sky, kWorldScale, "maps");
+    // The menu shows the whole view faded to a warm, quiet tint.
+    Image menu = sky;
+    Blit(menu, land, 0, 0);
     Recolor(menu, 0.7f, Hex(0xf0d8b0), 0.45f);
     for (auto& px : menu.Pixels()) px = Mix(px, Hex(0xe8dcc8), 0.25f);
     char name[64];

@@ -388,16 +388,23 @@ void MakeUi(Output& out) {
        }},
       {"icon_gem",
        [](const Pen& p) {
+         // A cut stone: the table on top, facets down to the point and a glint, so a drop reads as a gem.
          p.P({{2, 6}, {5, 2}, {11, 2}, {14, 6}, {8, 14}}, R(Hue::Cyan), true);
          p.L(2, 6, 14, 6, R(Hue::Cyan)[4]);
-         p.L(8, 6, 8, 13, R(Hue::Cyan)[3]);
+         p.L(5, 6, 8, 13, R(Hue::Cyan)[2]);
+         p.L(11, 6, 8, 13, R(Hue::Cyan)[2]);
+         p.L(6, 2, 5, 6, R(Hue::Cyan)[4]);
+         p.L(10, 2, 11, 6, R(Hue::Cyan)[3]);
+         p.D(5, 4, kWhite);
        }},
       {"icon_key",
        [](const Pen& p) {
-         Ring(p.img, 5, 5, 1.5f, 4, R(Hue::Gold)[3]);
-         p.C(7, 7, 14, 14, 1.0f, R(Hue::Gold));
-         p.C(11, 11, 13, 9, 0.8f, R(Hue::Gold));
-         p.C(13, 13, 15, 11, 0.8f, R(Hue::Gold));
+         // A bow, a shaft and two bold teeth, with a glint on the bow.
+         Ring(p.img, 5, 5, 1.5f, 4.2f, R(Hue::Gold)[3]);
+         p.C(7, 7, 14, 14, 1.2f, R(Hue::Gold));
+         p.C(10.5f, 10.5f, 13, 8, 1.0f, R(Hue::Gold));
+         p.C(13, 13, 15.5f, 10.5f, 1.0f, R(Hue::Gold));
+         p.D(3, 3, R(Hue::Yellow)[4]);
        }},
       {"icon_potion_hp", [](const Pen& p) { Potion(p, R(Hue::Red)); }},
       {"icon_potion_mp", [](const Pen& p) { Potion(p, R(Hue::Blue)); }},

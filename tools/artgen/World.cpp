@@ -15,10 +15,11 @@ namespace {
 // --- ground strips: 324 x 52 art pixels (1296 x 208 on screen), seamless left to right ---
 constexpr int kTileW = 324, kTileH = 52;
 
+// Any stage may get any of the ten grounds, so each is a plain road of earth or stone that suits a meadow,
+// a snowfield, a desert and the fire realm alike: no grass, snow, sand dunes, water or lava on any of them.
 struct Ground {
   Ramp top, soil, stone;
-  int kind;  // 0 grass, 1 cobbles, 2 sand, 3 snow, 4 bricks, 5 gravel, 6 swamp, 7 lava rock, 8 flagstones, 9
-             // moss
+  int kind;  // 0 earth with stones, 1 cobbles, 2 rutted earth, 4 bricks, 5 gravel, 8 flagstones
 };
 
 Image Tile(const Ground& g, uint64_t seed) {
@@ -71,28 +72,11 @@ Image Tile(const Ground& g, uint64_t seed) {
     case 5:
       stones(120, 0.8f, 2.2f, g.stone, 6, kTileH - 1);
       break;
-    case 7:
-      stones(60, 1.5f, 3.5f, g.stone, 6, kTileH - 1);
-      for (int x = 0; x < W; ++x)
-        for (int y = 12; y < kTileH; ++y) {
-          float n = WrapNoise(float(x), float(y) * 2, W, 9, seed + 99);
-          if (std::fabs(n - 0.5f) < 0.025f) img.Set(x, y, R(Hue::Lava)[3 + ((x + y) & 1)]);
-        }
-      break;
-    case 6:
-      for (int i = 0; i < 14; ++i) {
-        Rng r(seed + uint64_t(i) * 13);
-        float x = r.Real(0, float(W)), y = r.Real(14, kTileH - 6), rx = r.Real(6, 14);
-        for (int dx : {-W, 0, W}) ShadeEllipse(img, x + dx, y, rx, rx * 0.25f, R(Hue::Teal));
-      }
-      break;
     default:
       stones(36, 1.0f, 2.4f, g.stone, 12, kTileH - 2);
       break;
   }
-  // The surface: a wavy top band (grass, sand crest, snow) over the soil, with blades of grass
-  // standing above it on the grassy grounds.
-  const bool blades = g.kind == 0 || g.kind == 9 || g.kind == 6;
+  // The surface: a wavy top band of trodden earth or worn stone over the soil.
   for (int x = 0; x < W; ++x) {
     img.Set(x, 0, kClear);
     img.Set(x, 1, kClear);
@@ -102,18 +86,8 @@ Image Tile(const Ground& g, uint64_t seed) {
       if (y >= depth + 1) c = Mix(g.top[1], g.soil[1], 0.5f);
       img.Set(x, y + 2, c);
     }
-    if (blades && WrapNoise(float(x), 3, W, 2, seed + 11) > 0.62f) {
-      img.Set(x, 1, g.top[3]);
-      if (WrapNoise(float(x), 7, W, 2, seed + 12) > 0.6f) img.Set(x, 0, g.top[4]);
-    }
-  }
-  if (g.kind == 0 || g.kind == 9) {  // flowers in the grass
-    Rng r(seed + 3);
-    for (int i = 0; i < 18; ++i) {
-      int x = r.Int(0, W - 1);
-      img.Set(x, 1, R(r.Chance(0.5f) ? Hue::Yellow : Hue::Pink)[4]);
-      img.Set(x, 2, R(Hue::Green)[2]);
-    }
+    // A pebble now and then on the edge.
+    if (WrapNoise(float(x), 3, W, 2, seed + 11) > 0.7f) img.Set(x, 1, g.stone[3]);
   }
   return img;
 }
@@ -196,31 +170,39 @@ Image Chest(bool open) {
   return img;
 }
 
-// --- coins: one look per power of ten ---
+// --- coins: one look per power of ten, every one of them gold at a glance ---
+// 1 and 10: a small and a larger coin; 100: a coin with a ruby; 1,000 and 10,000: stacks of two and three;
+// 100,000 and up: gold set with a sapphire, an amethyst and a ruby. A dark amber rim instead of the ink
+// outline keeps the small ones bright.
 Image Coin(int e) {
   Image img(12, 12);
   Pen p{img, 1};
-  static constexpr Hue kMetal[9] = {Hue::Rust, Hue::White, Hue::Gold,   Hue::Gold, Hue::Gold,
-                                    Hue::Gold, Hue::Sky,   Hue::Violet, Hue::Red};
-  const Ramp& m = R(kMetal[e]);
-  float r = 3.4f + std::min(e, 4) * 0.45f;
-  if (e == 4 || e == 5) {  // stacks
-    int n = e == 4 ? 2 : 3;
-    for (int i = n - 1; i >= 0; --i) p.E(6, 8 - i * 2.0f, 4.8f, 2.2f, m, true);
-  } else if (e >= 6) {  // gems set in gold
-    p.E(6, 6, 5.2f, 5.2f, R(Hue::Gold), true);
-    p.P({{3, 6}, {6, 2.5f}, {9, 6}, {6, 9.5f}}, m, true);
-    p.D(5, 5, kWhite);
-    if (e == 8) {
-      p.D(6, 1, R(Hue::Gold)[4]);
+  const Ramp& gold = R(Hue::Gold);
+  const Rgba rim = Mix(R(Hue::Amber)[0], kInk, 0.35f);
+  auto coin = [&](float cx, float cy, float r) {
+    p.E(cx, cy, r, r, gold, true);
+    if (r >= 3.5f) p.E(cx, cy, r - 1.3f, r - 1.3f, Tint(gold, 0, 1, -0.06f));
+    p.D(cx - r * 0.45f, cy - r * 0.45f, R(Hue::White)[4]);  // the glint
+  };
+  if (e == 3 || e == 4) {  // stacks seen from the side
+    const int n = e == 3 ? 2 : 3;
+    for (int i = n - 1; i >= 0; --i) {
+      p.E(6, 8.5f - i * 2.0f, 4.9f, 2.2f, gold, true);
+      p.L(1.5f, 8.5f - i * 2.0f, 10.5f, 8.5f - i * 2.0f, gold[1]);
     }
+    p.EF(6, 8.5f - (n - 1) * 2.0f - 0.3f, 3.2f, 1.0f, gold[4]);
+    p.D(3.5f, 8.0f - (n - 1) * 2.0f, R(Hue::White)[4]);
+  } else if (e >= 5) {  // gold set with a jewel
+    static constexpr Hue kJewel[4] = {Hue::Yellow, Hue::Sky, Hue::Violet, Hue::Red};
+    coin(6, 6, 5.3f);
+    p.P({{3.4f, 6}, {6, 2.8f}, {8.6f, 6}, {6, 9.2f}}, R(kJewel[std::min(e - 5, 3)]), true);
+    p.D(5.2f, 5.0f, kWhite);
   } else {
-    p.E(6, 6, r, r, m, true);
-    p.E(6, 6, r - 1.6f, r - 1.6f, Tint(m, 0, 1, -0.05f));
-    p.L(5, 4.5f, 5, 7.5f, m[4]);
-    if (e == 3) p.D(6, 6, R(Hue::Red)[4]);
+    coin(6, 6, e == 0 ? 3.6f : 4.6f);
+    if (e >= 1) p.L(6, 3.6f, 6, 8.4f, gold[4]);  // the mark of the larger coins
+    if (e == 2) p.EF(6, 6, 1.4f, 1.4f, R(Hue::Red)[3]);
   }
-  Outline(img, kInk);
+  Outline(img, rim);
   return img;
 }
 
@@ -367,17 +349,19 @@ Image SkillButton(bool fire) {
 }  // namespace
 
 void MakeWorld(Output& out, const Tables& tables) {
+  const Ramp earth = Tint(R(Hue::Brown), 0, 0.6f, 0), dark = Tint(R(Hue::Brown), 0, 0.5f, -0.08f);
+  const Ramp stone = Tint(R(Hue::Gray), 0, 0.5f, 0), worn = Tint(R(Hue::Mud), 0, 0.8f, 0.06f);
   const Ground grounds[10] = {
-      {R(Hue::Green), R(Hue::Brown), R(Hue::Gray), 0},
-      {R(Hue::Gray), R(Hue::Mud), R(Hue::Slate), 1},
-      {R(Hue::Sand), Tint(R(Hue::Sand), 0, 1, -0.12f), R(Hue::Tan), 2},
-      {R(Hue::White), R(Hue::Slate), R(Hue::Gray), 3},
-      {R(Hue::Rust), R(Hue::Brown), R(Hue::Rust), 4},
-      {R(Hue::Tan), R(Hue::Mud), R(Hue::Gray), 5},
-      {R(Hue::Moss), R(Hue::Mud), R(Hue::Teal), 6},
-      {R(Hue::Charcoal), R(Hue::Shadow), R(Hue::Charcoal), 7},
-      {R(Hue::Gray), R(Hue::Charcoal), R(Hue::Gray), 8},
-      {R(Hue::Forest), R(Hue::Brown), R(Hue::Moss), 9},
+      {worn, earth, stone, 0},                                            // packed earth with stones
+      {stone, R(Hue::Mud), R(Hue::Slate), 1},                             // cobbled road
+      {Tint(R(Hue::Tan), 0, 0.6f, 0), R(Hue::Mud), stone, 5},             // gravel path
+      {R(Hue::Slate), R(Hue::Charcoal), stone, 8},                        // flagstones
+      {earth, dark, Tint(R(Hue::Tan), 0, 0.6f, 0), 0},                    // dark earth with pale pebbles
+      {stone, R(Hue::Charcoal), Tint(R(Hue::Gray), 0, 0.4f, -0.04f), 4},  // grey stone blocks
+      {worn, R(Hue::Mud), R(Hue::Slate), 5},                              // gravel over mud
+      {Tint(R(Hue::Tan), 0, 0.5f, -0.04f), earth, stone, 2},              // rutted cart track
+      {R(Hue::Slate), R(Hue::Charcoal), R(Hue::Slate), 1},                // dark cobbles
+      {stone, earth, R(Hue::Gray), 8},                                    // flagstones on earth
   };
   for (int i = 0; i < 10; ++i)
     out.Add("ui/tile" + std::to_string(i + 1), Tile(grounds[i], Hash("tile", uint64_t(i))), kWorldScale,

@@ -63,7 +63,7 @@ void Animator::Configure(const Props& props) {
             props.Fail(key, "a key is [time, value...] with " + std::to_string(width) + " value(s)");
           Key key2;
           key2.time = k[0].get<float>();
-          for (int i = 0; i < width; ++i) key2.v[i] = k[static_cast<std::size_t>(i + 1)].get<float>();
+          for (int i = 0; i < width; ++i) key2.v[i] = k[static_cast<std::size_t>(i) + 1].get<float>();
           if (track.property == Property::Color && k.size() == 4) key2.v[3] = 1;
           track.keys.push_back(key2);
         }

@@ -1,4 +1,5 @@
 #include "platform/engine/Animation.h"
+#include "platform/engine/CompanionPicture.h"
 #include "platform/engine/Particles.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Registry.h"
@@ -11,6 +12,7 @@ void RegisterEngineTypes() {
   r.Add<RigidBody>("RigidBody");
   r.Add<Collider>("Collider");
   r.Add<QuadRenderer>("QuadRenderer");
+  r.Add<CompanionPicture>("CompanionPicture");
   r.Add<Camera>("Camera");
   r.Add<Animator>("Animator");
   r.Add<ParticleEmitter>("ParticleEmitter");

@@ -86,8 +86,12 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 
 std::string SceneObject::Path() const {
   std::string path = name_;
-  for (const SceneObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
-  return "/" + path;
+  for (const SceneObject* p = parent_; p; p = p->parent_) {
+    path.insert(0, 1, '/');
+    path.insert(0, p->name_);
+  }
+  path.insert(0, 1, '/');
+  return path;
 }
 
 bool SceneObject::IsDescendantOf(const SceneObject& other) const {

@@ -55,6 +55,9 @@ struct DrawCommand {
   float maxWidth = 0;  // wrap width in pixels, 0 for none
   bool outline = false;
   Color outlineColor{0, 0, 0, 1};
+  // A drop shadow below and right of the text, in the shadow colour, taking its alpha from the text's.
+  bool shadow = false;
+  Color shadowColor{0, 0, 0, 0.75f};
 };
 
 class DrawList {

@@ -92,6 +92,7 @@ PictureId Resources::LoadPicture(std::string_view path) {
   }
   p.id = static_cast<PictureId>(pictures_.size());
   p.name = LastSegment(path);
+  p.path = key;
   pictures_.push_back(p);
   pictureFiles_.push_back(file);
   pictureByPath_.emplace(key, p.id);

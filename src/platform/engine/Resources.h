@@ -20,6 +20,7 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::string name;  // the last path segment ("Slime_1")
+  std::string path;  // the resource path it was loaded by ("texture/monster/Slime_1")
   explicit operator bool() const { return id != 0; }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefStore.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 namespace pellmoor {
 
@@ -70,7 +71,7 @@ void CachedPrefStore::SetFloat(std::string_view key, float value) {
   // Compared bit for bit, so that NaN and a change of sign of zero still count as writes.
   const Slot* old = Find(key);
   if (old && old->entry.kind == PrefKind::Float &&
-      std::memcmp(&old->entry.floatValue, &value, sizeof value) == 0) {
+      std::bit_cast<std::uint32_t>(old->entry.floatValue) == std::bit_cast<std::uint32_t>(value)) {
     return;
   }
   Touch(key, PrefKind::Float).entry.floatValue = value;

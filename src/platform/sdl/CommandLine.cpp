@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/ui/TextTable.h"
+
 namespace pellmoor {
 namespace {
 
@@ -31,20 +33,14 @@ std::string LanguageList() {
 }  // namespace
 
 const std::vector<std::string>& KnownLanguages() {
-  static const std::vector<std::string> names = {"English",
-                                                 "German",
-                                                 "Portuguese",
-                                                 "Spanish",
-                                                 "Italian",
-                                                 "Russian",
-                                                 "Korean",
-                                                 "Japanese",
-                                                 "ChineseSimplified",
-                                                 "ChineseTraditional",
-                                                 "Chinese",
-                                                 "Vietnamese",
-                                                 "Turkish",
-                                                 "French"};
+  // The text table's twelve languages, and "Chinese" as a device reports it: the play scene then picks the
+  // script the player chose (simplified unless traditional was chosen). Any other name would play English
+  // without a word, so it is refused.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all(TextTable::kLanguages.begin(), TextTable::kLanguages.end());
+    all.insert(all.begin() + TextTable::LanguageIndex("ChineseTraditional") + 1, "Chinese");
+    return all;
+  }();
   return names;
 }
 
@@ -68,7 +64,10 @@ Options:
   --screenshot FILE      write the last frame as PNG
   --report FILE          write the run report (JSON) at the end
   --data-dir DIR         where the saved state and service data live
-  --language NAME        the interface language instead of the system's (English, Korean, ...)
+  --language NAME        the interface language instead of the system's: English, German, Portuguese,
+                         Spanish, Italian, Russian, Korean, Japanese, ChineseSimplified,
+                         ChineseTraditional, Chinese (the script chosen before, else simplified),
+                         Vietnamese or Turkish
   --fullscreen           start in full screen
   --scene NAME           start another scene (development)
   --dump-prefs           print the saved state and exit

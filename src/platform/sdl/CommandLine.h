@@ -39,7 +39,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, std::string_view
 
 std::string UsageText();
 
-// Language names --language accepts: the names the game's text table and the environment use.
+// Language names --language accepts: the text table's twelve, and "Chinese" for the script chosen before.
 const std::vector<std::string>& KnownLanguages();
 
 // A scene name is a plain file name: letters, digits, '_' and '-', so it can never reach outside the

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace pellmoor {
@@ -25,7 +26,7 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(&out.rgba[static_cast<std::size_t>(y) * rgba->w * 4],
-                static_cast<const char*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<const char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                 static_cast<std::size_t>(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

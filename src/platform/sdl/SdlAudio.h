@@ -11,6 +11,8 @@
 #include "platform/engine/Resources.h"
 
 struct Mix_Chunk;
+// The library's own tag name, declared here so that callers need not include the library.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _Mix_Music Mix_Music;
 
 namespace pellmoor {

@@ -12,6 +12,8 @@
 #include "platform/sdl/Letterbox.h"
 
 struct SDL_Window;
+// The library's own tag name, declared here so that callers need not include the library.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _SDL_GameController SDL_GameController;
 union SDL_Event;
 

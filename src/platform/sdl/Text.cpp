@@ -311,6 +311,7 @@ void TextRenderer::Draw(const DrawCommand& d, Vec2 screenCenter) {
   }
   const float boxWidth = d.maxWidth > 0 ? d.maxWidth : static_cast<float>(widest);
   const int outline = d.outline ? std::max(1, static_cast<int>(std::lround(d.fontSize / 24.0f))) : 0;
+  const int shadow = d.shadow ? std::max(2, static_cast<int>(std::lround(d.fontSize / 10.0f))) : 0;
   const bool rotated = std::fabs(d.rotation) > 0.01f;
   float top = screenCenter.y - static_cast<float>(total) / 2;
   for (const Line& line : lines_) {
@@ -343,11 +344,19 @@ void TextRenderer::Draw(const DrawCommand& d, Vec2 screenCenter) {
       const Color runColour = d.runs[s.run].color;
       const Color colour{runColour.r * d.color.r, runColour.g * d.color.g, runColour.b * d.color.b,
                          runColour.a * d.color.a};
-      if (outline > 0) {
-        if (const Cached* o = Texture(s.font, size, outline, s.text)) {
-          const Color oc{d.outlineColor.r, d.outlineColor.g, d.outlineColor.b, d.outlineColor.a * colour.a};
-          blit(*o, x - static_cast<float>(outline), y - static_cast<float>(outline), oc);
+      // The shadow is the outlined (or plain) text once more, so it needs no texture of its own.
+      const Cached* o = outline > 0 ? Texture(s.font, size, outline, s.text) : nullptr;
+      if (shadow > 0) {
+        const Cached* below = o ? o : Texture(s.font, size, 0, s.text);
+        if (below) {
+          const float at = static_cast<float>(shadow - outline);
+          const Color sc{d.shadowColor.r, d.shadowColor.g, d.shadowColor.b, d.shadowColor.a * colour.a};
+          blit(*below, x + at, y + at, sc);
         }
+      }
+      if (o) {
+        const Color oc{d.outlineColor.r, d.outlineColor.g, d.outlineColor.b, d.outlineColor.a * colour.a};
+        blit(*o, x - static_cast<float>(outline), y - static_cast<float>(outline), oc);
       }
       if (const Cached* c = Texture(s.font, size, 0, s.text)) blit(*c, x, y, colour);
       x += static_cast<float>(s.width);

@@ -1,7 +1,8 @@
 // Text through SDL2_ttf. SDL2_ttf has no glyph fallback, so text is cut into runs by font coverage (the
 // label's font, then the Latin font of its weight, then the CJK face of its family or simplified Chinese)
 // and by colour; each run is rendered once with TTF_RenderUTF8_Blended in white and kept in a bounded cache
-// by (font, size, outline, text), and its colour is applied as a modulation when it is drawn.
+// by (font, size, outline, text), and its colour is applied as a modulation when it is drawn. A drop shadow
+// draws the same texture once more, offset and darkened, so it adds no cache entry.
 //
 // Layout: a text's box is `maxWidth` wide when it wraps, else as wide as its widest line; lines stack from
 // the top, each as tall as the tallest font on it, and align left, centre or right inside the box. The box
@@ -19,6 +20,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+// The library's own tag name, declared here so that callers need not include the library.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _TTF_Font TTF_Font;
 
 namespace pellmoor {

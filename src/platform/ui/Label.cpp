@@ -104,6 +104,17 @@ void Label::SetFontSize(float size) {
   measured_ = false;
 }
 
+void Label::SetFitWidth(float width) {
+  if (width == fitWidth_) return;
+  fitWidth_ = width;
+  measured_ = false;
+}
+
+float Label::ShownFontSize() const {
+  Refresh();
+  return shownSize_;
+}
+
 void Label::SetMaxWidth(float width) {
   if (width == maxWidth_) return;
   maxWidth_ = width;
@@ -183,9 +194,25 @@ void Label::Parse() const {
 }
 
 void Label::Measure() const {
+  shownSize_ = fontSize_;
+  MeasureAt(fontSize_);
+  if (fitWidth_ <= 0 || maxWidth_ > 0 || printed_.x <= fitWidth_) return;
+  // Text grows with its font size nearly in proportion; hinting may round a size up, so a few steps down
+  // settle it. Never below a size a player can still read.
+  constexpr float kSmallest = 10;
+  float size = std::max(kSmallest, std::floor(fontSize_ * fitWidth_ / printed_.x));
+  for (int step = 0; step < 4; ++step) {
+    MeasureAt(size);
+    if (printed_.x <= fitWidth_ || size <= kSmallest) break;
+    size = std::max(kSmallest, size - 1);
+  }
+  shownSize_ = size;
+}
+
+void Label::MeasureAt(float fontSize) const {
   Renderer* renderer = GetEngine().GetRenderer();
   auto measure = [&](std::string_view piece) {
-    return renderer ? renderer->MeasureText(font_, fontSize_, piece) : EstimateText(fontSize_, piece);
+    return renderer ? renderer->MeasureText(font_, fontSize, piece) : EstimateText(fontSize, piece);
   };
   float lineWidth = 0, widest = 0, lineHeight = 0;
   int lines = 1;
@@ -217,7 +244,7 @@ void Label::Measure() const {
   if (runs_.empty()) {
     printed_ = {};
   } else {
-    if (lineHeight <= 0) lineHeight = fontSize_ * 1.2f;
+    if (lineHeight <= 0) lineHeight = fontSize * 1.2f;
     printed_ = {widest, lineHeight * static_cast<float>(lines)};
   }
   measured_ = true;
@@ -233,16 +260,19 @@ void Label::Collect(DrawList& list) {
   d->runs = runs_.data();
   d->runCount = static_cast<std::uint16_t>(std::min<std::size_t>(runs_.size(), 0xFFFF));
   d->font = font_;
-  d->fontSize = fontSize_ * std::fabs(scale.y) * kPixelsPerWorldUnit;
+  d->fontSize = shownSize_ * std::fabs(scale.y) * kPixelsPerWorldUnit;
   d->align = align_;
   d->maxWidth = maxWidth_ * std::fabs(scale.x) * kPixelsPerWorldUnit;
   d->outline = outline_;
   d->outlineColor = outlineColor_;  // the renderer takes its alpha from the text's
+  d->shadow = shadow_;
+  d->shadowColor = shadowColor_;
 }
 
 void Label::Configure(const Props& props) {
-  CheckPropertyKeys(props, {"visible", "depth", "world", "color", "alpha", "text", "key", "font", "size",
-                            "align", "maxWidth", "outline", "outlineColor"});
+  CheckPropertyKeys(props,
+                    {"visible", "depth", "world", "color", "alpha", "text", "key", "font", "size", "align",
+                     "maxWidth", "outline", "outlineColor", "shadow", "shadowColor", "fitWidth"});
   Widget::Configure(props);
   if (props.Has("text")) SetText(props.Text("text"));
   if (props.Has("key")) SetKey(props.Text("key"));
@@ -262,6 +292,9 @@ void Label::Configure(const Props& props) {
   if (props.Has("maxWidth")) SetMaxWidth(props.Float("maxWidth"));
   outline_ = props.Bool("outline", outline_);
   outlineColor_ = props.ColorValue("outlineColor", outlineColor_);
+  shadow_ = props.Bool("shadow", shadow_);
+  shadowColor_ = props.ColorValue("shadowColor", shadowColor_);
+  if (props.Has("fitWidth")) SetFitWidth(props.Float("fitWidth"));
 }
 
 }  // namespace pellmoor

@@ -45,9 +45,20 @@ class Label : public Widget {
   void SetOutline(bool on) { outline_ = on; }
   bool Outline() const { return outline_; }
   void SetOutlineColor(Color c) { outlineColor_ = c; }
+  // A drop shadow: the text (with its outline) once more, offset down and right in a dark colour, so that
+  // coloured text reads on a busy background.
+  void SetShadow(bool on) { shadow_ = on; }
+  bool Shadow() const { return shadow_; }
+  void SetShadowColor(Color c) { shadowColor_ = c; }
+  // A width in local units that a one-line text must fit: a longer text is drawn in a smaller font (the
+  // font size stays what was set). 0 for none.
+  void SetFitWidth(float width);
+  float FitWidth() const { return fitWidth_; }
+  // The font size the text is drawn in: the set size, or less where the fit width asks for it.
+  float ShownFontSize() const;
 
-  // Printed size in local units, measured by the renderer (codes take no room). With a wrap width the
-  // width is at most that and the height counts the wrapped lines (estimated).
+  // Printed size in local units, measured by the renderer (codes take no room), in the shown font size.
+  // With a wrap width the width is at most that and the height counts the wrapped lines (estimated).
   Vec2 PrintedSize() const;
   float PrintedWidth() const { return PrintedSize().x; }
   // The pieces between colour codes, in their codes' colours.
@@ -63,6 +74,7 @@ class Label : public Widget {
   void Refresh() const;
   void Parse() const;
   void Measure() const;
+  void MeasureAt(float fontSize) const;
   void ResolveFont() const;
 
   mutable std::string text_;
@@ -80,6 +92,10 @@ class Label : public Widget {
   TextAlign align_ = TextAlign::Center;
   bool outline_ = false;
   Color outlineColor_{0, 0, 0, 1};
+  bool shadow_ = false;
+  Color shadowColor_{0, 0, 0, 0.75f};
+  float fitWidth_ = 0;
+  mutable float shownSize_ = kDefaultFontSize;
 };
 
 }  // namespace pellmoor

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/sdl/CommandLine.h"
 #include "platform/sdl/Runner.h"
+#include "platform/ui/TextTable.h"
 
 namespace pellmoor {
 namespace {
@@ -67,6 +70,9 @@ TEST(CommandLine, BadValuesAreRefusedWithWhatWasExpected) {
       {{"--seed", "18446744073709551616"}, "--seed: expected"},
       {{"--language", "Klingon"}, "--language: unknown language 'Klingon'; expected one of English, German"},
       {{"--language", "korean"}, "unknown language 'korean'"},
+      // Not in the text table: these would play English without a word.
+      {{"--language", "French"}, "unknown language 'French'"},
+      {{"--language", "Chinese_Simplified"}, "unknown language 'Chinese_Simplified'"},
       {{"--scene", "../etc/passwd"}, "--scene: expected a scene name"},
       {{"--scene", "a/b"}, "got 'a/b'"},
       {{"--scene="}, "--scene: expected a scene name"},
@@ -84,7 +90,13 @@ TEST(CommandLine, BadValuesAreRefusedWithWhatWasExpected) {
   }
 }
 
-TEST(CommandLine, EveryKnownLanguageIsAccepted) {
+TEST(CommandLine, TheKnownLanguagesAreTheTextTablesAndChinese) {
+  std::vector<std::string> expected(TextTable::kLanguages.begin(), TextTable::kLanguages.end());
+  expected.push_back("Chinese");
+  std::vector<std::string> known = KnownLanguages();
+  std::sort(known.begin(), known.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(known, expected);
   for (const std::string& language : KnownLanguages()) {
     const ParseResult r = Parse({"--language", language});
     EXPECT_TRUE(r.ok()) << r.error;

@@ -318,6 +318,33 @@ TEST_F(TextTest, OutlineSurroundsTheText) {
   EXPECT_GT(red, 100) << "the outline has its own colour";
 }
 
+// The shadow falls below and right of the text, in its own colour, and reuses the text's texture.
+TEST_F(TextTest, ShadowFallsBelowAndRightWithoutATextureOfItsOwn) {
+  const TextRun run{"Meteor", {1, 1, 1, 1}};
+  for (bool outline : {false, true}) {
+    SCOPED_TRACE(outline ? "outlined" : "plain");
+    DrawList plain, shadowed;
+    Text(plain, &run, 1, "latin-bold", 42).outline = outline;
+    DrawCommand& d = Text(shadowed, &run, 1, "latin-bold", 42);
+    d.outline = outline;
+    d.shadow = true;
+    d.shadowColor = {0, 0, 1, 1};
+    const Ink a = FindInk(Draw(plain), kBlackBytes);
+    const std::size_t textures = renderer_->CachedTexts();
+    const Image image = Draw(shadowed);
+    EXPECT_EQ(renderer_->CachedTexts(), textures) << "no texture is made for the shadow";
+    const Ink b = FindInk(image, kBlackBytes);
+    EXPECT_EQ(b.minX, a.minX);
+    EXPECT_EQ(b.minY, a.minY);
+    EXPECT_GE(b.maxX, a.maxX + 3);
+    EXPECT_GE(b.maxY, a.maxY + 3);
+    int blue = 0;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+      if (image.rgba[i + 2] > 200 && image.rgba[i] < 60) ++blue;
+    EXPECT_GT(blue, 100) << "the shadow has its own colour";
+  }
+}
+
 TEST_F(TextTest, BrokenTextStillDraws) {
   const std::string broken = std::string("ok \xC3\x28 \xF0\x9F bad \xED\xA0\x80 end") + '\0' + "tail";
   const TextRun run{broken, {1, 1, 1, 1}};

@@ -74,6 +74,52 @@ TEST_F(LabelTest, LabelColourTintAndPanelAlphaGoOnTheCommand) {
   EXPECT_EQ(texts[0]->runs[1].color, kRed);
 }
 
+// A fit width shrinks the drawn font of a text that would run out of its button, and only then; the size
+// that was set stays, so a shorter text (another language) grows back.
+TEST_F(LabelTest, AFitWidthShrinksOnlyATextThatWouldNotFit) {
+  Label& label = MakeLabel(R"(, "size": 20, "fitWidth": 120)");
+  label.SetText("Rebirth");
+  EXPECT_EQ(label.ShownFontSize(), 20);
+  const float fits = label.PrintedWidth();
+  EXPECT_LE(fits, 120);
+
+  label.SetText("Wiedergeburt und mehr");
+  EXPECT_LT(label.ShownFontSize(), 20);
+  EXPECT_GE(label.ShownFontSize(), 10);
+  EXPECT_LE(label.PrintedWidth(), 120);
+  EXPECT_GT(label.PrintedWidth(), 100) << "shrunk no more than needed";
+  EXPECT_EQ(label.FontSize(), 20);
+  Frames(1);
+  auto texts = Drawn(DrawKind::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_LT(texts[0]->fontSize, 20 * Find("UI/L").LossyScale().y * kPixelsPerWorldUnit);
+
+  label.SetText("Rebirth");
+  EXPECT_EQ(label.ShownFontSize(), 20);
+  EXPECT_EQ(label.PrintedWidth(), fits);
+
+  // Never below a readable size, and a wrapping label wraps instead.
+  label.SetText(std::string(80, 'W'));
+  EXPECT_EQ(label.ShownFontSize(), 10);
+  label.SetMaxWidth(120);
+  EXPECT_EQ(label.ShownFontSize(), 20);
+}
+
+TEST_F(LabelTest, TheShadowGoesOnTheCommand) {
+  Label& label = MakeLabel(R"(, "text": "Meteor", "shadow": true, "shadowColor": "#102030")");
+  EXPECT_TRUE(label.Shadow());
+  Frames(1);
+  auto texts = Drawn(DrawKind::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0]->shadow);
+  EXPECT_EQ(texts[0]->shadowColor, Color::FromBytes(0x10, 0x20, 0x30));
+  label.SetShadow(false);
+  Frames(1);
+  texts = Drawn(DrawKind::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_FALSE(texts[0]->shadow);
+}
+
 TEST_F(LabelTest, PrintedWidthGrowsWithTextAndIgnoresCodes) {
   Label& label = MakeLabel(R"(, "size": 30)");
   label.SetText("Art");

@@ -1,0 +1,209 @@
+// What the hero carries and keeps: its starting kits, the potions, the gem, key and potion counters and
+// the saved record of its slot.
+#include <algorithm>
+
+#include "combat/CharacterManager.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
+#include "pellmoor/Settings.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Random.h"
+#include "platform/ui/Label.h"
+#include "play/GameManager.h"
+
+namespace pellmoor {
+
+namespace {
+// What a new game wears, for the Knight and the Sorcerer: weapon, armour, helmet, pants, shield, shoes,
+// gloves. An endless run starts stronger and keeps the pants worn (the gloves take the leg slot there).
+constexpr HeroGear kStoryGear[2] = {{2000, 2500, 2520, 2538, 2558, 2580, 2591},
+                                    {3000, 3500, 3520, 2538, 2558, 2580, 2591}};
+constexpr HeroGear kEndlessGear[2] = {{2011, 2509, 2527, 0, 2560, 2580, 2591},
+                                      {3011, 3509, 3527, 0, 2560, 2580, 2591}};
+}  // namespace
+
+void HeroGear::StoryStart(bool sorcerer) { *this = kStoryGear[sorcerer ? 1 : 0]; }
+
+void HeroGear::EndlessStart(bool sorcerer) {
+  const int pants = pantsID;
+  *this = kEndlessGear[sorcerer ? 1 : 0];
+  pantsID = pants;
+}
+
+// --- Potions -------------------------------------------------------------------------------------------
+
+// A potion can be drunk while the hero fights, is not full (that shows `fullKey`) and has one.
+bool CharacterManager::CanDrink(const Guarded<int>& cur, const Guarded<int>& max, const char* fullKey,
+                                const Guarded<int>& potions) {
+  if (IsDead() || !CanAttack()) return false;
+  if (cur.Get() >= max.Get()) {
+    if (GameManager* gm = GameManager::Instance()) gm->PickupMessage(fullKey, Object().LocalPosition(), 0, 1);
+    return false;
+  }
+  return potions.Get() >= 1;
+}
+
+void CharacterManager::ClickHPPotion() {
+  if (!CanDrink(sheet_.curHp, sheet_.hpMax, "FullHP", kit_.hpPotionCount)) return;
+  GameManager* gm = GameManager::Instance();
+  AddHPPotion(-1);
+  if (gm && sheet_.curHp.Get() <= sheet_.hpMax.Get() / 10) gm->AddScore(1000, Object().LocalPosition());
+  Random& rnd = GetEngine().GetRandom();
+  HealHP(sheet_.ability.chanceHPPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceHPPotionRecover) ? 100
+                                                                                                         : 50,
+         true);
+}
+
+void CharacterManager::ClickManaPotion() {
+  if (!CanDrink(sheet_.curMp, sheet_.mpMax, "FullMP", kit_.manaPotionCount)) return;
+  AddManaPotion(-1);
+  Random& rnd = GetEngine().GetRandom();
+  HealMana(sheet_.ability.chanceManaPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceManaPotionRecover)
+               ? 100
+               : 50,
+           true);
+}
+
+// --- Counters and saving ------------------------------------------------------------------------------
+
+namespace {
+bool SavesCounters() {
+  const GameManager* gm = GameManager::Instance();
+  return !gm || gm->gameState != GameState::GAMEOVER;
+}
+void SetLabel(Label* label, int value) {
+  if (label) label->SetText(std::to_string(value));
+}
+}  // namespace
+
+void CharacterManager::UpdateCounterLabels() {
+  SetLabel(gemLabel, kit_.gemCount.Get());
+  SetLabel(keyLabel, kit_.keyCount.Get());
+  SetLabel(hpPotionLabel, kit_.hpPotionCount.Get());
+  SetLabel(manaPotionLabel, kit_.manaPotionCount.Get());
+}
+
+void CharacterManager::SetGem(int n) {
+  kit_.gemCount.Set(n);
+  SetLabel(gemLabel, n);
+}
+
+void CharacterManager::AddGem(int n) {
+  SetGem(kit_.gemCount.Get() + n);
+  if (SavesCounters()) SaveCharacter(prefkeys::slot::kGem, kit_.gemCount.Get());
+}
+
+void CharacterManager::SetKey(int n) {
+  kit_.keyCount.Set(n);
+  SetLabel(keyLabel, n);
+}
+
+void CharacterManager::AddKey(int n) {
+  SetKey(std::clamp(kit_.keyCount.Get() + n, 0, 999));
+  if (SavesCounters()) SaveCharacter(prefkeys::slot::kKey, kit_.keyCount.Get());
+}
+
+void CharacterManager::AddHPPotion(int n) {
+  kit_.hpPotionCount.Set(kit_.hpPotionCount.Get() + n);
+  SetLabel(hpPotionLabel, kit_.hpPotionCount.Get());
+  if (SavesCounters()) SaveCharacter(prefkeys::slot::kHpPotion, kit_.hpPotionCount.Get());
+}
+
+void CharacterManager::AddManaPotion(int n) {
+  kit_.manaPotionCount.Set(kit_.manaPotionCount.Get() + n);
+  SetLabel(manaPotionLabel, kit_.manaPotionCount.Get());
+  if (SavesCounters()) SaveCharacter(prefkeys::slot::kManaPotion, kit_.manaPotionCount.Get());
+}
+
+void CharacterManager::HealHP(int rate, bool bFx) {
+  const int max = sheet_.hpMax.Get();
+  sheet_.curHp.Set(std::min(max, sheet_.curHp.Get() + static_cast<int>(rate * max * 0.01)));
+  UpdateHpBar();
+  SaveCharacter(prefkeys::slot::kCurHp, sheet_.curHp.Get());
+  if (bFx) {
+    PlayFx("FX_Heal", Object().Position(), 1.1f);
+    PlaySound("sfx_se_use_potion_01");
+  }
+}
+
+void CharacterManager::HealMana(int rate, bool bFx) {
+  const int max = sheet_.mpMax.Get();
+  sheet_.curMp.Set(std::min(max, sheet_.curMp.Get() + static_cast<int>(rate * max * 0.01)));
+  if (sheet_.curMp.Get() >= mpCost) SetSkillButton(true);
+  UpdateMpBar();
+  if (bFx) {
+    PlayFx("FX_Heal", Object().Position(), 1.1f);
+    PlaySound("sfx_se_use_potion_01");
+  }
+}
+
+void CharacterManager::SaveCharacter(std::string_view key, int value) {
+  SecurePrefs::SetInt(record_.Key(key), value);
+}
+
+void CharacterManager::LoadData() {
+  namespace s = prefkeys::slot;
+  auto read = [this](std::string_view key, int fallback) {
+    return SecurePrefs::GetInt(record_.Key(key), fallback);
+  };
+  sheet_.str.Set(read(s::kStr, sheet_.str.Get()));
+  sheet_.dex.Set(read(s::kDex, sheet_.dex.Get()));
+  sheet_.intel.Set(read(s::kInt, sheet_.intel.Get()));
+  sheet_.end.Set(read(s::kEnd, sheet_.end.Get()));
+  record_.gear.armorID = read(s::kArmor, record_.gear.armorID);
+  record_.gear.helmetID = read(s::kHelmet, record_.gear.helmetID);
+  record_.gear.pantsID = read(s::kPants, record_.gear.pantsID);
+  record_.gear.glovesID = read(s::kGloves, record_.gear.glovesID);
+  record_.gear.shieldID = read(s::kShield, record_.gear.shieldID);
+  record_.gear.shoesID = read(s::kShoes, record_.gear.shoesID);
+  record_.gear.weaponID = read(s::kWeapon, record_.gear.weaponID);
+  ApplyData(0);
+  kit_.gemCount.Set(read(s::kGem, kit_.gemCount.Get()));
+  kit_.keyCount.Set(read(s::kKey, kit_.keyCount.Get()));
+  kit_.hpPotionCount.Set(read(s::kHpPotion, kit_.hpPotionCount.Get()));
+  kit_.manaPotionCount.Set(read(s::kManaPotion, kit_.manaPotionCount.Get()));
+  UpdateCounterLabels();
+  const std::string stateKey = record_.Key(s::kGameState);
+  if (SecurePrefs::GetString(stateKey) == prefkeys::kGameStateNew)
+    SecurePrefs::SetString(stateKey, prefkeys::kGameStateContinue);
+}
+
+void CharacterManager::SaveCharacterAll() {
+  namespace s = prefkeys::slot;
+  SaveCharacter(s::kStr, sheet_.str.Get());
+  SaveCharacter(s::kDex, sheet_.dex.Get());
+  SaveCharacter(s::kInt, sheet_.intel.Get());
+  SaveCharacter(s::kEnd, sheet_.end.Get());
+  SaveCharacter(s::kGem, kit_.gemCount.Get());
+  SaveCharacter(s::kKey, kit_.keyCount.Get());
+  SaveCharacter(s::kHpPotion, kit_.hpPotionCount.Get());
+  SaveCharacter(s::kManaPotion, kit_.manaPotionCount.Get());
+}
+
+void CharacterManager::ItemInit() {
+  const GameManager* gm = GameManager::Instance();
+  record_.gear.StoryStart(gm && gm->selectedChar == 2);
+  sheet_.SetLevels(0);
+  SetKey(0);
+  SetGem(settings::kPaidEdition ? 5 : 0);
+  kit_.hpPotionCount.Set(1);
+  kit_.manaPotionCount.Set(1);
+  ApplyData(0);
+  UpdateCounterLabels();
+}
+
+void CharacterManager::InitEndlessMode() {
+  const GameManager* gm = GameManager::Instance();
+  record_.gear.EndlessStart(gm && gm->selectedChar == 2);
+  sheet_.SetLevels(10);
+  SetKey(0);
+  SetGem(0);
+  kit_.hpPotionCount.Set(3);
+  kit_.manaPotionCount.Set(3);
+  ApplyData(0);
+  sheet_.maxLevel = 20;
+  UpdateCounterLabels();
+}
+
+}  // namespace pellmoor
