@@ -1,8 +1,9 @@
 #include "core/SavedStateCheck.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 #include "core/SecurePrefs.h"
@@ -29,7 +30,7 @@ bool DigestMatches(std::string_view key, const PrefEntry& entry) {
       return SecurePrefs::GetInt(key, entry.intValue == 0 ? 1 : 0) == entry.intValue;
     case PrefKind::Float: {
       float read = SecurePrefs::GetFloat(key, entry.floatValue == 0 ? 1.0f : 0.0f);
-      return std::memcmp(&read, &entry.floatValue, sizeof read) == 0;
+      return std::bit_cast<std::uint32_t>(read) == std::bit_cast<std::uint32_t>(entry.floatValue);
     }
     case PrefKind::Text: {
       if (SecurePrefs::GetString(key, entry.text + "?") == entry.text) return true;
