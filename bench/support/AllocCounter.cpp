@@ -7,9 +7,14 @@
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
+std::atomic<std::uint64_t> g_bytes{0};
+std::atomic<std::uint64_t> g_ceiling{0};  // 0: no ceiling
 
 void* CountedAlloc(std::size_t size, std::size_t align) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_bytes.fetch_add(size, std::memory_order_relaxed);
+  if (const std::uint64_t ceiling = g_ceiling.load(std::memory_order_relaxed); ceiling && size > ceiling)
+    throw std::bad_alloc();
   if (size == 0) size = 1;
   void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
                                               : std::malloc(size);
@@ -20,6 +25,9 @@ void* CountedAlloc(std::size_t size, std::size_t align) {
 
 namespace pellmoor::alloc {
 std::uint64_t Count() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t Bytes() { return g_bytes.load(std::memory_order_relaxed); }
+Ceiling::Ceiling(std::uint64_t bytes) : previous_(g_ceiling.exchange(bytes)) {}
+Ceiling::~Ceiling() { g_ceiling.store(previous_); }
 }  // namespace pellmoor::alloc
 
 void* operator new(std::size_t size) { return CountedAlloc(size, alignof(std::max_align_t)); }

@@ -5,17 +5,33 @@
 
 namespace pellmoor::alloc {
 
-// Allocations made since the program started.
+// Allocations made since the program started, and the bytes they asked for.
 std::uint64_t Count();
+std::uint64_t Bytes();
 
 // Counts the allocations made while an instance lives.
 class Scope {
  public:
-  Scope() : start_(Count()) {}
+  Scope() : start_(Count()), startBytes_(Bytes()) {}
   std::uint64_t Allocations() const { return Count() - start_; }
+  std::uint64_t AllocatedBytes() const { return Bytes() - startBytes_; }
 
  private:
   std::uint64_t start_;
+  std::uint64_t startBytes_;
+};
+
+// While an instance lives, any single allocation larger than `bytes` throws std::bad_alloc instead of
+// being made: a test of a memory bound then fails cleanly instead of exhausting the machine.
+class Ceiling {
+ public:
+  explicit Ceiling(std::uint64_t bytes);
+  ~Ceiling();
+  Ceiling(const Ceiling&) = delete;
+  Ceiling& operator=(const Ceiling&) = delete;
+
+ private:
+  std::uint64_t previous_;
 };
 
 }  // namespace pellmoor::alloc

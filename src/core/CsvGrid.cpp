@@ -77,35 +77,36 @@ std::vector<std::string> CsvGrid::SplitLine(std::string_view line) {
   return cells;
 }
 
-CsvGrid::CsvGrid(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<size_t>(columns) * static_cast<size_t>(rows)) {}
-
 CsvGrid CsvGrid::Split(std::string_view text) {
-  std::vector<std::vector<std::string>> lines;
+  CsvGrid grid;
+  size_t width = 0;
   size_t start = 0;
   while (true) {
     const size_t feed = text.find('\n', start);
     const std::string_view line = text.substr(start, feed == std::string_view::npos ? feed : feed - start);
-    lines.push_back(SplitLine(line));
+    grid.rowStart_.push_back(grid.cells_.size());
+    std::vector<std::string> cells = SplitLine(line);
+    width = std::max(width, cells.size());
+    for (std::string& cell : cells) grid.cells_.push_back(CollapseQuotes(cell));
     if (feed == std::string_view::npos) break;
     start = feed + 1;
   }
-  size_t width = 0;
-  for (const auto& cells : lines) width = std::max(width, cells.size());
-
-  CsvGrid grid(static_cast<int>(width) + 1, static_cast<int>(lines.size()) + 1);
-  for (size_t y = 0; y < lines.size(); ++y) {
-    for (size_t x = 0; x < lines[y].size(); ++x) {
-      grid.cells_[y * grid.columns_ + x] = CollapseQuotes(lines[y][x]);
-    }
-  }
+  grid.rowStart_.push_back(grid.cells_.size());  // the empty last row
+  grid.rowStart_.push_back(grid.cells_.size());
+  grid.columns_ = static_cast<int>(width) + 1;
+  grid.rows_ = static_cast<int>(grid.rowStart_.size()) - 1;
   return grid;
 }
 
+int CsvGrid::RowLength(int row) const {
+  if (row < 0 || row >= rows_) return 0;
+  const auto r = static_cast<size_t>(row);
+  return static_cast<int>(rowStart_[r + 1] - rowStart_[r]);
+}
+
 const std::string* CsvGrid::Cell(int column, int row) const {
-  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return nullptr;
-  const auto& cell = cells_[static_cast<size_t>(row) * columns_ + column];
-  return cell ? &*cell : nullptr;
+  if (column < 0 || column >= RowLength(row)) return nullptr;
+  return &cells_[rowStart_[static_cast<size_t>(row)] + static_cast<size_t>(column)];
 }
 
 }  // namespace pellmoor

@@ -1,6 +1,6 @@
 // The reader of the game's comma-separated tables: a text becomes a grid of cells indexed [column, row].
 #pragma once
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +27,18 @@ class CsvGrid {
 
   // The cell's text, or nullptr when the cell holds no string (also outside the grid).
   const std::string* Cell(int column, int row) const;
+  // How many cells of a row hold a string: those from column 0 up to the end of its line.
+  int RowLength(int row) const;
 
  private:
-  CsvGrid(int columns, int rows);
+  CsvGrid() = default;
 
   int columns_ = 0;
   int rows_ = 0;
-  std::vector<std::optional<std::string>> cells_;  // row-major: row * columns_ + column
+  // Only the cells the lines have, row after row, so memory follows the text and not the widest line
+  // times the number of lines (a long line of commas over many empty lines would take gigabytes).
+  std::vector<std::string> cells_;
+  std::vector<std::size_t> rowStart_;  // rows_ + 1 offsets into cells_; the last row is always empty
 };
 
 }  // namespace pellmoor

@@ -17,6 +17,14 @@ std::string Describe(const std::string& table, int row, int column, const std::s
   return out.str();
 }
 
+// A cell's text fit for a message: at most 40 bytes and no control characters.
+std::string Shown(const std::string& cell) {
+  std::string out = cell.substr(0, 40);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return cell.size() > 40 ? out + "..." : out;
+}
+
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A decimal integer with an optional sign and blanks around it; false when the text is anything else or
@@ -50,7 +58,8 @@ class RowReader {
     if (!cell) throw TableError(table_, row_, column, std::string(field) + " is missing");
     int value = 0;
     if (!ParseInt(*cell, value)) {
-      throw TableError(table_, row_, column, std::string(field) + " '" + *cell + "' is not an integer");
+      throw TableError(table_, row_, column,
+                       std::string(field) + " '" + Shown(*cell) + "' is not an integer");
     }
     return value;
   }

@@ -362,14 +362,16 @@ void GameManager::CreatePools() {
 
 void GameManager::LoadTables() {
   Resources& res = GetEngine().GetResources();
-  // The tables ship with the game: a damaged one is a fault of the build. The run goes on without it
-  // (nothing spawns) and the log says which table and where.
+  // The tables ship with the game: a damaged one is a fault of the build, so the run refuses to start
+  // (exit code 1) with a message that names the table, the row and the column.
   try {
     monsterArray = LoadMonsterData(CsvGrid::Split(res.ReadText(monDB)), monDB);
     itemArray = LoadItemData(CsvGrid::Split(res.ReadText(itemDB)), itemDB);
     charArray = LoadCharacterData(CsvGrid::Split(res.ReadText(characterDB)), characterDB);
   } catch (const TableError& e) {
-    log::Error(std::string("the play scene's tables cannot be read: ") + e.what());
+    const std::string message = std::string("the play scene's tables cannot be read: ") + e.what();
+    log::Error(message);
+    GetEngine().App().QuitWithError(message);
   }
   if (monsterArray.empty()) log::Error("the play scene has no monster table: nothing will spawn");
   monsterPictures.clear();

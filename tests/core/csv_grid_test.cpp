@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CsvGrid.h"
+#include "support/AllocCounter.h"
 
 namespace pellmoor {
 namespace {
@@ -105,6 +106,22 @@ TEST(CsvGridSplit, CellsOutsideTheGridHoldNoString) {
   EXPECT_EQ(grid.Cell(0, -1), nullptr);
   EXPECT_EQ(grid.Cell(7, 0), nullptr);
   EXPECT_EQ(grid.Cell(0, 7), nullptr);
+}
+
+// A wide line and many short ones: a grid sized widest line x lines would hold 8 K x 8 K cells (2.5 GB)
+// for 16 KB of text. What the reader allocates must grow with the text, not with that product.
+TEST(CsvGridSplit, MemoryGrowsWithTheTextNotWithWidthTimesLines) {
+  const std::string text = std::string(8 * 1024, ',') + std::string(8 * 1024, '\n');
+  const alloc::Ceiling ceiling(64 * 1024 * 1024);
+  const alloc::Scope scope;
+  const CsvGrid grid = CsvGrid::Split(text);
+  EXPECT_LT(scope.AllocatedBytes(), 200 * text.size());
+  EXPECT_EQ(grid.Columns(), 8 * 1024 + 1);
+  EXPECT_EQ(grid.RowUpperBound(), 8 * 1024 + 1);
+  ASSERT_NE(grid.Cell(8 * 1024 - 1, 0), nullptr);
+  EXPECT_EQ(*grid.Cell(8 * 1024 - 1, 0), "");
+  EXPECT_EQ(grid.Cell(8 * 1024, 0), nullptr);
+  EXPECT_EQ(grid.Cell(0, 1), nullptr);
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ class Application {
 
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+  // Ends the run because it cannot go on (a damaged table, say): like Quit, the runner stops before the
+  // next frame, and it then reports `message` and exits with code 1. The first such error is the one kept.
+  void QuitWithError(std::string message) {
+    quitRequested_ = true;
+    if (quitError_.empty())
+      quitError_ = message.empty() ? std::string("the run cannot go on") : std::move(message);
+  }
+  // Empty unless QuitWithError was called.
+  const std::string& QuitError() const { return quitError_; }
 
   bool OpenAddress(const std::string& url);
   // A game controller rumble; false when no controller takes it (the caller then shows it another way).
@@ -59,6 +68,7 @@ class Application {
   std::string version_ = "0";
   std::string language_ = "English";
   bool quitRequested_ = false;
+  std::string quitError_;
   bool paused_ = false;
   std::function<LocalDateTime()> clock_;
   EventSource* events_ = nullptr;

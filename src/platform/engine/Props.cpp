@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneFile.h"
 
 namespace pellmoor {
 using nlohmann::json;
@@ -14,8 +15,9 @@ Props::Props(const json& json, SceneObject& owner, std::string_view file)
 void Props::Fail(std::string_view key, std::string_view what) const {
   std::string msg(file_);
   msg += ": " + owner_.Path() + ": ";
-  if (!key.empty()) msg += "'" + std::string(key) + "': ";
-  msg += what;
+  if (!key.empty()) msg += "'" + ShownInMessage(key) + "': ";
+  // Names and values quoted from the file stay short and printable.
+  msg += ShownInMessage(what, 240);
   throw SceneError(msg);
 }
 

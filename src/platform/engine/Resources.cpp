@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneFile.h"
 
 namespace pellmoor {
 namespace fs = std::filesystem;
@@ -43,11 +44,13 @@ Resources::~Resources() = default;
 void Resources::SetRoot(std::string root) {
   root_ = std::move(root);
   files_.clear();
+  canonicalRoot_.clear();
   std::error_code ec;
   if (root_.empty() || !fs::is_directory(root_, ec)) {
     log::Warning("asset folder not found: " + root_);
     return;
   }
+  canonicalRoot_ = fs::canonical(root_, ec).string();
   for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file()) continue;
@@ -143,6 +146,11 @@ const std::string& Resources::SoundFile(SoundId id) const { return sounds_[id < 
 const Template* Resources::LoadTemplate(std::string_view path) {
   const std::string key(path);
   if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
+  if (!TemplateInside(key)) {
+    log::Warning("a template outside the asset folder is not loaded");
+    templates_.emplace(key, nullptr);
+    return nullptr;
+  }
   const std::string rel = "templates/" + key + ".json";
   const std::string file = root_ + "/" + rel;
   std::ifstream in(file);
@@ -156,9 +164,9 @@ const Template* Resources::LoadTemplate(std::string_view path) {
   t->name = LastSegment(path);
   t->file = rel;
   try {
-    t->node = nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::exception& e) {
-    log::Error(rel + ": not valid JSON: " + e.what());
+    t->node = ParseSceneText(ss.str(), rel);
+  } catch (const SceneError& e) {
+    log::Error(e.what());
     templates_.emplace(key, nullptr);
     return nullptr;
   }
@@ -187,7 +195,37 @@ const FontInfo& Resources::Font(FontId id) const {
   return id < fonts_.size() ? fonts_[id] : none;
 }
 
+std::string Resources::Contained(std::string_view relative) const {
+  if (relative.empty() || relative.find('\0') != std::string_view::npos) return {};
+  const fs::path rel = fs::path(relative).lexically_normal();
+  if (rel.empty() || rel.has_root_name() || rel.has_root_directory()) return {};
+  if (rel.begin() != rel.end() && *rel.begin() == "..") return {};
+  const std::string normal = rel.generic_string();
+  if (normal == "." || normal.empty()) return {};
+  // A link inside the folder may still point out of it: compare the resolved place with the folder's.
+  if (!canonicalRoot_.empty()) {
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(fs::path(canonicalRoot_) / rel, ec);
+    if (ec) return {};
+    const fs::path base(canonicalRoot_);
+    auto [b, r] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    if (b != base.end()) return {};
+  }
+  return normal;
+}
+
+bool Resources::TemplateInside(std::string_view name) const {
+  if (name.empty() || name.front() == '/') return false;
+  const fs::path rel = fs::path(name).lexically_normal();
+  if (rel.begin() != rel.end() && *rel.begin() == "..") return false;
+  return !Contained("templates/" + std::string(name) + ".json").empty();
+}
+
 std::string Resources::ReadText(std::string_view relativeFile) const {
+  if (Contained(relativeFile).empty()) {
+    log::Warning("not read, not a file inside the asset folder: " + std::string(relativeFile).substr(0, 80));
+    return {};
+  }
   const std::string file = root_ + "/" + std::string(relativeFile);
   std::ifstream in(file, std::ios::binary);
   if (!in) {

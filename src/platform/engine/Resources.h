@@ -64,11 +64,20 @@ class Resources {
   const FontInfo& Font(FontId id) const;
   std::size_t FontCount() const { return fonts_.size(); }
 
-  // Texts of authored files (tables, text table), read whole; empty with a warning when missing.
+  // Texts of authored files (tables, text table), read whole; empty with a warning when missing or not
+  // inside the asset folder.
   std::string ReadText(std::string_view relativeFile) const;
+
+  // The normal form of a relative path that stays inside the asset folder ("scenes/../templates/A.json"
+  // gives "templates/A.json"); empty when the path is absolute, climbs out of the folder after
+  // normalising, or leaves it through a symbolic link. Scene files name other files only through this.
+  std::string Contained(std::string_view relative) const;
+  // Whether a template name ("Effect/PS/FX_Heal") names a file inside the asset folder's templates/.
+  bool TemplateInside(std::string_view name) const;
 
  private:
   std::string root_;
+  std::string canonicalRoot_;                           // root_ with symbolic links resolved, for Contained()
   std::unordered_map<std::string, std::string> files_;  // resource path -> file
   std::vector<Picture> pictures_;
   std::vector<std::string> pictureFiles_;

@@ -1,11 +1,13 @@
 #include "platform/engine/SceneFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Props.h"
+#include "platform/engine/Resources.h"
 
 namespace pellmoor {
 namespace {
@@ -28,6 +30,49 @@ Vec3 ReadVector(const json& v, Vec3 fallback, const std::string& file, const std
   return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : fallback.z};
 }
 
+std::string Shown(std::string_view name) { return ShownInMessage(name); }
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const auto& p : parts) out += (out.empty() ? "" : " -> ") + Shown(p);
+  return out;
+}
+
+// "line L, column C" of a byte offset (both from 1).
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  const std::size_t line =
+      1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+  const std::size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+  const std::size_t column = offset == 0 || lineStart == std::string_view::npos || text[lineStart] != '\n'
+                                 ? offset + 1
+                                 : offset - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Where the nesting of arrays and objects first goes past the limit, or npos. The parser itself would
+// take any depth, but copying and walking a document recurses.
+std::size_t TooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 bool IsNodeKey(const std::string& k) {
   static const char* keys[] = {"name",       "tag",      "active",   "position", "rotation", "scale",
                                "components", "children", "template", "patch",    "comment"};
@@ -36,6 +81,36 @@ bool IsNodeKey(const std::string& k) {
   return false;
 }
 }  // namespace
+
+std::string ShownInMessage(std::string_view text, std::size_t max) {
+  std::size_t n = std::min(text.size(), max);
+  if (n < text.size())
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  std::string out(text.substr(0, n));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (n < text.size()) out += "...";
+  return out;
+}
+
+nlohmann::json ParseSceneText(std::string_view text, const std::string& file) {
+  if (const std::size_t at = TooDeepAt(text); at != std::string_view::npos)
+    throw SceneError(file + ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
+                     " levels at " + LineAndColumn(text, at));
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    // The parser's own text quotes the bytes it read: keep only its reason.
+    std::string reason = e.what();
+    const std::size_t colon = reason.find(": ");
+    reason = colon == std::string::npos ? std::string() : reason.substr(colon + 2);
+    if (const std::size_t cut = reason.find("; last read"); cut != std::string::npos) reason.resize(cut);
+    throw SceneError(file + ": not valid JSON at " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) +
+                     (reason.empty() ? std::string() : " (" + Shown(reason) + ")"));
+  } catch (const json::exception&) {
+    throw SceneError(file + ": not valid JSON");
+  }
+}
 
 SceneBuilder::SceneBuilder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {
   ++scene_.building_;
@@ -46,29 +121,37 @@ void SceneBuilder::LoadTemplates(const json& doc) {
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (it.key() != "include" && it.key() != "templates" && it.key() != "objects" && it.key() != "name" &&
         it.key() != "comment")
-      Fail(file_, "", "unknown key '" + it.key() + "'");
+      Fail(file_, "", "unknown key '" + Shown(it.key()) + "'");
   }
   if (auto inc = doc.find("include"); inc != doc.end()) {
     if (!inc->is_array()) Fail(file_, "", "'include' must be a list of files");
+    Resources& res = scene_.GetEngine().GetResources();
     for (const auto& f : *inc) {
       if (!f.is_string()) Fail(file_, "", "'include' must be a list of files");
-      const std::string rel = f.get<std::string>();
-      const std::string text = scene_.GetEngine().GetResources().ReadText(rel);
-      if (text.empty()) Fail(file_, "", "included file '" + rel + "' is missing or empty");
-      json sub;
-      try {
-        sub = json::parse(text);
-      } catch (const json::exception& e) {
-        Fail(rel, "", std::string("not valid JSON: ") + e.what());
+      const std::string named = f.get<std::string>();
+      const std::string rel = res.Contained(named);
+      if (rel.empty())
+        Fail(file_, "", "'include' must name a file inside the asset folder, not '" + Shown(named) + "'");
+      std::vector<std::string> chain = includers_;
+      chain.push_back(file_);
+      if (std::find(chain.begin(), chain.end(), rel) != chain.end()) {
+        chain.push_back(rel);
+        Fail(file_, "", "'include' makes a cycle: " + Joined(chain));
       }
+      if (chain.size() >= static_cast<std::size_t>(kMaxIncludeDepth))
+        Fail(file_, "", "includes nest deeper than " + std::to_string(kMaxIncludeDepth) + " files");
+      const std::string text = res.ReadText(rel);
+      if (text.empty()) Fail(file_, "", "included file '" + Shown(rel) + "' is missing or empty");
+      const json sub = ParseSceneText(text, rel);
       SceneBuilder inner(scene_, rel);
+      inner.includers_ = std::move(chain);
       inner.LoadTemplates(sub);
     }
   }
   if (auto t = doc.find("templates"); t != doc.end()) {
     if (!t->is_object()) Fail(file_, "", "'templates' must be an object of name to node");
     for (auto it = t->begin(); it != t->end(); ++it) {
-      if (!it->is_object()) Fail(file_, "/" + it.key(), "a template must be an object node");
+      if (!it->is_object()) Fail(file_, "/" + Shown(it.key()), "a template must be an object node");
       scene_.AddTemplate(Template{it.key(), file_, *it});
     }
   }
@@ -92,42 +175,75 @@ std::size_t SceneBuilder::BuildRoots(const json& doc, std::size_t first, std::si
 }
 
 SceneObject& SceneBuilder::BuildTemplate(const Template& t, SceneObject* parent) {
-  SceneObject& obj = BuildNode(t.node, parent, "/" + t.name);
+  using_.emplace_back(&t, t.name);
+  SceneObject& obj = Build(t.node, parent, "", t.name);
+  using_.pop_back();
   obj.SetName(t.name + "(Clone)");
   return obj;
 }
 
 SceneObject& SceneBuilder::BuildNode(const json& node, SceneObject* parent, const std::string& where) {
-  if (!node.is_object()) Fail(file_, where, "a node must be a JSON object");
+  return Build(node, parent, where, {});
+}
+
+SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const std::string& parentPath,
+                                 const std::string& shownName) {
+  if (!node.is_object()) Fail(file_, parentPath, "a node must be a JSON object");
   std::string name;
   if (auto n = node.find("name"); n != node.end()) {
-    if (!n->is_string()) Fail(file_, where, "'name' must be text");
+    if (!n->is_string()) Fail(file_, parentPath, "'name' must be text");
     name = n->get<std::string>();
   }
+  const std::string self = parentPath + "/" +
+                           Shown(!shownName.empty() ? shownName
+                                 : !name.empty()    ? name
+                                                    : std::string("?"));
+  struct DepthGuard {
+    int& depth;
+    ~DepthGuard() { --depth; }
+  } guard{++depth_};
+  if (depth_ > kMaxObjectDepth)
+    Fail(file_, self, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   for (auto it = node.begin(); it != node.end(); ++it)
-    if (!IsNodeKey(it.key()))
-      Fail(file_, where + "/" + (name.empty() ? "?" : name), "unknown key '" + it.key() + "'");
+    if (!IsNodeKey(it.key())) Fail(file_, self, "unknown key '" + Shown(it.key()) + "'");
   SceneObject* obj = nullptr;
   std::string here;
   if (auto t = node.find("template"); t != node.end()) {
-    if (!t->is_string()) Fail(file_, where, "'template' must be a template name");
+    if (!t->is_string()) Fail(file_, self, "'template' must be a template name");
     const std::string tname = t->get<std::string>();
+    const std::string objName = !shownName.empty() ? shownName : !name.empty() ? name : tname;
+    here = parentPath + "/" + Shown(objName);
+    Resources& res = scene_.GetEngine().GetResources();
     const Template* tpl = scene_.FindTemplate(tname);
-    if (!tpl) tpl = scene_.GetEngine().GetResources().LoadTemplate(tname);
-    if (!tpl) Fail(file_, where + "/" + (name.empty() ? tname : name), "unknown template '" + tname + "'");
-    if (++templateDepth_ > 16) Fail(file_, where, "templates nest too deeply (a template uses itself?)");
+    if (!tpl) {
+      if (!res.TemplateInside(tname))
+        Fail(file_, here, "the template '" + Shown(tname) + "' is not inside the asset folder");
+      tpl = res.LoadTemplate(tname);
+    }
+    if (!tpl) Fail(file_, here, "unknown template '" + Shown(tname) + "'");
+    for (const auto& [used, usedName] : using_) {
+      if (used != tpl) continue;
+      std::vector<std::string> chain;
+      bool from = false;
+      for (const auto& [u, n] : using_) {
+        from = from || u == tpl;
+        if (from) chain.push_back(n);
+      }
+      chain.push_back(tname);
+      Fail(file_, here, "the template '" + Shown(tname) + "' uses itself (" + Joined(chain) + ")");
+    }
     // Built by this builder so its properties resolve once the whole tree exists; messages name the
     // template's own file.
+    using_.emplace_back(tpl, tname);
     std::string outerFile = std::exchange(file_, tpl->file);
-    obj = &BuildNode(tpl->node, parent, "/" + tname);
+    obj = &Build(tpl->node, parent, parentPath, objName);
     file_ = std::move(outerFile);
-    --templateDepth_;
+    using_.pop_back();
     obj->SetName(name.empty() ? tname : name);
-    here = where + "/" + obj->Name();
   } else {
-    if (name.empty()) Fail(file_, where + "/?", "a node needs a 'name'");
+    if (name.empty()) Fail(file_, parentPath + "/?", "a node needs a 'name'");
     obj = &scene_.Create(name, parent);
-    here = where + "/" + name;
+    here = self;
   }
   ApplyNodeFields(node, *obj, here, false);
   return *obj;
@@ -153,7 +269,7 @@ void SceneBuilder::ApplyNodeFields(const json& node, SceneObject& obj, const std
       auto type = c.find("type");
       if (type == c.end() || !type->is_string()) Fail(file_, where, "a component needs a 'type'");
       const ComponentType* ct = TypeRegistry::Get().Find(type->get<std::string>());
-      if (!ct) Fail(file_, where, "unknown component type '" + type->get<std::string>() + "'");
+      if (!ct) Fail(file_, where, "unknown component type '" + Shown(type->get<std::string>()) + "'");
       Component& comp = obj.AddOfType(*ct);
       pending_.push_back({&comp, &c, &obj, file_});
     }
@@ -168,14 +284,15 @@ void SceneBuilder::ApplyNodeFields(const json& node, SceneObject& obj, const std
       if (!p.is_object()) Fail(file_, where, "a patch must be an object");
       const std::string path = p.value("path", std::string("."));
       SceneObject* target = obj.FindChild(path);
-      if (!target) Fail(file_, where, "patch path '" + path + "' names no child");
+      if (!target) Fail(file_, where, "patch path '" + Shown(path) + "' names no child");
       auto type = p.find("type");
       if (type == p.end() || !type->is_string()) Fail(file_, where, "a patch needs the component 'type'");
       Component* comp = nullptr;
       for (const auto& c : target->Components())
         if (c->Type() && c->Type()->name == type->get<std::string>()) comp = c.get();
       if (!comp)
-        Fail(file_, target->Path(), "patch names a missing component '" + type->get<std::string>() + "'");
+        Fail(file_, target->Path(),
+             "patch names a missing component '" + Shown(type->get<std::string>()) + "'");
       pending_.push_back({comp, &p, target, file_});
     }
   }

@@ -9,14 +9,35 @@
 //   component inside the template) }.
 // Unknown keys, unknown component types and references that name nothing are errors naming the file and
 // the object path.
+//
+// A damaged or hostile file is an error, never a crash, so the loader has limits far beyond any scene of
+// the game (the deepest today nests 8 objects and 17 JSON levels): a file nests arrays and objects at most
+// kMaxJsonDepth deep, an object tree (counting the templates it uses) at most kMaxObjectDepth deep, and
+// includes at most kMaxIncludeDepth files deep. An include cycle or a template that uses itself is named
+// as such. `include` and template names resolve only inside the asset folder (see
+// Resources::Contained). Messages name files, object paths and, shortened, names; a parse error gives
+// the line and column, never the text read there.
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Scene.h"
 
 namespace pellmoor {
+
+inline constexpr int kMaxJsonDepth = 256;
+inline constexpr int kMaxObjectDepth = 64;
+inline constexpr int kMaxIncludeDepth = 64;
+
+// Text read from a file, fit for a message: at most `max` bytes (not cutting a UTF-8 character, "..."
+// marking the cut) and no control characters.
+std::string ShownInMessage(std::string_view text, std::size_t max = 60);
+
+// Parses the text of a scene or template file; throws SceneError naming `file`.
+nlohmann::json ParseSceneText(std::string_view text, const std::string& file);
 
 class SceneBuilder {
  public:
@@ -45,12 +66,18 @@ class SceneBuilder {
     SceneObject* owner;
     std::string file;
   };
+  // `parentPath` is the path of the parent; `shownName` the name the object has in paths when it differs
+  // from the node's own (the root of a template takes the name of the node that uses it).
+  SceneObject& Build(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath,
+                     const std::string& shownName);
   void ApplyNodeFields(const nlohmann::json& node, SceneObject& obj, const std::string& where,
                        bool fromTemplate);
   Scene& scene_;
   std::string file_;
   std::vector<PendingConfigure> pending_;
-  int templateDepth_ = 0;
+  std::vector<std::string> includers_;                          // the files that include this one
+  std::vector<std::pair<const Template*, std::string>> using_;  // the templates being built, outermost first
+  int depth_ = 0;
   bool woke_ = false;
 };
 

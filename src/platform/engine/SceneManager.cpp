@@ -45,12 +45,7 @@ std::string SceneManager::SceneFile(const std::string& name) const { return "sce
 std::unique_ptr<Scene> SceneManager::Build(const std::string& name, const std::string& text,
                                            const std::string& file) {
   if (text.empty()) throw SceneError(file + ": the scene file is missing or empty");
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    throw SceneError(file + ": not valid JSON: " + e.what());
-  }
+  const nlohmann::json doc = ParseSceneText(text, file);
   auto scene = std::make_unique<Scene>(engine_, name);
   SceneBuilder builder(*scene, file);
   builder.LoadDocument(doc);
@@ -120,11 +115,7 @@ bool SceneManager::EndOfFrame() {
         bg.stage = 1;
         return false;
       case 1:
-        try {
-          bg.doc = nlohmann::json::parse(bg.text);
-        } catch (const nlohmann::json::exception& e) {
-          throw SceneError(bg.file + ": not valid JSON: " + e.what());
-        }
+        bg.doc = ParseSceneText(bg.text, bg.file);
         bg.scene = std::make_unique<Scene>(engine_, bg.name);
         bg.builder = std::make_unique<SceneBuilder>(*bg.scene, bg.file);
         bg.builder->LoadTemplates(bg.doc);

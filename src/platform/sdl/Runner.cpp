@@ -229,6 +229,8 @@ RunOutcome RunGame(const RunOptions& o, const GameHooks& hooks) {
     return fail(std::string("the game stopped on an error at frame ") + std::to_string(time.FrameCount()) +
                 ": " + e.what());
   }
+  // A run the game ended because it cannot go on still writes its report; the exit code says it failed.
+  if (!engine.App().QuitError().empty()) fail(engine.App().QuitError());
 
   if (!o.screenshot.empty() && !engine.App().CaptureScreen(o.screenshot))
     fail("the screenshot could not be written to " + o.screenshot);

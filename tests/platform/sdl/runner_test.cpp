@@ -296,5 +296,39 @@ TEST(Fonts, TheGameFontsAreAllThereWithLatinAsTheDefault) {
   EXPECT_EQ(resources.Font(resources.FindFont("cjk-tc")).face, 3);
 }
 
+// What a game does when its run cannot go on (a damaged table): it asks the application to end the run
+// with an error. The frame finishes, no further frame runs, the report is still written, and the run
+// exits 1 with the message, on both back ends.
+TEST_F(RunnerTest, AnErrorThatEndsTheRunStopsAfterItsFrameWithExitCodeOne) {
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  struct EndOnSecondFrame final : FrameStage {
+    int frames = 0;
+    void EndOfFrame(Engine& engine) override {
+      if (++frames == 2) engine.App().QuitWithError("the table 'tables/x.csv' is damaged");
+      if (frames == 2) engine.App().QuitWithError("a later error is not the one reported");
+    }
+  };
+  for (const bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "windowed");
+    EndOnSecondFrame stage;
+    GameHooks hooks = Hooks();
+    hooks.start = [&stage](Engine& engine, const RunContext&, std::string&) {
+      engine.AddStage(&stage);
+      return true;
+    };
+    hooks.finish = [&stage](Engine& engine) { engine.RemoveStage(&stage); };
+    RunOptions o = Headless(30);
+    o.headless = headless;
+    o.report = (dir_ / "report.json").string();
+    const RunOutcome out = RunGame(o, hooks);
+    EXPECT_EQ(out.exitCode, 1);
+    EXPECT_EQ(out.error, "the table 'tables/x.csv' is damaged");
+    EXPECT_EQ(stage.frames, 2);
+    EXPECT_EQ(out.report["frames"], 2);
+    EXPECT_TRUE(fs::exists(o.report));
+  }
+}
+
 }  // namespace
 }  // namespace pellmoor

@@ -1,0 +1,169 @@
+// Scene files that are damaged or hostile: cycles, nesting past the limit, paths that climb out of the
+// asset folder, and parse errors. Each must be a SceneError that names the file and the object path and
+// never repeats what the file holds.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Recorder.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneFile.h"
+#include "support/EngineFixture.h"
+
+namespace pellmoor::testing {
+namespace {
+namespace fs = std::filesystem;
+
+class SceneFileTest : public EngineFixture {
+ protected:
+  SceneFileTest() { RegisterTestTypes(); }
+
+  // Writes a file under the asset folder (the fixture's temporary folder) and indexes it.
+  void Write(const std::string& relative, const std::string& text) {
+    const fs::path path = fs::path(TempDir()) / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    engine().GetResources().SetRoot(TempDir());
+  }
+
+  std::string LoadError(const std::string& json) {
+    try {
+      Load(json, "Broken");
+    } catch (const SceneError& e) {
+      return e.what();
+    }
+    return "(loaded)";
+  }
+
+  // `depth` nodes, each the only child of the one before.
+  static std::string NestedChildren(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 1; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    text += R"({"name": "N"})";
+    for (int i = 1; i < depth; ++i) text += "]}";
+    return text + "]}";
+  }
+};
+
+TEST_F(SceneFileTest, IncludeCyclesNameTheFilesOfTheCycle) {
+  Write("scenes/Broken.json", R"({"include": ["scenes/Broken.json"]})");
+  EXPECT_NE(
+      LoadError(R"({"include": ["scenes/Broken.json"]})")
+          .find("scenes/Broken.json: /: 'include' makes a cycle: scenes/Broken.json -> scenes/Broken.json"),
+      std::string::npos)
+      << LoadError(R"({"include": ["scenes/Broken.json"]})");
+
+  Write("templates/A.json", R"({"include": ["templates/B.json"]})");
+  Write("templates/B.json", R"({"include": ["templates/A.json"]})");
+  const std::string error = LoadError(R"({"include": ["templates/A.json"]})");
+  EXPECT_NE(error.find("templates/B.json: /: 'include' makes a cycle: scenes/Broken.json -> templates/A.json "
+                       "-> templates/B.json -> templates/A.json"),
+            std::string::npos)
+      << error;
+}
+
+TEST_F(SceneFileTest, TemplateCyclesNameTheTemplatesAndThePath) {
+  // Two templates of the scene, each a child of the other.
+  std::string error = LoadError(R"({"templates": {
+      "A": {"name": "A", "children": [{"name": "b", "template": "B"}]},
+      "B": {"name": "B", "children": [{"name": "a", "template": "A"}]}},
+    "objects": [{"name": "Root", "template": "A"}]})");
+  EXPECT_NE(error.find("scenes/Broken.json: /Root/b/a: the template 'A' uses itself (A -> B -> A)"),
+            std::string::npos)
+      << error;
+
+  // Template files under templates/ that name each other.
+  Write("templates/Fx/Ping.json", R"({"name": "Ping", "children": [{"name": "p", "template": "Fx/Pong"}]})");
+  Write("templates/Fx/Pong.json", R"({"name": "Pong", "template": "Fx/Ping"})");
+  error = LoadError(R"({"objects": [{"name": "Root", "template": "Fx/Ping"}]})");
+  EXPECT_NE(error.find("templates/Fx/Pong.json: /Root/p: the template 'Fx/Ping' uses itself "
+                       "(Fx/Ping -> Fx/Pong -> Fx/Ping)"),
+            std::string::npos)
+      << error;
+}
+
+TEST_F(SceneFileTest, NestingPastTheLimitIsAnErrorAtAnyDepth) {
+  EXPECT_EQ(LoadError(NestedChildren(kMaxObjectDepth)), "(loaded)");
+  for (const int depth : {kMaxObjectDepth + 1, 5000, 100000}) {
+    SCOPED_TRACE(depth);
+    const std::string error = LoadError(NestedChildren(depth));
+    EXPECT_EQ(error.rfind("scenes/Broken.json: ", 0), 0u) << error.substr(0, 200);
+    EXPECT_NE(error.find("nest"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 2000u);
+  }
+  // Deep JSON anywhere, not only in children: a property, a template, a patch.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& json :
+       {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": )" + deep + "}]}]}",
+        R"({"templates": {"T": {"name": "T", "position": )" + deep + "}}}",
+        R"({"objects": [{"name": "A", "patch": )" + deep + "}]}"}) {
+    const std::string error = LoadError(json);
+    EXPECT_NE(error.find("scenes/Broken.json: "), std::string::npos) << error.substr(0, 200);
+    EXPECT_NE(error.find("nest"), std::string::npos) << error.substr(0, 200);
+  }
+}
+
+TEST_F(SceneFileTest, IncludesAndTemplatesStayInsideTheAssetFolder) {
+  const fs::path outside = fs::path(TempDir()).parent_path() / ("outside_" + std::to_string(::getpid()));
+  fs::create_directories(outside / "templates");
+  std::ofstream(outside / "secret.json") << R"({"templates": {"Secret": {"name": "Secret"}}})";
+  std::ofstream(outside / "templates" / "Secret.json") << R"({"name": "Secret"})";
+  fs::create_directories(fs::path(TempDir()) / "templates");
+  fs::create_directory_symlink(outside, fs::path(TempDir()) / "templates" / "link");
+  engine().GetResources().SetRoot(TempDir());
+
+  const std::string absolute = (outside / "secret.json").string();
+  struct Case {
+    std::string json;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {R"({"include": [")" + absolute + R"("]})", "/: 'include' must name a file inside the asset folder"},
+      {R"({"include": ["../outside/secret.json"]})", "/: 'include' must name a file inside the asset folder"},
+      {R"({"include": ["templates/../../secret.json"]})",
+       "'include' must name a file inside the asset folder"},
+      {R"({"include": ["templates/link/secret.json"]})",
+       "'include' must name a file inside the asset folder"},
+      {R"({"objects": [{"name": "A", "template": "../../outside/templates/Secret"}]})",
+       "/A: the template '../../outside/templates/Secret' is not inside the asset folder"},
+      {R"({"objects": [{"name": "A", "template": "link/templates/Secret"}]})",
+       "/A: the template 'link/templates/Secret' is not inside the asset folder"},
+      {R"({"objects": [{"name": "A", "template": ")" + (outside / "templates" / "Secret").string() +
+           R"("}]})",
+       "is not inside the asset folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const std::string error = LoadError(c.json);
+    EXPECT_NE(error.find("scenes/Broken.json: "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+  // A path that climbs and comes back in is still inside.
+  Write("templates/Inner.json", R"({"templates": {"Inner": {"name": "Inner"}}})");
+  EXPECT_EQ(LoadError(R"({"include": ["scenes/../templates/Inner.json"]})"), "(loaded)");
+  fs::remove_all(outside);
+}
+
+TEST_F(SceneFileTest, ParseErrorsGiveLineAndColumnButNotTheText) {
+  const std::string error = LoadError("{\"objects\": [\n  {\"name\": \"A\"},\n  password123\n]}");
+  EXPECT_NE(error.find("scenes/Broken.json: not valid JSON at line 3, column 3"), std::string::npos) << error;
+  EXPECT_EQ(error.find("password"), std::string::npos) << error;
+
+  Write("templates/Bad.json", "{\"templates\": {\"X\": hunter2}}");
+  const std::string included = LoadError(R"({"include": ["templates/Bad.json"]})");
+  EXPECT_NE(included.find("templates/Bad.json: not valid JSON at line 1, column 21"), std::string::npos)
+      << included;
+  EXPECT_EQ(included.find("hunter"), std::string::npos) << included;
+}
+
+TEST_F(SceneFileTest, NamesFromTheFileAreShortenedAndPrintable) {
+  const std::string error =
+      LoadError(R"({"objects": [{"name": "A", ")" + std::string(5000, 'k') + "\\u0007\": 1}]}");
+  EXPECT_LT(error.size(), 300u) << error;
+  EXPECT_EQ(error.find('\a'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
