@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlay.h"
 #include "combat/CharacterManager.h"
+#include "combat/CombatRegistration.h"
 #include "combat/MonsterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
@@ -23,10 +25,10 @@
 #include "platform/engine/NullBackend.h"
 #include "platform/engine/Physics.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "play/AutoPlay.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
+#include "play/PlayWindows.h"
 #include "support/AllocCounter.h"
 
 namespace pellmoor {
@@ -50,6 +52,7 @@ struct PlayScene {
   bool Start(std::string& error) {
     log::SetMinimumLevel(LogLevel::Warning);
     RegisterPlayTypes();
+    RegisterCombatTypes();
     SecurePrefs::SetStore(&store);
     SecurePrefs::InstallKeys();
     SecurePrefs::SetInt(prefkeys::kSlotPos, 0);
@@ -72,7 +75,7 @@ struct PlayScene {
       return false;
     }
     CharacterManager::Instance()->OnPressGo();
-    gm->CloseGoAndShop();
+    gm->windows->CloseGoAndShop();
     return true;
   }
   ~PlayScene() {
@@ -94,7 +97,7 @@ void BM_PlayFrameAtPeak(benchmark::State& state) {
   gm.isBossStage = true;  // the field is filled by hand: the spawner stays out of the way
   std::vector<SceneObject*> monsters, coins;
   for (int i = 0; i < 20; ++i) {
-    SceneObject* m = gm.monsterPool.pop();
+    SceneObject* m = gm.Pool(PoolId::Monster).pop();
     m->SetLocalPosition({-60.0f + 38.0f * static_cast<float>(i), -155, -3});
     m->SetLocalRotation(-180);
     m->SetLocalScale(GameManager::ObjectSize);
@@ -110,7 +113,7 @@ void BM_PlayFrameAtPeak(benchmark::State& state) {
     if (auto* body = c->Get<RigidBody>()) body->velocity = {rnd.Range(-0.3f, 0.3f), rnd.Range(1.0f, 3.0f)};
   };
   for (int i = 0; i < 200; ++i) {
-    SceneObject* c = gm.coinPool.pop();
+    SceneObject* c = gm.Pool(PoolId::Coin).pop();
     launch(c);
     c->SetActive(true);
     coins.push_back(c);
@@ -168,7 +171,7 @@ void BM_SteadyPlay(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(alloc::Count() - before) / static_cast<double>(frames ? frames : 1);
   state.counters["monster_level"] = play.gm->GetMonsterLevel();
-  state.counters["waves"] = play.gm->countWaves;
+  state.counters["waves"] = play.gm->run.countWaves;
   state.counters["playing"] = play.gm->gameState == GameState::PLAY && play.gm->bScroll ? 1 : 0;
   play.engine->RemoveStage(&player);
 }

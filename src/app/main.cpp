@@ -3,6 +3,8 @@
 #include <iostream>
 #include <memory>
 
+#include "autoplay/AutoPlay.h"
+#include "combat/CombatRegistration.h"
 #include "core/SavedStateCheck.h"
 #include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
@@ -71,11 +73,13 @@ int Main(int argc, char** argv) {
 
   std::unique_ptr<SqlitePrefStore> store;
   std::unique_ptr<PrefsCommitStage> commits;
+  std::unique_ptr<AutoPlayer> player;
   GameHooks hooks;
   hooks.registerTypes = [] {
     RegisterUiTypes();
     RegisterSampleTypes();
     RegisterPlayTypes();
+    RegisterCombatTypes();
   };
   hooks.start = [&](Engine& engine, const RunContext& ctx, std::string&) {
     store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(ctx.dataDir));
@@ -83,12 +87,17 @@ int Main(int argc, char** argv) {
     commits = std::make_unique<PrefsCommitStage>(*store);
     engine.AddStage(commits.get());
     StartPlay(engine, play);
+    if (play.autoplay) {
+      player = std::make_unique<AutoPlayer>();
+      engine.AddStage(player.get());
+    }
     return true;
   };
   // Why the session's last changes did not reach the file; empty when they did.
   std::string notSaved;
   hooks.finish = [&](Engine& engine) {
-    StopPlay(engine);
+    if (player) engine.RemoveStage(player.get());
+    player.reset();
     engine.RemoveStage(commits.get());
     SecurePrefs::SetStore(nullptr);
     if (store->IsPersistent() && store->SavingFails()) {

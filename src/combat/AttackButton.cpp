@@ -1,18 +1,18 @@
 #include "combat/AttackButton.h"
 
-#include "play/GameManager.h"
+#include "combat/HeroControls.h"
 
 namespace pellmoor {
 
 void AttackButton::OnPress(bool down) {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
+  HeroControls* controls = HeroControls::Instance();
+  if (!controls) return;
   if (down) {
     held_ = true;
-    gm->LeftSkillButtonDown();
+    controls->LeftSkillButtonDown();
   } else if (held_) {
     held_ = false;
-    gm->LeftSkillButtonUp();
+    controls->LeftSkillButtonUp();
   }
 }
 
@@ -20,7 +20,7 @@ void AttackButton::OnPress(bool down) {
 void AttackButton::OnDeactivate() {
   if (!held_) return;
   held_ = false;
-  if (GameManager* gm = GameManager::Instance()) gm->LeftSkillButtonUp();
+  if (HeroControls* controls = HeroControls::Instance()) controls->LeftSkillButtonUp();
 }
 
 }  // namespace pellmoor

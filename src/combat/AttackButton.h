@@ -1,4 +1,4 @@
-// The attack button: a press reaches the controller's LeftSkillButtonDown and its release
+// The attack button: a press reaches the hero controls' LeftSkillButtonDown and its release
 // LeftSkillButtonUp, so holding it charges the attack. It sits beside the button's own Pressable.
 #pragma once
 #include "platform/engine/Component.h"

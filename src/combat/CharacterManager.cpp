@@ -19,6 +19,8 @@
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 #include "play/MapManager.h"
+#include "play/PlayWindows.h"
+#include "play/RunEconomy.h"
 
 namespace pellmoor {
 
@@ -350,7 +352,7 @@ void CharacterManager::AnimateIdle(float step) {
 void CharacterManager::OnFrame(float step) {
   if (Shown(objMiniHpBar) && Now() - fight_.displayTime > kMiniHpBarSeconds) objMiniHpBar->SetActive(false);
   const GameManager* gm = GameManager::Instance();
-  if (gm && gm->objShop && gm->objShop->ActiveInScene()) return;
+  if (gm && gm->windows->objShop && gm->windows->objShop->ActiveInScene()) return;
   if (charState == CharState::READY) AnimateIdle(step);
   if (fight_.isAutoAttack && charState == CharState::MOVE) AutoAttack();
 }
@@ -409,7 +411,7 @@ void CharacterManager::ApplyData(int temp) {
   const GameManager* gm = GameManager::Instance();
   if (!gm || gm->charArray.empty()) return;
   HeroAttributes a = Attributes();
-  a.ApplyData(temp, gm->charArray, sheet_.options, sheet_.ability, gm->noRebirth, gm->isEndlessMode);
+  a.ApplyData(temp, gm->charArray, sheet_.options, sheet_.ability, gm->run.noRebirth, gm->isEndlessMode);
   sheet_.Take(a);
   loaded_ = true;
   if (!IsDead()) {
@@ -433,11 +435,10 @@ void CharacterManager::Up(Attribute a) {
       attrs.Up(a, gm->charArray, kit_.gemCount.Get(), sheet_.options, sheet_.ability, gm->isEndlessMode);
   if (r.outcome == UpOutcome::MAX_LEVEL) return;
   // The gems go through the controller, which shows the refusal when they are too few.
-  if (!gm->SpendGem(r.price) || !r.Bought()) return;
+  if (!gm->economy->SpendGem(r.price) || !r.Bought()) return;
   sheet_.Take(attrs);
   SaveCharacter(r.saveKey, r.level);
   UpdateHpBar();
-  gm->AddGradeCount();
   PlaySound(kUpSound);
 }
 
@@ -457,14 +458,14 @@ void CharacterManager::SetManaPotion(int n) {
 
 void CharacterManager::BuyHPPotion(std::int64_t price) {
   GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->SpendMoney(price)) return;
+  if (!gm || !gm->economy->SpendMoney(price)) return;
   PlaySound("sfx_se_ui_spend_money_01");
   AddHPPotion(1);
 }
 
 void CharacterManager::BuyManaPotion(std::int64_t price) {
   GameManager* gm = GameManager::Instance();
-  if (!gm || !gm->SpendMoney(price)) return;
+  if (!gm || !gm->economy->SpendMoney(price)) return;
   PlaySound("sfx_se_ui_spend_money_01");
   AddManaPotion(1);
 }

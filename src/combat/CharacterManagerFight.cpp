@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/CharacterManager.h"
+#include "combat/HeroControls.h"
 #include "combat/MonsterManager.h"
 #include "core/NameVariants.h"
 #include "core/PrefKeys.h"
@@ -15,6 +16,10 @@
 #include "platform/ui/Label.h"
 #include "play/DecoManager.h"
 #include "play/GameManager.h"
+#include "play/PlayTutorials.h"
+#include "play/PlayWindows.h"
+#include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 
 namespace pellmoor {
 
@@ -45,7 +50,7 @@ void CharacterManager::SkillAttack2() {
   ++fight_.attackRequests;
   if (charState != CharState::MOVE || !CanAttack() || Now() - fight_.fireballTime <= 0.1) return;
   fight_.fireballTime = static_cast<float>(Now());
-  if (GameManager* gm = GameManager::Instance()) gm->PickupFireball();
+  if (HeroControls* controls = HeroControls::Instance()) controls->PickupFireball();
   static constexpr std::string_view kFireballSoundPrefix = "sfx_se_fireball_0";
   static const NameVariants kFireballSounds(kFireballSoundPrefix, 1, 3);
   PlaySound(kFireballSounds[GetEngine().GetRandom().Range(1, 4)]);
@@ -90,7 +95,7 @@ void CharacterManager::SkillAttack(int type) {
   // A copy: hits below may send monsters back to their pool and later queries replace the list.
   const std::vector<SceneObject*> found = GetSkillTargetMonster();
   if (found.empty()) {
-    if (type == 0 && gm) gm->PickupMessage("NoEnemy", Object().LocalPosition(), 0, 1);
+    if (type == 0 && gm) gm->economy->PickupMessage("NoEnemy", Object().LocalPosition(), 0, 1);
     return;
   }
   if (type == 0 && !UsedMana()) return;
@@ -330,7 +335,7 @@ void CharacterManager::Hitted(int monAtk, bool bReturn, int type) {
   static const NameVariants kHitSounds(kHitSoundPrefix, 1, 3);
   PlaySound(kHitSounds[rnd.Range(1, 4)]);
   GameManager* gm = GameManager::Instance();
-  if (gm) gm->PickupDamage(hit.damage, &Object(), false, bReturn);
+  if (gm) gm->economy->PickupDamage(hit.damage, &Object(), false, bReturn);
   AddCurHP(-hit.hpLoss);
   fight_.damageTaken += hit.hpLoss;
   SaveCharacter(prefkeys::slot::kCurHp, sheet_.curHp.Get());
@@ -355,7 +360,7 @@ void CharacterManager::DeathProcess() {
   charState = CharState::DEAD;
   ++fight_.deaths;
   GameManager* gm = GameManager::Instance();
-  if (gm && gm->gameState == GameState::SHOP) gm->CloseShop();
+  if (gm && gm->gameState == GameState::SHOP) gm->windows->CloseShop();
   if (gm) gm->bPlayerDeath = true;
   OffChargeEffect();
   if (objMiniHpBar) objMiniHpBar->SetActive(false);
@@ -379,11 +384,11 @@ void CharacterManager::GameOverBgm() {
 
 void CharacterManager::ActiveDialogue() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || gm->tutorialStart == 0 || !objCharacterDialogue) return;
+  if (!gm || !gm->tutorials || gm->tutorials->tutorialStart == 0 || !objCharacterDialogue) return;
   gm->DisplayRetryCount();
   objCharacterDialogue->SetActive(true);
   if (SceneObject* text = objCharacterDialogue->FindChild("text"))
-    if (Label* label = text->Get<Label>()) label->SetText(gm->PickupDialogue());
+    if (Label* label = text->Get<Label>()) label->SetText(gm->drops->PickupDialogue());
   CallLater("DeactiveDialogue", 4);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Random.h"
 #include "platform/ui/Label.h"
 #include "play/GameManager.h"
+#include "play/RunEconomy.h"
 
 namespace pellmoor {
 
@@ -38,7 +39,8 @@ bool CharacterManager::CanDrink(const Guarded<int>& cur, const Guarded<int>& max
                                 const Guarded<int>& potions) {
   if (IsDead() || !CanAttack()) return false;
   if (cur.Get() >= max.Get()) {
-    if (GameManager* gm = GameManager::Instance()) gm->PickupMessage(fullKey, Object().LocalPosition(), 0, 1);
+    if (GameManager* gm = GameManager::Instance())
+      gm->economy->PickupMessage(fullKey, Object().LocalPosition(), 0, 1);
     return false;
   }
   return potions.Get() >= 1;
@@ -48,7 +50,8 @@ void CharacterManager::ClickHPPotion() {
   if (!CanDrink(sheet_.curHp, sheet_.hpMax, "FullHP", kit_.hpPotionCount)) return;
   GameManager* gm = GameManager::Instance();
   AddHPPotion(-1);
-  if (gm && sheet_.curHp.Get() <= sheet_.hpMax.Get() / 10) gm->AddScore(1000, Object().LocalPosition());
+  if (gm && sheet_.curHp.Get() <= sheet_.hpMax.Get() / 10)
+    gm->economy->AddScore(1000, Object().LocalPosition());
   Random& rnd = GetEngine().GetRandom();
   HealHP(sheet_.ability.chanceHPPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceHPPotionRecover) ? 100
                                                                                                          : 50,

@@ -61,7 +61,7 @@ Routine FireballManager::Release() {
   co_await NextFrame();
   fireballState = FireballState::READY;
   Object().SetActive(false);
-  if (GameManager* gm = GameManager::Instance()) gm->fireballPool.push(&Object());
+  if (GameManager* gm = GameManager::Instance()) gm->Pool(PoolId::Fireball).push(&Object());
 }
 
 }  // namespace pellmoor

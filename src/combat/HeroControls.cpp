@@ -1,6 +1,5 @@
-// The controller's side of the hero's attacks: the attack button with its charge bar, the auto-attack
-// setting, the fireball launch and the play keys. They live with the combat code because every one of
-// them is a thin call into the hero.
+#include "combat/HeroControls.h"
+
 #include <algorithm>
 
 #include "combat/CharacterManager.h"
@@ -10,7 +9,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Props.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Widget.h"
 #include "play/GameManager.h"
 
 namespace pellmoor {
@@ -19,20 +20,58 @@ namespace {
 
 double Now() { return Engine::Current().GetTime().GameTime(); }
 
-Sprite* ChargeFill(const GameManager& gm) {
-  if (gm.sprChargeBar) return gm.sprChargeBar;
-  if (!gm.objChargeBar) return nullptr;
-  SceneObject* fill = gm.objChargeBar->FindChild("Fill");
-  return fill ? fill->Get<Sprite>() : gm.objChargeBar->Get<Sprite>();
+Sprite* ChargeFill(SceneObject* bar) {
+  if (!bar) return nullptr;
+  SceneObject* fill = bar->FindChild("Fill");
+  return fill ? fill->Get<Sprite>() : bar->Get<Sprite>();
+}
+
+bool Playing() {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->gameState == GameState::PLAY;
+}
+
+int SelectedHero() {
+  const GameManager* gm = GameManager::Instance();
+  return gm ? gm->selectedChar : 1;
 }
 
 }  // namespace
 
-void GameManager::LeftSkillButtonDown() {
-  if (gameState != GameState::PLAY) return;
+HeroControls* HeroControls::instance_ = nullptr;
+
+void HeroControls::Describe(TypeBuilder<HeroControls>& b) {
+  b.Op("LeftSkillButtonDown", &HeroControls::LeftSkillButtonDown)
+      .Op("LeftSkillButtonUp", &HeroControls::LeftSkillButtonUp)
+      .Op("AutoCheck", &HeroControls::AutoCheck);
+}
+
+HeroControls::~HeroControls() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void HeroControls::Configure(const Props& props) {
+  CheckPropertyKeys(props, {"objChargeBar"});
+  if (props.Has("objChargeBar")) objChargeBar = props.Object("objChargeBar");
+}
+
+void HeroControls::OnStart() {
+  if (SecurePrefs::GetInt(prefkeys::kAutoAttack, 0) == 1) AutoCheck();
+}
+
+void HeroControls::OnFrame(float) {
+  UpdateChargeBar();
+  // A press of Escape that closed a window this frame is not also an attack.
+  const GameManager* gm = GameManager::Instance();
+  if (gm && gm->EscapeTookThisFrame()) return;
+  UpdateCombatKeys();
+}
+
+void HeroControls::LeftSkillButtonDown() {
+  if (!Playing()) return;
   CharacterManager* hero = CharacterManager::Instance();
   if (!hero) return;
-  if (selectedChar == 2)
+  if (SelectedHero() == 2)
     hero->SkillAttack2();
   else
     hero->SkillAttack3();
@@ -40,27 +79,27 @@ void GameManager::LeftSkillButtonDown() {
   hero->OffAutoAttack();
   timeButtonA = static_cast<float>(Now());
   bCharge = false;
-  if (!sprChargeBar) sprChargeBar = ChargeFill(*this);
+  if (!sprChargeBar) sprChargeBar = ChargeFill(objChargeBar);
   if (objChargeBar) objChargeBar->SetActive(true);
   UpdateChargeBar();
 }
 
-void GameManager::LeftSkillButtonUp() {
+void HeroControls::LeftSkillButtonUp() {
   CharacterManager* hero = CharacterManager::Instance();
   if (hero && hero->objChargeEffect && hero->objChargeEffect->ActiveSelf()) {
     hero->OffChargeEffect();
-    hero->PowerAttack(selectedChar);
+    hero->PowerAttack(SelectedHero());
     bCharge = false;
   }
   if (hero && bAutoAttack) hero->CallLater("OnAutoAttack", 0.6f);
   if (objChargeBar) objChargeBar->SetActive(false);
 }
 
-void GameManager::UpdateChargeBar() {
+void HeroControls::UpdateChargeBar() {
   if (!objChargeBar || !objChargeBar->ActiveSelf()) return;
   const CharacterManager* hero = CharacterManager::Instance();
   const float full = hero ? hero->GetChargeAttackSpeed() : 1.5f;
-  if (!sprChargeBar) sprChargeBar = ChargeFill(*this);
+  if (!sprChargeBar) sprChargeBar = ChargeFill(objChargeBar);
   const float fill = std::min(1.0f, static_cast<float>(Now() - timeButtonA) / full);
   if (sprChargeBar) sprChargeBar->SetFillAmount(fill);
   if (!bCharge && fill >= 1) {
@@ -69,30 +108,30 @@ void GameManager::UpdateChargeBar() {
   }
 }
 
-void GameManager::AutoCheck() {
+void HeroControls::AutoCheck() {
   bAutoAttack = !bAutoAttack;
   if (bAutoAttack)
     OnAutoAttack();
   else
     OffAutoAttack();
-  if (objMainUI)
-    if (SceneObject* tick = objMainUI->FindChild("AutoButton/Check")) tick->SetActive(bAutoAttack);
+  if (const GameManager* gm = GameManager::Instance(); gm && gm->objMainUI)
+    if (SceneObject* tick = gm->objMainUI->FindChild("AutoButton/Check")) tick->SetActive(bAutoAttack);
   SecurePrefs::SetInt(prefkeys::kAutoAttack, bAutoAttack ? 1 : 0);
 }
 
-void GameManager::OnAutoAttack() {
+void HeroControls::OnAutoAttack() {
   if (CharacterManager* hero = CharacterManager::Instance()) hero->OnAutoAttack();
 }
 
-void GameManager::OffAutoAttack() {
+void HeroControls::OffAutoAttack() {
   if (CharacterManager* hero = CharacterManager::Instance()) hero->OffAutoAttack();
 }
 
-void GameManager::PickupFireball() {
-  if (!fireballPool.IsCreated()) return;
-  SceneObject* ball = fireballPool.pop();
+void HeroControls::PickupFireball() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  SceneObject* ball = gm->Take(PoolId::Fireball);
   if (!ball) return;
-  objTempFireball = ball;
   ball->SetLocalPosition({-130, -150, -2});
   ball->SetActive(true);
   if (auto* f = ball->Get<FireballManager>()) {
@@ -101,8 +140,8 @@ void GameManager::PickupFireball() {
   }
 }
 
-void GameManager::UpdateCombatKeys() {
-  if (gameState != GameState::PLAY) {
+void HeroControls::UpdateCombatKeys() {
+  if (!Playing()) {
     // A held attack key is let go when the run stops, so no charge survives a pause or a shop.
     if (objChargeBar && objChargeBar->ActiveSelf()) LeftSkillButtonUp();
     return;

@@ -46,7 +46,7 @@ int HornshotManager::HeroDamage() { return GetEngine().GetRandom().Range(2000, 3
 
 ScenePool *HornshotManager::Pool() {
   GameManager *gm = GameManager::Instance();
-  return gm ? &gm->hornPool : nullptr;
+  return gm ? &gm->Pool(PoolId::Hornshot) : nullptr;
 }
 
 void BossFireManager::Describe(TypeBuilder<BossFireManager> &b) {
@@ -66,7 +66,7 @@ int BossFireManager::HeroDamage() {
 
 ScenePool *BossFireManager::Pool() {
   GameManager *gm = GameManager::Instance();
-  return gm ? &gm->BossfirePool : nullptr;
+  return gm ? &gm->Pool(PoolId::BossFire) : nullptr;
 }
 
 }  // namespace pellmoor

@@ -57,7 +57,7 @@ bool MeteoManager::Bursts(const SceneObject &other) const { return other.Compare
 
 ScenePool *MeteoManager::Pool() {
   GameManager *gm = GameManager::Instance();
-  return gm ? &gm->meteoPool : nullptr;
+  return gm ? &gm->Pool(PoolId::Meteo) : nullptr;
 }
 
 void BombManager::Describe(TypeBuilder<BombManager> &b) { b.Op("DeactiveBomb", &BombManager::DeactiveBomb); }
@@ -69,7 +69,7 @@ bool BombManager::Bursts(const SceneObject &other) const {
 
 ScenePool *BombManager::Pool() {
   GameManager *gm = GameManager::Instance();
-  return gm ? &gm->bombPool : nullptr;
+  return gm ? &gm->Pool(PoolId::Bomb) : nullptr;
 }
 
 }  // namespace pellmoor

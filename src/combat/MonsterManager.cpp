@@ -17,6 +17,8 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
+#include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 
 namespace pellmoor {
 
@@ -134,7 +136,7 @@ void MonsterManager::DeactiveMonster() {
   // Once on its way back it is not sent again: a second push would hand the same monster out twice.
   if (!gm || releasing_ || !Object().ActiveInScene()) return;
   releasing_ = true;
-  StartRoutine(MonsterPushGO(gm->monsterPool, &Object(), 0));
+  StartRoutine(MonsterPushGO(gm->Pool(PoolId::Monster), &Object(), 0));
 }
 
 Routine MonsterManager::MonsterPushGO(ScenePool& pool, SceneObject* obj, float waitSecond) {
@@ -281,13 +283,13 @@ void MonsterManager::Hitted(AttackType type, bool isBoss, HitOption iOption) {
         e->SetLocalRotation(rnd.Range(0.0f, 360.0f));
       }
   }
-  if (hit.airHitEffect) gm->DisplayHitCombo(&Object());
+  if (hit.airHitEffect) gm->economy->DisplayHitCombo(&Object());
   if (hit.vibrate) gm->Vibrate(1, 0.5f, true);
   if (hit.reverseSound)
     if (SoundManager* sound = SoundManager::Instance())
       sound->Play_Effect_Sound(kReverseSound, false, kReverseVolume);
   if (hit.reflected) hero->Hitted(hit.reflectedDamage, true, 0);
-  if (hit.showNumber) gm->PickupDamage(hit.shownNumber, &Object(), hit.critical, false);
+  if (hit.showNumber) gm->economy->PickupDamage(hit.shownNumber, &Object(), hit.critical, false);
   if (hit.necklaceMana) hero->HealMana(hero->ability.rateManaRecover, true);
   for (int i = 0; i < hit.addSkills; ++i) hero->QueueExtraSkill(static_cast<float>(i) + 0.1f);
   if (hit.airSkill) hero->SkillAttack(1);
@@ -362,15 +364,15 @@ void MonsterManager::DeathProcess(AttackType type) {
       }
   }
 
-  gm->DropCoin(KillGold(drop_money, lv), local);
+  gm->drops->DropCoin(KillGold(drop_money, lv), local);
   // Each drop is its own roll.
-  if (IsChance(rnd, hero->ability.chanceDropGem + 5)) gm->DropGem(KillGemValue(lv), local);
-  if (rnd.Range(1, 101) >= 96) gm->PickupKey(local);
-  if (rnd.Range(1, 101) >= 96) gm->PickupPotion(local);
-  if (rnd.Range(1, 101) >= 96) gm->PickupManaPotion(local);
-  gm->DropSpecialItem(10, local);
+  if (IsChance(rnd, hero->ability.chanceDropGem + 5)) gm->drops->DropGem(KillGemValue(lv), local);
+  if (rnd.Range(1, 101) >= 96) gm->drops->PickupKey(local);
+  if (rnd.Range(1, 101) >= 96) gm->drops->PickupPotion(local);
+  if (rnd.Range(1, 101) >= 96) gm->drops->PickupManaPotion(local);
+  gm->drops->DropSpecialItem(10, local);
 
-  const int c = gm->GetMonsterKillCount();
+  const int c = gm->economy->GetMonsterKillCount();
   if (c > 1 && gm->killLabel) {
     hero->CancelCall("HideKillLabel");
     gm->killLabel->SetText(std::to_string(c) + "KILL");
@@ -379,7 +381,7 @@ void MonsterManager::DeathProcess(AttackType type) {
     if (c > 9 && !gm->bHaveDeathArtifact) gm->bHaveDeathArtifact = true;
   }
   const long long points = KillPoints(c, type, isElite, lv);
-  gm->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
+  gm->economy->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
   if (c > gm->GetMaxKill()) gm->SetMaxKill(c);
   gm->AddKillMonster();
   ++hero->kills;

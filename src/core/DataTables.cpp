@@ -153,6 +153,20 @@ std::vector<FoodProperty> LoadFoodData(const CsvGrid& grid, std::string_view tab
   });
 }
 
+std::vector<int> LoadRebirthPrices(const CsvGrid& grid, std::string_view table) {
+  if (grid.RowUpperBound() == 0) throw TableError(std::string(table), 0, 0, "the table has no row");
+  std::vector<int> prices;
+  for (const auto& [done, gems] : LoadRows<std::pair<int, int>>(grid, table, [&](const RowReader&r, auto&p) {
+         p = {r.Int(0, "rebirths"), r.Int(1, "gems")};
+       })) {
+    if (done != static_cast<int>(prices.size()))
+      throw TableError(std::string(table), static_cast<int>(prices.size()), 0,
+                       "the rows are not 0, 1, 2, ...");
+    prices.push_back(gems);
+  }
+  return prices;
+}
+
 ITEM FindItem(const std::vector<ITEM>& items, int id) { return FindItemRef(items, id); }
 
 const ITEM& FindItemRef(const std::vector<ITEM>& items, int id) {
@@ -185,11 +199,13 @@ void DataTables::LoadFromFolder(const std::string& folder, bool withFood) {
   auto monsters = LoadMonsterData(load("monster.csv"), "monster.csv");
   auto items = LoadItemData(load("item.csv"), "item.csv");
   auto characters = LoadCharacterData(load("character.csv"), "character.csv");
+  auto rebirth = LoadRebirthPrices(load("rebirth.csv"), "rebirth.csv");
   std::vector<FoodProperty> foods;
   if (withFood) foods = LoadFoodData(load("food.csv"), "food.csv");
   monsterArray = std::move(monsters);
   itemArray = std::move(items);
   charArray = std::move(characters);
+  rebirthPrices = std::move(rebirth);
   if (withFood) foodArray = std::move(foods);
 }
 

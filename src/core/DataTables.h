@@ -1,5 +1,5 @@
-// The four data tables of the game (monsters, equipment items, attribute levels, foods): their records,
-// the loaders that turn a grid of cells into records, and the item lookup.
+// The data tables of the game (monsters, equipment items, attribute levels, foods, rebirth prices): their
+// records, the loaders that turn a grid of cells into records, and the item lookup.
 #pragma once
 #include <stdexcept>
 #include <string>
@@ -85,6 +85,9 @@ std::vector<MonsterProperty> LoadMonsterData(const CsvGrid& grid, std::string_vi
 std::vector<ITEM> LoadItemData(const CsvGrid& grid, std::string_view table = "item");
 std::vector<CharacterProperty> LoadCharacterData(const CsvGrid& grid, std::string_view table = "character");
 std::vector<FoodProperty> LoadFoodData(const CsvGrid& grid, std::string_view table = "food");
+// The rebirth prices: row k holds k (the rebirths done) and the gems the next rebirth costs. A table with
+// no row, or a row out of order, is a TableError.
+std::vector<int> LoadRebirthPrices(const CsvGrid& grid, std::string_view table = "rebirth");
 
 // A copy of the first item whose id matches; a record of zeros with no name when there is none.
 ITEM FindItem(const std::vector<ITEM>& items, int id);
@@ -104,8 +107,10 @@ struct DataTables {
   std::vector<ITEM> itemArray;
   std::vector<CharacterProperty> charArray;
   std::vector<FoodProperty> foodArray;
+  std::vector<int> rebirthPrices;
 
-  // Loads "monster.csv", "item.csv" and "character.csv" from `folder` (and "food.csv" when asked).
+  // Loads "monster.csv", "item.csv", "character.csv" and "rebirth.csv" from `folder` (and "food.csv"
+  // when asked).
   void LoadFromFolder(const std::string& folder, bool withFood = false);
 
   ITEM FindItem(int id) const { return pellmoor::FindItem(itemArray, id); }

@@ -37,7 +37,7 @@ void BonfireManager::DeactiveBonfire() {
   GameManager* gm = GameManager::Instance();
   if (!gm || releasing_ || !Object().ActiveInScene()) return;
   releasing_ = true;
-  StartRoutine(PushGO(gm->bonfirePool, &Object(), 0));
+  StartRoutine(PushGO(gm->Pool(PoolId::Bonfire), &Object(), 0));
 }
 
 Routine BonfireManager::PushGO(ScenePool& pool, SceneObject* obj, float waitSecond) {

@@ -1,6 +1,5 @@
 #include "play/DecoManager.h"
 
-#include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
@@ -9,6 +8,9 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
+#include "play/RunDrops.h"
+#include "play/RunEconomy.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -36,7 +38,7 @@ void DecoManager::DeactiveDeco() {
   GameManager* gm = GameManager::Instance();
   if (!gm || releasing_ || !Object().ActiveInScene()) return;
   releasing_ = true;
-  StartRoutine(PushGO(gm->decoPool, &Object(), 0));
+  StartRoutine(PushGO(gm->Pool(PoolId::Deco), &Object(), 0));
 }
 
 Routine DecoManager::PushGO(ScenePool& pool, SceneObject* obj, float waitSecond) {
@@ -73,8 +75,8 @@ void DecoManager::OnTrigger(SceneObject& other) {
     DropCoin(kHit);
   } else if (other.CompareTag("Character")) {
     // The hero bursts through decorations while its run boost shows.
-    const CharacterManager* hero = CharacterManager::Instance();
-    if (hero && hero->objRunEffect && hero->objRunEffect->ActiveInScene()) DropCoin(kHit);
+    const RunHero* hero = runlinks::Hero();
+    if (hero && hero->RunBoostShown()) DropCoin(kHit);
   }
 }
 
@@ -87,13 +89,13 @@ std::int64_t DecoManager::CutToTwoDigits(std::int64_t g) {
 
 void DecoManager::DropCoin(int type) {
   GameManager* gm = GameManager::Instance();
-  const CharacterManager* hero = CharacterManager::Instance();
+  const RunHero* hero = runlinks::Hero();
   if (!gm || (hero && hero->IsDead())) return;
   // A decoration breaks once, even when a tap and a hit reach it in the same frame.
   if (releasing_ || !Object().ActiveInScene()) return;
   const Vec3 pos = Object().LocalPosition();
-  const int num = gm->GetDecoDropRate();
-  if (num >= 2) gm->PickupMessage(std::to_string(num) + "X", {pos.x, pos.y + 50, pos.z}, 1, 1);
+  const int num = gm->economy->GetDecoDropRate();
+  if (num >= 2) gm->economy->PickupMessage(std::to_string(num) + "X", {pos.x, pos.y + 50, pos.z}, 1, 1);
   PlayDestroyEffect(type);
 
   int dropMoney = 0;
@@ -102,11 +104,11 @@ void DecoManager::DropCoin(int type) {
     dropMoney = gm->monsterArray[static_cast<std::size_t>(level - 1)].drop_money;
   const int base = static_cast<int>(dropMoney * 0.1) + 1;
   lastGoldRoll = CutToTwoDigits(GetEngine().GetRandom().Range(base, 2 * base + 1));
-  gm->DropCoin(num * lastGoldRoll, pos);
+  gm->drops->DropCoin(num * lastGoldRoll, pos);
 
   DeactiveDeco();
-  gm->AddScore(num * 100, pos);
-  ++gm->countDecorationsBroken;
+  gm->economy->AddScore(num * 100, pos);
+  ++gm->run.countDecorationsBroken;
 }
 
 std::string_view DecoManager::DestroyEffectName(int kind) {
@@ -140,14 +142,14 @@ void DecoManager::PlayDestroyEffect(int type) {
 // --- The controller's count of tapped plain decorations -------------------------------------------------
 
 void GameManager::IncreaseDestroyDeco() {
-  ++countDestoryDeco;
+  ++run.countDestoryDeco;
   // Ten in a row earn the decoration artifact, once any artifact has been found.
-  if (countDestoryDeco >= 10 && artifact.find('1') != std::string::npos) {
+  if (run.countDestoryDeco >= 10 && artifact.find('1') != std::string::npos) {
     bHaveDecoArtifact = true;
     SecurePrefs::SetInt(prefkeys::SlotKey(saveTempString, prefkeys::slot::kHaveDecoArtifact), 1);
   }
 }
 
-void GameManager::InitDestroyDeco() { countDestoryDeco = 0; }
+void GameManager::InitDestroyDeco() { run.countDestoryDeco = 0; }
 
 }  // namespace pellmoor

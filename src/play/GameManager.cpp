@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "combat/CharacterManager.h"
-#include "combat/MonsterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
@@ -15,11 +13,18 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Widget.h"
 #include "play/DecoManager.h"
 #include "play/Economy.h"
 #include "play/FxManager.h"
 #include "play/LandManager.h"
+#include "play/PlayTutorials.h"
+#include "play/PlayWindows.h"
+#include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 #include "play/RunEnd.h"
+#include "play/RunLinks.h"
+#include "play/SceneFields.h"
 #include "play/TreasureManager.h"
 
 namespace pellmoor {
@@ -51,11 +56,7 @@ std::string_view GameStateName(GameState state) {
 namespace {
 
 // Scene keys of the controller's fields, so the scene file names each field once.
-struct ObjectField {
-  const char* key;
-  SceneObject* GameManager::*field;
-};
-constexpr ObjectField kObjectFields[] = {
+constexpr ObjectField<GameManager> kObjectFields[] = {
     {"stagePool", &GameManager::stagePool},
     {"objectPool", &GameManager::objectPool},
     {"objDistance", &GameManager::objDistance},
@@ -65,71 +66,13 @@ constexpr ObjectField kObjectFields[] = {
     {"objEffectArtifact2", &GameManager::objEffectArtifact2},
     {"objEffectArtifact3", &GameManager::objEffectArtifact3},
     {"objArtifactPanel", &GameManager::objArtifactPanel},
-    {"objTutorial", &GameManager::objTutorial},
-    {"objCharacterUp", &GameManager::objCharacterUp},
-    {"objItemUp", &GameManager::objItemUp},
-    {"objTipAbility", &GameManager::objTipAbility},
-    {"objTipPotion", &GameManager::objTipPotion},
-    {"objTipAngel", &GameManager::objTipAngel},
-    {"objTipAir", &GameManager::objTipAir},
-    {"objTipChest", &GameManager::objTipChest},
-    {"objTipTooltip", &GameManager::objTipTooltip},
-    {"objTipShop", &GameManager::objTipShop},
-    {"objTipDeco", &GameManager::objTipDeco},
-    {"objViral1", &GameManager::objViral1},
-    {"objViral2", &GameManager::objViral2},
-    {"objViral3", &GameManager::objViral3},
-    {"objViral4", &GameManager::objViral4},
-    {"objViral5", &GameManager::objViral5},
-    {"objShare", &GameManager::objShare},
-    {"objTipCharge", &GameManager::objTipCharge},
-    {"objTipSpecial", &GameManager::objTipSpecial},
     {"objPrincess", &GameManager::objPrincess},
     {"objAngel", &GameManager::objAngel},
-    {"objChargeBar", &GameManager::objChargeBar},
     {"objFireballButton", &GameManager::objFireballButton},
-    {"objShop", &GameManager::objShop},
-    {"objGameover", &GameManager::objGameover},
-    {"objBreaktime", &GameManager::objBreaktime},
     {"objBossButton", &GameManager::objBossButton},
-    {"objBuyPotion", &GameManager::objBuyPotion},
-    {"objGotoMenu", &GameManager::objGotoMenu},
     {"objWarning", &GameManager::objWarning},
     {"objMainUI", &GameManager::objMainUI},
-    {"objEnding", &GameManager::objEnding},
-    {"objCredit", &GameManager::objCredit},
-    {"objResult", &GameManager::objResult},
-    {"objRealEnding", &GameManager::objRealEnding},
-    {"objBadEnding", &GameManager::objBadEnding},
-    {"objOptionWindow", &GameManager::objOptionWindow},
-    {"objGoButton", &GameManager::objGoButton},
-    {"objPause", &GameManager::objPause},
-    {"objItemPanel", &GameManager::objItemPanel},
-    {"objPotionPanel", &GameManager::objPotionPanel},
-    {"objCharPanel", &GameManager::objCharPanel},
-    {"objChar2Panel", &GameManager::objChar2Panel},
-    {"objGemPanel", &GameManager::objGemPanel},
-    {"objClearPanel", &GameManager::objClearPanel},
     {"objSpeedCheck", &GameManager::objSpeedCheck},
-    {"objMark", &GameManager::objMark},
-    {"objRebirth", &GameManager::objRebirth},
-};
-
-struct TemplateField {
-  const char* key;
-  const Template* GameManager::*field;
-};
-constexpr TemplateField kTemplateFields[] = {
-    {"objDamage", &GameManager::objDamage},     {"objDeco", &GameManager::objDeco},
-    {"objMonster", &GameManager::objMonster},   {"objCoin", &GameManager::objCoin},
-    {"objGem", &GameManager::objGem},           {"objKey", &GameManager::objKey},
-    {"objPotion", &GameManager::objPotion},     {"objManaPotion", &GameManager::objManaPotion},
-    {"objTreasure", &GameManager::objTreasure}, {"objBonfire", &GameManager::objBonfire},
-    {"objFireball", &GameManager::objFireball}, {"objBomb", &GameManager::objBomb},
-    {"objMeteo", &GameManager::objMeteo},       {"objHornshot", &GameManager::objHornshot},
-    {"objBossFire", &GameManager::objBossFire}, {"objUsedKey", &GameManager::objUsedKey},
-    {"objMessage", &GameManager::objMessage},   {"objFood", &GameManager::objFood},
-    {"objSpecial", &GameManager::objSpecial},
 };
 
 struct LabelField {
@@ -140,7 +83,6 @@ constexpr LabelField kLabelFields[] = {
     {"coinLabel", &GameManager::coinLabel},         {"labelScore", &GameManager::labelScore},
     {"killLabel", &GameManager::killLabel},         {"hitLabel", &GameManager::hitLabel},
     {"labelProgress", &GameManager::labelProgress}, {"labelStage", &GameManager::labelStage},
-    {"labelShop", &GameManager::labelShop},
 };
 
 struct TextField {
@@ -152,48 +94,18 @@ constexpr TextField kTextFields[] = {
     {"itemDB", &GameManager::itemDB},
     {"characterDB", &GameManager::characterDB},
     {"foodDB", &GameManager::foodDB},
+    {"rebirthDB", &GameManager::rebirthDB},
 };
-
-// The four on-screen buttons whose rest positions the button layout option swaps.
-constexpr const char* kLayoutButtons[4] = {"HPPotionButton", "ManaPotionButton", "WSkillButton",
-                                           "SkillButton"};
-
-SceneObject* FindDescendant(SceneObject* root, std::string_view name) {
-  if (!root) return nullptr;
-  for (SceneObject* child : root->Children()) {
-    if (child->Name() == name) return child;
-    if (SceneObject* found = FindDescendant(child, name)) return found;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
 void GameManager::Describe(TypeBuilder<GameManager>& b) {
-  b.Op("OpenShop", &GameManager::OpenShop)
-      .Op("CloseShop", &GameManager::CloseShop)
-      .Op("ActivePause", &GameManager::ActivePause)
-      .Op("DisablePause", &GameManager::DisablePause)
-      .Op("OpenOption", &GameManager::OpenOption)
-      .Op("CloseOption", &GameManager::CloseOption)
-      .Op("CancelMainMenu", &GameManager::CancelMainMenu)
-      .Op("CancelRebirth", &GameManager::CancelRebirth)
-      .Op("GotoMainMenu", &GameManager::GotoMainMenu)
-      .Op("DeactiveAll", &GameManager::DeactiveAll)
+  b.Op("DeactiveAll", &GameManager::DeactiveAll)
       .Op("UpdateSpeed", &GameManager::UpdateSpeed)
       .Op("SpeedCheck", &GameManager::SpeedCheck)
       .Op("OnSpeedCheck", &GameManager::OnSpeedCheck)
       .Op("OffSpeedCheck", &GameManager::OffSpeedCheck)
       .Op("SetSpeedCheck", &GameManager::SetSpeedCheck)
-      .Op("ActiveBuyPotion", &GameManager::ActiveBuyPotion)
-      .Op("AcceptBuyPotion", &GameManager::AcceptBuyPotion)
-      .Op("CancelBuyPotion", &GameManager::CancelBuyPotion)
-      .Op("EnablePlauButton", &GameManager::EnablePlauButton)
-      .Op("DisablePlayButton", &GameManager::DisablePlayButton)
-      .Op("EnableShopButton", &GameManager::EnableShopButton)
-      .Op("DisableShopButton", &GameManager::DisableShopButton)
-      .Op("CloseGoAndShop", &GameManager::CloseGoAndShop)
-      .Op("HideGoAndShop", &GameManager::HideGoAndShop)
       .Op("Quit", &GameManager::Quit)
       .Op("PickupMap", &GameManager::PickupMap)
       .Op("PickupTile", &GameManager::PickupTile)
@@ -202,18 +114,11 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("PickupBonfire", &GameManager::PickupBonfire)
       .Op("SaveMonsterLv", &GameManager::SaveMonsterLv)
       .Op("SetStageMonsterMaxLevel", &GameManager::SetStageMonsterMaxLevel)
-      .Op("UseSpecialItem", &GameManager::UseSpecialItem)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
       .Op("Autosave", &GameManager::Autosave)
-      .Op("TypeOne", &GameManager::TypeOne)
-      .Op("TypeTwo", &GameManager::TypeTwo)
       .Op("OnWeather", &GameManager::OnWeather)
-      .Op("OffWeather", &GameManager::OffWeather)
-      .Op("LeftSkillButtonDown", &GameManager::LeftSkillButtonDown)
-      .Op("LeftSkillButtonUp", &GameManager::LeftSkillButtonUp)
-      .Op("AutoCheck", &GameManager::AutoCheck);
+      .Op("OffWeather", &GameManager::OffWeather);
   DescribeRunEnd(b);
-  DescribeBoss(b);
 }
 
 GameManager::GameManager() { textScratch_.reserve(64); }
@@ -227,22 +132,54 @@ void GameManager::Configure(const Props& props) {
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (key == "type" || key == "path") continue;
-    bool known = key == "MonsterMaxLevel";
-    for (const auto& f : kObjectFields) known |= key == f.key;
-    for (const auto& f : kTemplateFields) known |= key == f.key;
+    bool known = key == "MonsterMaxLevel" || key == "pools";
+    known |= IsFieldKey(kObjectFields, key);
     for (const auto& f : kLabelFields) known |= key == f.key;
     for (const auto& f : kTextFields) known |= key == f.key;
     if (!known) props.Fail(key, "unknown property");
   }
   for (const auto& f : kObjectFields)
     if (props.Has(f.key)) this->*f.field = props.Object(f.key);
-  for (const auto& f : kTemplateFields)
-    if (props.Has(f.key)) this->*f.field = props.TemplateRef(f.key);
   for (const auto& f : kLabelFields)
     if (props.Has(f.key)) this->*f.field = props.Get<Label>(f.key);
   for (const auto& f : kTextFields)
     if (props.Has(f.key)) this->*f.field = props.Text(f.key);
   MonsterMaxLevel = props.Int("MonsterMaxLevel", MonsterMaxLevel);
+  ConfigurePools(props);
+  windows = props.Owner().Get<PlayWindows>();
+  if (!windows) props.Fail("type", "the play controller needs the play windows (PlayWindows) on its object");
+  drops = props.Owner().Get<RunDrops>();
+  if (!drops) props.Fail("type", "the play controller needs the run's drops (RunDrops) on its object");
+  economy = props.Owner().Get<RunEconomy>();
+  if (!economy) props.Fail("type", "the play controller needs the run's economy (RunEconomy) on its object");
+}
+
+void GameManager::ConfigurePools(const Props& props) {
+  const nlohmann::json* list = props.Find("pools");
+  if (!list) return;
+  if (!list->is_array()) props.Fail("pools", "expected a list of pools");
+  poolList_.clear();
+  std::array<bool, kPoolCount> listed{};
+  for (const nlohmann::json& line : *list) {
+    if (!line.is_object()) props.Fail("pools", "each pool is an object");
+    const Props pool(line, props.Owner(), props.File());
+    CheckPropertyKeys(pool, {"name", "template", "batch", "parent", "scale", "pictures"});
+    const std::string name = pool.Text("name");
+    const std::optional<PoolId> id = PoolByName(name);
+    if (!id) props.Fail("pools", "no pool is called '" + name + "'");
+    if (listed[PoolIndex(*id)]) props.Fail("pools", "'" + name + "' is listed twice");
+    listed[PoolIndex(*id)] = true;
+    const int batch = pool.Int("batch", 1);
+    if (batch < 1 || batch > 1000) props.Fail("pools", "the batch of '" + name + "' is not 1 to 1000");
+    PoolEntry entry;
+    entry.id = *id;
+    entry.tmpl = pool.TemplateRef("template");
+    entry.batch = static_cast<std::int16_t>(batch);
+    entry.parent = pool.Object("parent");
+    if (pool.Has("scale")) entry.scale = pool.Vector("scale");
+    entry.pictures = pool.Text("pictures");
+    poolList_.push_back(std::move(entry));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -250,6 +187,7 @@ void GameManager::Configure(const Props& props) {
 
 void GameManager::OnCreate() {
   instance_ = this;
+  tutorials = Object().Get<PlayTutorials>();
   guard::ResetAlarm();
   guard::SetTamperHandler([this] { ShowTamperNotice(); });
 
@@ -259,7 +197,7 @@ void GameManager::OnCreate() {
     posSlot = 0;
   }
   saveTempString = keys::SlotPrefix(posSlot);
-  noRebirth = SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kRebirthCount), 0);
+  run.noRebirth = SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kRebirthCount), 0);
   if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
 
   CreatePools();
@@ -289,29 +227,29 @@ void GameManager::OnCreate() {
     posStage = 0;
   }
   SetMonsterLevel(posStage * 10 + 1);
-  coinAmount = 0;
-  curScore = 0;
-  highScore = 0;
+  run.coinAmount = 0;
+  run.curScore = 0;
+  run.highScore = 0;
   selectedChar = SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kSelectCharacter), 1);
   const std::string retryKey = keys::RetryCountKey(saveTempString, posStage);
-  retryCount = SecurePrefs::GetInt(retryKey, 0) + 1;
-  SecurePrefs::SetInt(retryKey, retryCount);
+  run.retryCount = SecurePrefs::GetInt(retryKey, 0) + 1;
+  SecurePrefs::SetInt(retryKey, run.retryCount);
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
     out["state"] = std::string(GameStateName(gameState));
     out["stage"] = posStage;
     out["endless"] = isEndlessMode;
-    out["monster_level"] = MonsterLevel.Get();
+    out["monster_level"] = run.MonsterLevel.Get();
     // Endless runs count from the distance carried over; story runs from the start of the stage.
-    out["distance"] = isEndlessMode ? static_cast<double>(varDistance) : distanceTravelled;
-    out["waves"] = countWaves;
-    out["monsters_spawned"] = countMonstersSpawned;
-    out["decorations_broken"] = countDecorationsBroken;
+    out["distance"] = isEndlessMode ? static_cast<double>(run.varDistance) : run.distanceTravelled;
+    out["waves"] = run.countWaves;
+    out["monsters_spawned"] = run.countMonstersSpawned;
+    out["decorations_broken"] = run.countDecorationsBroken;
     out["peak_objects"] = GetEngine().PeakObjects();
   });
 }
 
-ScenePool::Func GameManager::MakeFactory(const Template* tmpl, SceneObject* parent, const Vec3* scale,
+ScenePool::Func GameManager::MakeFactory(const Template* tmpl, SceneObject* parent, std::optional<Vec3> scale,
                                          const std::vector<PictureId>* randomTexture) {
   return [this, tmpl, parent, scale, randomTexture]() -> SceneObject* {
     if (!tmpl) return nullptr;
@@ -329,35 +267,18 @@ ScenePool::Func GameManager::MakeFactory(const Template* tmpl, SceneObject* pare
 
 void GameManager::CreatePools() {
   Resources& res = GetEngine().GetResources();
-  auto make = [this](ScenePool& pool, const char* name, std::int16_t batch, const Template* tmpl,
-                     SceneObject* parent, const Vec3* scale,
-                     const std::vector<PictureId>* texture = nullptr) {
-    if (!tmpl) log::Warning(std::string("the play scene has no template for ") + name);
-    if (!parent) parent = objectPool;
-    pool = ScenePool(batch, MakeFactory(tmpl, parent, scale, texture));
-    pool.SetName(name);
-  };
-  make(damagePool, "damagePool", 50, objDamage, objectPool, nullptr);
   decoTexture = res.LoadPictures("texture/deco");
-  make(decoPool, "decoPool", 10, objDeco, stagePool, &ObjectSize, &decoTexture);
-  make(monsterPool, "monsterPool", 20, objMonster, stagePool, &ObjectSize);
-  make(coinPool, "coinPool", 200, objCoin, objectPool, &Size1);
-  make(gemPool, "gemPool", 15, objGem, objectPool, &Size40);
-  make(keyPool, "keyPool", 5, objKey, objectPool, &Size40);
-  make(potionPool, "potionPool", 10, objPotion, objectPool, &Size40);
-  make(manaPotionPool, "manaPotionPool", 10, objManaPotion, objectPool, &Size40);
   treasureTexture = res.LoadPictures("texture/chest");
-  make(treasurePool, "treasurePool", 5, objTreasure, stagePool, &ObjectSize);
-  make(usedKeyPool, "usedKeyPool", 5, objUsedKey, objectPool, &Size1);
   specialTexture = res.LoadPictures("texture/special");
-  make(specialPool, "specialPool", 5, objSpecial, objectPool, &Size40, &specialTexture);
-  make(messagePool, "messagePool", 20, objMessage, objectPool, &Size1);
-  make(bonfirePool, "bonfirePool", 1, objBonfire, objectPool, &ObjectSize);
-  make(fireballPool, "fireballPool", 15, objFireball, objectPool, &Size64);
-  make(bombPool, "bombPool", 5, objBomb, objectPool, &Size64);
-  make(meteoPool, "meteoPool", 10, objMeteo, objectPool, &ObjectSize);
-  make(hornPool, "hornPool", 5, objHornshot, objectPool, nullptr);
-  make(BossfirePool, "BossfirePool", 5, objBossFire, objectPool, nullptr);
+  for (const PoolEntry& entry : poolList_) {
+    const std::size_t i = PoolIndex(entry.id);
+    const std::string_view name = kPoolNames[i];
+    if (!entry.tmpl) log::Warning("the play scene has no template for " + std::string(name));
+    if (!entry.pictures.empty()) poolPictures_[i] = res.LoadPictures(entry.pictures);
+    pools_[i] = ScenePool(entry.batch, MakeFactory(entry.tmpl, entry.parent ? entry.parent : objectPool,
+                                                   entry.scale, &poolPictures_[i]));
+    pools_[i].SetName(std::string(name));
+  }
 }
 
 void GameManager::LoadTables() {
@@ -368,6 +289,7 @@ void GameManager::LoadTables() {
     monsterArray = LoadMonsterData(CsvGrid::Split(res.ReadText(monDB)), monDB);
     itemArray = LoadItemData(CsvGrid::Split(res.ReadText(itemDB)), itemDB);
     charArray = LoadCharacterData(CsvGrid::Split(res.ReadText(characterDB)), characterDB);
+    rebirthPrices = LoadRebirthPrices(CsvGrid::Split(res.ReadText(rebirthDB)), rebirthDB);
   } catch (const TableError& e) {
     const std::string message = std::string("the play scene's tables cannot be read: ") + e.what();
     log::Error(message);
@@ -388,70 +310,48 @@ void GameManager::SetDataMode() {
   MonsterMaxLevel = 63;
   SetMonsterLevel(31);
   SetShown(objDistance, true);
-  varDistance = SecurePrefs::GetFloat(keys::kGlobalDistance, 0);
+  run.varDistance = SecurePrefs::GetFloat(keys::kGlobalDistance, 0);
   DistanceProceed(0);
 }
 
 void GameManager::OnStart() {
-  RequestRewardedAd();
-  SetUIforJoyPad();
   LoadMode();
   SetDataMode();
-  LoadOption();
   ApplySFXOption();
   LoadTables();
   LoadFx();
-  LoadArtifact();
-  InitArtifact();
   LoadTutorialState();
   LoadData();
-  CharacterUpdate();
-  InitItemPanel();
-  ItemUpdate();
-  PotionUpdate();
-  SelectedItemUpdate(keys::slot::kWeapon);
   updateUnit = LandScrollSpeed();
-
-  Vec3* rest[4] = {&temp1, &temp2, &temp3, &temp4};
-  for (int i = 0; i < 4; ++i)
-    if (SceneObject* b = FindDescendant(objMainUI, kLayoutButtons[i])) *rest[i] = b->LocalPosition();
-  if (ButtonOption() == 1)
-    TypeOne();
-  else
-    TypeTwo();
 
   if (isEndlessMode)
     PlayBGM("sfx_bgm_endless_01", 0.35f);
   else
     PlayBGM("sfx_bgm_stage" + std::to_string(posStage + 1), 0.35f);
-  if (isEndlessMode && objGameover)
-    if (SceneObject* shop = objGameover->FindChild("ShopButton")) shop->SetActive(false);
+  if (isEndlessMode && windows->objGameover)
+    if (SceneObject* shop = windows->objGameover->FindChild("ShopButton")) shop->SetActive(false);
 
   PickupMap();
   if (labelStage) labelStage->SetText("STAGE " + std::to_string(posStage + 1));
   SetStageMonsterMaxLevel();
   PickupMonster();
-  AddGold(0);
-  timeDrop = static_cast<float>(GetEngine().GetTime().GameTime());
+  economy->AddGold(0);
+  run.timeDrop = static_cast<float>(GetEngine().GetTime().GameTime());
   feedback->SetCamera(mainCameraTransform);  // the camera's rest position, now the layout is applied
-  LoadArtifactState();
-  SetLanguage();
-  SaveGold();
-  SaveAcquiredGold();
+  economy->SaveGold();
+  economy->SaveAcquiredGold();
   UpdateProgress(false);
-  CloseBannerAd();
-  startGold = coinAmount.Get();
+  run.startGold = run.coinAmount.Get();
 
-  bCallBoss = SecurePrefs::GetInt(keys::CallBossKey(saveTempString, posStage), 0);
-  if (bCallBoss == 1) SetShown(objBossButton, true);
+  run.bCallBoss = SecurePrefs::GetInt(keys::CallBossKey(saveTempString, posStage), 0);
+  if (run.bCallBoss == 1) SetShown(objBossButton, true);
   if (objBossButton) {
-    const std::size_t boss = static_cast<std::size_t>(posStage * 10 + 9);
+    const std::size_t boss = static_cast<std::size_t>(posStage) * 10 + 9;
     SceneObject* texture = objBossButton->FindChild("Texture");
     if (texture && boss < monsterArray.size())
       if (Drawable* d = texture->Get<Drawable>())
         d->SetPictureId(GetEngine().GetResources().LoadPicture(monsterArray[boss].texture1Path));
   }
-  if (SecurePrefs::GetInt(keys::kAutoAttack, 0) == 1) AutoCheck();
   if (SecurePrefs::GetInt(keys::kSpeedCheck, 0) == 1) SpeedCheck();
 }
 
@@ -468,53 +368,47 @@ void GameManager::OnDestroy() {
 
 void GameManager::OnFrame(float step) {
   Engine& engine = GetEngine();
-  if (gameState != GameState::PAUSE) resultData.playTime += step;
-  CheckTutorialViral();
-  UpdateChargeBar();
+  if (gameState != GameState::PAUSE) run.resultData.playTime += step;
 
   feedback->Update();
 
   const Input& input = engine.GetInput();
-  if (Shown(objTipTooltip)) {
+  if (SceneObject* tooltip = Tip(&PlayTutorials::objTipTooltip); Shown(tooltip)) {
     for (const Touch& t : input.Touches())
       if (t.phase == TouchPhase::Began) {
-        CloseTip(objTipTooltip);
+        CloseTip(tooltip);
         break;
       }
   }
 
-  if (input.KeyDown(Key::Escape) && HandleEscape()) return;
+  escapeTook_ = input.KeyDown(Key::Escape) && HandleEscape();
+  if (escapeTook_) return;
   if (input.KeyDown(Key::V) && gameState == GameState::PLAY)
-    if (CharacterManager* hero = CharacterManager::Instance()) hero->SkillAttack(0);
-  if (input.KeyDown(Key::S) && gameState == GameState::PLAY) UseSpecialItem();
-  UpdateCombatKeys();
+    if (RunHero* hero = runlinks::Hero()) hero->SkillAttack(0);
+  if (input.KeyDown(Key::S) && gameState == GameState::PLAY) drops->UseSpecialItem();
 }
 
 bool GameManager::HandleEscape() {
-  if (IsOptionOpen()) {
-    CloseOption();
-    return true;
-  }
-  if (IsArtifactWindowOpen()) {
-    CloseArtifactInven();
+  if (windows->IsOptionOpen()) {
+    windows->CloseOption();
     return true;
   }
   if (DeactivePopup()) return true;
-  if (Shown(objPause)) {
-    DisablePause();
+  if (Shown(windows->objPause)) {
+    windows->DisablePause();
     gameState = GameState::PLAY;
     return true;
   }
   if (gameState == GameState::PLAY) {
-    ActivePause();
+    windows->ActivePause();
   } else if (gameState == GameState::SHOP) {
-    CloseShop();
-  } else if (Shown(objGotoMenu)) {
-    CancelMainMenu();
-  } else if (Shown(objRebirth)) {
-    CancelRebirth();
-  } else if (Shown(objGameover)) {
-    GotoMainMenu();
+    windows->CloseShop();
+  } else if (Shown(windows->objGotoMenu)) {
+    windows->CancelMainMenu();
+  } else if (Shown(windows->objRebirth)) {
+    windows->CancelRebirth();
+  } else if (Shown(windows->objGameover)) {
+    windows->GotoMainMenu();
   }
   return false;
 }
@@ -525,114 +419,24 @@ void GameManager::OnFixedStep(float) {
   PickupMonster();
   PickupBonfire();
   DistanceProceed(updateUnit);
-  distanceTravelled += updateUnit;
+  run.distanceTravelled += updateUnit;
 }
 
 void GameManager::OnAppPause(bool paused) {
   if (paused) {
-    if (!Shown(objGameover)) ActivePause();
-    SetButtonsReanchor(true);
+    if (!Shown(windows->objGameover)) windows->ActivePause();
     return;
   }
-  Vec3* rest[4] = {&temp1, &temp2, &temp3, &temp4};
-  for (int i = 0; i < 4; ++i)
-    if (SceneObject* b = FindDescendant(objMainUI, kLayoutButtons[i])) *rest[i] = b->LocalPosition();
-  if (ButtonOption() == 1)
-    TypeOne();
-  else
-    TypeTwo();
-  SetButtonsReanchor(false);
-  if (Shown(objArtifactPanel)) CloseBannerAd();
-  ShowPendingRewardMessage();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // States and windows
 
-void GameManager::OpenShop() {
-  if (gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) || Shown(objTipShop) ||
-      Shown(objRebirth))
-    return;
-  gameState = GameState::SHOP;
-  SetShown(objShop, true);
-  CharacterUpdate();
-}
-
-void GameManager::CloseShop() {
-  gameState = isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
-  SetShown(objShop, false);
-  SetShown(objPause, false);
-  isChangedGrade = false;
-  PlayEffectSound("sfx_se_ui_menu_01", 0.65f);
-}
-
-void GameManager::ActivePause() {
-  switch (gameState) {
-    case GameState::SHOP:
-    case GameState::GAMEOVER:
-    case GameState::BREAKTIME:
-    case GameState::CLEAR:
-      return;
-    default:
-      break;
-  }
-  if (isGetArtifact) return;
-  if (labelStage && AnimationPlaying(&labelStage->Object())) return;
-  gameState = GameState::PAUSE;
-  SetShown(objPause, true);
-  GetEngine().GetTime().SetTimeScale(0);
-  ShowBannerAd();
-}
-
-void GameManager::DisablePause() {
-  gameState = GameState::PLAY;
-  SetShown(objPause, false);
-  GetEngine().GetTime().SetTimeScale(1);
-  PlayEffectSound("sfx_se_ui_menu_01", 0.65f);
-  CloseBannerAd();
-}
-
-void GameManager::OpenOption() {
-  if (gameState == GameState::SHOP || gameState == GameState::GAMEOVER || gameState == GameState::BREAKTIME)
-    return;
-  SetShown(objMainUI, false);
-  // The options window's own set-up comes with the options work; until then it is shown as it stands.
-  SetShown(objOptionWindow, true);
-}
-
-void GameManager::CloseOption() {
-  SetShown(objOptionWindow, false);
-  SetShown(objMainUI, true);
-  PlayEffectSound("sfx_se_ui_menu_01", 0.65f);
-}
-
-void GameManager::CancelMainMenu() {
-  SetShown(objGotoMenu, false);
-  gameState = GameState::PLAY;
-}
-
-void GameManager::CancelRebirth() { SetShown(objRebirth, false); }
-
-void GameManager::GotoMainMenu() {
-  if (gameState == GameState::SHOP || AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth))
-    return;
-  Autosave();
-  DisablePause();
-  StopAmbient();
-  CloseBannerAd();
-  ShowTitleInterstitialAd();
-  LoadMenuScene();
-}
-
 bool GameManager::DeactivePopup() {
-  SceneObject* const tips[] = {objTutorial, objTipDeco, objTipAngel,  objTipAir,
-                               objTipChest, objTipShop, objTipTooltip};
-  for (SceneObject* tip : tips)
-    if (Shown(tip)) {
-      CloseTip(tip);
-      return true;
-    }
-  return false;
+  SceneObject* tip = tutorials ? tutorials->FirstShownTip() : nullptr;
+  if (!tip) return false;
+  CloseTip(tip);
+  return true;
 }
 
 void GameManager::DeactiveAll() {
@@ -642,7 +446,7 @@ void GameManager::DeactiveAll() {
     // its pool twice.
     if (!child->ActiveSelf()) continue;
     if (child->Name() == "Monster(Clone)") {
-      if (auto* m = child->Get<MonsterManager>()) m->DeactiveMonster();
+      runlinks::Monsters().Deactivate(*child);
     } else if (child->Name() == "Deco(Clone)") {
       if (auto* d = child->Get<DecoManager>()) d->DeactiveDeco();
     }
@@ -654,7 +458,7 @@ void GameManager::UpdateSpeed() {
     for (SceneObject* child : stagePool->Children()) {
       const std::string& name = child->Name();
       if (name == "Monster(Clone)") {
-        if (auto* m = child->Get<MonsterManager>()) m->UpdateSpeed();
+        runlinks::Monsters().UpdateSpeed(*child);
       } else if (name == "Deco(Clone)") {
         if (auto* d = child->Get<DecoManager>()) d->UpdateSpeed();
       } else if (name == "Treasure(Clone)") {
@@ -678,11 +482,11 @@ void GameManager::SpeedCheck() {
 }
 
 void GameManager::OnSpeedCheck() {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->SetSpeed(30, 4.285714f);
+  if (RunHero* hero = runlinks::Hero()) hero->SetSpeed(30, 4.285714f);
 }
 
 void GameManager::OffSpeedCheck() {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->SetSpeed(15, 2.142857f);
+  if (RunHero* hero = runlinks::Hero()) hero->SetSpeed(15, 2.142857f);
 }
 
 void GameManager::SetSpeedCheck() {
@@ -691,48 +495,6 @@ void GameManager::SetSpeedCheck() {
     OnSpeedCheck();
   else
     OffSpeedCheck();
-}
-
-void GameManager::ActiveBuyPotion() {
-  SetShown(objBuyPotion, true);
-  gameState = GameState::PAUSE;
-  GetEngine().GetTime().SetTimeScale(0);
-}
-
-void GameManager::AcceptBuyPotion() {
-  gameState = GameState::PLAY;
-  SetShown(objBuyPotion, false);
-  if (SpendGem(2)) PickupPotion({0, 0, 0});
-  GetEngine().GetTime().SetTimeScale(1);
-}
-
-void GameManager::CancelBuyPotion() {
-  gameState = GameState::PLAY;
-  SetShown(objBuyPotion, false);
-  GetEngine().GetTime().SetTimeScale(1);
-}
-
-void GameManager::EnablePlauButton() { SetShown(objGoButton, true); }
-void GameManager::DisablePlayButton() { SetShown(objGoButton, false); }
-void GameManager::EnableShopButton() {
-  if (labelShop) SetShown(labelShop->Object().Parent(), true);
-}
-void GameManager::DisableShopButton() {
-  if (labelShop) SetShown(labelShop->Object().Parent(), false);
-}
-
-void GameManager::CloseGoAndShop() {
-  if (objGoButton)
-    if (auto* a = objGoButton->Get<Animator>(); a && a->HasClip("GoButton_Close")) a->Play("GoButton_Close");
-  if (labelShop)
-    if (SceneObject* shop = labelShop->Object().Parent())
-      if (auto* a = shop->Get<Animator>(); a && a->HasClip("ShopButton_Close")) a->Play("ShopButton_Close");
-  CallLater("HideGoAndShop", 0.5f);
-}
-
-void GameManager::HideGoAndShop() {
-  DisablePlayButton();
-  DisableShopButton();
 }
 
 void GameManager::Quit() { GetEngine().App().Quit(); }
@@ -760,6 +522,14 @@ Routine GameManager::PushGO(ScenePool& pool, SceneObject* obj, float waitSecond)
   pool.push(obj);
 }
 
+SceneObject* GameManager::Take(PoolId id) {
+  ScenePool& pool = Pool(id);
+  if (!pool.IsCreated()) return nullptr;
+  SceneObject* obj = pool.pop();
+  if (obj) NoteTaken(id, obj);
+  return obj;
+}
+
 void GameManager::ReleaseAfter(ScenePool& pool, SceneObject* obj, float waitSecond) {
   if (obj) StartRoutine(PushGO(pool, obj, waitSecond));
 }
@@ -785,14 +555,12 @@ float GameManager::LandScrollSpeed() const {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Work of later issues. Each is named for the operation it will be and does the least the rest of the
-// controller relies on; the economy, drops, run end, effects, artifacts, tutorials, options, menus,
-// advertising and sound fill them in.
+// Companions, feedback, weather, options and sound
 
-void GameManager::ActiveAngel() {}
-void GameManager::TypeOne() {}
-void GameManager::TypeTwo() {}
-void GameManager::SetLanguage() {}
+void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
+void GameManager::PickupHornshot(Vec3 position) { runlinks::Launcher().Hornshot(position); }
+void GameManager::PickupBossFire(Vec3 position) { runlinks::Launcher().BossFire(position); }
+void GameManager::ClickCallBoss(int num) { runlinks::Launcher().CallBoss(num); }
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }
@@ -824,9 +592,6 @@ void GameManager::OffWeather() {
   }
 }
 
-void GameManager::RequestRewardedAd() {}
-void GameManager::SetUIforJoyPad() {}
-void GameManager::LoadOption() {}
 void GameManager::ApplySFXOption() {
   if (SoundManager* sound = SoundManager::Instance()) sound->ApplySFXOption();
 }
@@ -836,57 +601,26 @@ void GameManager::LoadFx() {
     fx->LoadFx();
   }
 }
-void GameManager::LoadArtifact() {}
-void GameManager::InitArtifact() {}
 void GameManager::LoadTutorialState() {
-  // The flags are shared by all slots: 1 once that tutorial window or tip has been shown.
-  tutorialStart = SecurePrefs::GetInt(keys::kTutorialStart, 0);
-  tutorialCharacter = SecurePrefs::GetInt(keys::kTutorialCharacter, 0);
-  tutorialItem = SecurePrefs::GetInt(keys::kTutorialItem, 0);
-  tutorialTipAbility = SecurePrefs::GetInt(keys::kTutorialTipAbility, 0);
-  tutorialTipPotion = SecurePrefs::GetInt(keys::kTutorialTipPotion, 0);
-  tutorialTipAngel = SecurePrefs::GetInt(keys::kTutorialTipAngel, 0);
-  tutorialTipAir = SecurePrefs::GetInt(keys::kTutorialTipAir, 0);
-  tutorialTipChest = SecurePrefs::GetInt(keys::kTutorialTipChest, 0);
-  tutorialTipTooltip = SecurePrefs::GetInt(keys::kTutorialTipTooltip, 0);
-  tutorialTipShop = SecurePrefs::GetInt(keys::kTutorialTipShop, 0);
-  tutorialTipDeco = SecurePrefs::GetInt(keys::kTutorialTipDeco, 0);
-  tutorialTipCharge = SecurePrefs::GetInt(keys::kTutorialTipCharge, 0);
-  tutorialTipSpecial = SecurePrefs::GetInt(keys::kTutorialTipSpecial, 0);
+  if (tutorials) tutorials->Load();
 }
-void GameManager::CharacterUpdate() {}
-void GameManager::InitItemPanel() {}
-void GameManager::ItemUpdate() {}
-void GameManager::PotionUpdate() {}
-void GameManager::SelectedItemUpdate(std::string_view) {}
-void GameManager::LoadArtifactState() {}
-void GameManager::CloseBannerAd() {}
-void GameManager::ShowBannerAd() {}
-void GameManager::ShowTitleInterstitialAd() {}
-void GameManager::ShowPendingRewardMessage() {}
-void GameManager::CheckTutorialViral() {}
-void GameManager::CloseArtifactInven() {}
-bool GameManager::IsArtifactWindowOpen() const { return false; }
-bool GameManager::IsOptionOpen() const { return Shown(objOptionWindow); }
+
+SceneObject* GameManager::Tip(SceneObject* PlayTutorials::*tip) const {
+  return tutorials ? tutorials->*tip : nullptr;
+}
 bool GameManager::WeatherOptionOn() const { return SecurePrefs::GetInt(keys::kOptionWeather, 1) == 1; }
-int GameManager::ButtonOption() const { return SecurePrefs::GetInt(keys::kOptionButton, 1); }
 
 void GameManager::CloseTip(SceneObject* tip) {
   // A closed tip hands the run back; the shop tip hands over to the shop.
   SetShown(tip, false);
   GetEngine().GetTime().SetTimeScale(1);
-  if (tip == objTipShop) {
+  if (tip == Tip(&PlayTutorials::objTipShop)) {
     gameState = GameState::GAMEOVER;
-    OpenShop();
+    windows->OpenShop();
   } else {
     gameState = GameState::PLAY;
   }
 }
-
-void GameManager::SetButtonsReanchor(bool) {}
-void GameManager::EnableMonster(int) {}
-void GameManager::DisableUpButton(int) {}
-void GameManager::UnlockMonster(int) {}
 
 void GameManager::PlayEffectSound(std::string_view name, float volume) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);

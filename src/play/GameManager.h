@@ -1,14 +1,15 @@
-// The controller of the play scene "MainScene": its one instance owns the run's state machine, sets the
-// scene's managers up in a fixed order when the scene starts, runs the clock of the run, the keyboard
-// controls and the spawning of the world, pauses and resumes the run, and leaves for the menu.
+// The controller of the play scene "MainScene": its one instance owns the run's state machine and the
+// run's values (RunState), sets the scene's managers up in a fixed order when the scene starts, runs the
+// clock of the run, the keyboard controls and the spawning of the world (StageSpawner.cpp), owns the
+// pools, pauses and resumes the run, ends it (GameManagerRunEnd.cpp) and leaves for the menu.
 //
-// It is also the hub that other managers reach: the pools, the data tables, the stage spawner (defined in
-// StageSpawner.cpp), and many operations whose work belongs to the economy, drops, run end, effects,
-// artifacts, tutorials and menus. Those that are not written yet are inert calls at the end of
-// GameManager.cpp, named for what they will do.
+// Its parts stand beside it on the same object: the economy (RunEconomy), the drops (RunDrops), the
+// windows (PlayWindows) and the tutorial tips (PlayTutorials). It reaches the hero, the monsters and the
+// launches only through play/RunLinks.h.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +22,19 @@
 #include "platform/engine/Render.h"
 #include "platform/engine/Routine.h"
 #include "play/Feedback.h"
+#include "play/PlayPools.h"
 #include "play/RunEnd.h"
+#include "play/RunState.h"
 
 namespace pellmoor {
 
 struct Template;
 class Label;
 class Sprite;
+class PlayTutorials;
+class PlayWindows;
+class RunDrops;
+class RunEconomy;
 
 enum class GameState : std::uint8_t {
   PLAY = 0,
@@ -65,31 +72,18 @@ class GameManager : public Component {
   void SetScroll(bool scroll) { bScroll = scroll; }
   bool IsScroll() const { return bScroll; }
 
-  void OpenShop();
-  void CloseShop();
-  void ActivePause();
-  void DisablePause();
-  void OpenOption();
-  void CloseOption();
-  void CancelMainMenu();
-  void CancelRebirth();
-  void GotoMainMenu();
   // Closes the first tip window shown; false when none was.
   bool DeactivePopup();
   void DeactiveAll();
   void UpdateSpeed();
+  // One of the tutorials' tip windows; null without the tutorials component.
+  SceneObject* Tip(SceneObject* PlayTutorials::*tip) const;
+  // The Escape key closed a window or a tip this frame (the hero's controls then leave the keys alone).
+  bool EscapeTookThisFrame() const { return escapeTook_; }
   void SpeedCheck();
   void OnSpeedCheck();
   void OffSpeedCheck();
   void SetSpeedCheck();
-  void ActiveBuyPotion();
-  void AcceptBuyPotion();
-  void CancelBuyPotion();
-  void EnablePlauButton();
-  void DisablePlayButton();
-  void EnableShopButton();
-  void DisableShopButton();
-  void CloseGoAndShop();
   void Quit();
 
   // --- Pools ---------------------------------------------------------------------------------------
@@ -107,8 +101,8 @@ class GameManager : public Component {
   void PickupBonfire();
   void DistanceProceed(float dist);
   void UpdateProgress(bool isBoss);
-  int GetMonsterLevel() const { return MonsterLevel.Get(); }
-  void SetMonsterLevel(int lv) { MonsterLevel.Set(lv); }
+  int GetMonsterLevel() const { return run.MonsterLevel.Get(); }
+  void SetMonsterLevel(int lv) { run.MonsterLevel.Set(lv); }
   void SaveMonsterLv();
   void SetStageMonsterMaxLevel();
   bool UpMonster(int id);
@@ -117,113 +111,40 @@ class GameManager : public Component {
   // A bonfire is about to be placed or has just been: the monster and decoration spawners wait.
   bool InBonfireGap() const;
 
-  // --- Work of later issues (inert for now; see the end of GameManager.cpp) -----------------------
-  void AddGold(std::int64_t amount);
-  bool SpendMoney(std::int64_t price);
-  void SaveGold();
-  void SaveAcquiredGold();
+  // --- Saving, the angel, weather, the tapped decorations and feedback ------------------------------
+  // The tapped plain decorations in a row, toward the decoration artifact (DecoManager.cpp).
   void Autosave();
   void LoadData();
-  void UseSpecialItem();
+  // The angel flies in (through runlinks::Angel(); nothing comes while no angel is written).
   void ActiveAngel();
-  void TypeOne();
-  void TypeTwo();
-  void SetLanguage();
   void OnWeather();
   void OffWeather();
-  // Decoration breaks: the combo count (one more within 0.5 s of the last break, else 1), the run of
-  // tapped plain decorations toward the decoration artifact (DecoManager.cpp), and what a break gives.
-  int GetDecoDropRate();
   void IncreaseDestroyDeco();
   void InitDestroyDeco();
-  void PickupMessage(std::string_view text, Vec3 position, int type, float seconds);
-  void DropCoin(std::int64_t amount, Vec3 position);
-  void AddScore(int amount, Vec3 position);
   void Vibrate(float power, float time, bool bStroke);
   // The hero reached a bonfire: the rest of endless mode.
   void ActiveBreakTime();
 
-  // --- The hero's attacks from the controls (combat/HeroControls.cpp) ------------------------------
-  // The attack button: a press swings or fires and starts the charge; a release after a full charge
-  // sets the charged attack off.
-  void LeftSkillButtonDown();
-  void LeftSkillButtonUp();
-  void OnAutoAttack();
-  void OffAutoAttack();
-  // The auto-attack toggle: flips the setting, tells the hero, shows the tick and saves it.
-  void AutoCheck();
-  // Every frame: the charge bar while the attack button is held.
-  void UpdateChargeBar();
-  // A fireball from the pool, at the hero's hand.
-  void PickupFireball();
-  // The play keys of the hero: attack (Space, J; held to charge), skill (K), potions (Q, E).
-  void UpdateCombatKeys();
-
-  // --- Fight bookkeeping that combat reports into (placeholders until the economy and run end) -----
-  // A floating damage number over `target` (the hero or a monster).
-  void PickupDamage(int dmg, SceneObject* target, bool bCritical, bool bReturn);
-  // The kill chain: one more when this kill is within 1 s of the previous one, else 1.
-  int GetMonsterKillCount();
-  int GetMaxKill() const { return resultData.maxKill; }
+  // --- Fight bookkeeping that combat reports into ---------------------------------------------------
+  int GetMaxKill() const { return run.resultData.maxKill; }
   void SetMaxKill(int n);
   void AddKillMonster();
   void AddDeath();
   // The hero died 1.5 s ago: the game-over screen and what is saved with it.
   void GameOverSetData();
 
-  // --- Gold, score, combos and floating texts (GameManagerEconomy.cpp) ----------------------------
-  std::int64_t GetHaveGold() const { return coinAmount.Get(); }
-  void SetHaveGold(std::int64_t amount);
-  bool CheckMoney(std::int64_t money) const;
-  bool SpendGem(int amount);
-  bool SpendKey(int amount);
-  void AddAcquiredGold(std::int64_t gold);
-  int GetCurScore() const { return curScore.Get(); }
-  void SetCurScore(int score) { curScore = score; }
-  int GetHighscore() const { return highScore.Get(); }
-  void SetHighscore(int score) { highScore = score; }
-  void SaveHighscore();
-  void LoadHighscore();
-  void UpdateScore();
-  int GetMonsterHitCount();
-  // A monster was hit: the hit combo label over it; the combo scores 1 s after the last hit.
-  void DisplayHitCombo(SceneObject* objTrans);
-  void DisappearHitCount();
-  void DisplayError(std::string_view data, float time, int type);
-  std::string GetGrade() const;
-  void LoadGradeCount();
-  int GetGradeCount() const { return GradeCount; }
-  void AddGradeCount() {}
+  // --- The run's values as the economy (RunEconomy, beside the controller) keeps them --------------
+  std::int64_t GetHaveGold() const { return run.coinAmount.Get(); }
+  int GetCurScore() const { return run.curScore.Get(); }
+  void SetCurScore(int score) { run.curScore = score; }
+  int GetHighscore() const { return run.highScore.Get(); }
+  void SetHighscore(int score) { run.highScore = score; }
+  int GetGradeCount() const { return run.GradeCount; }
 
-  // --- Drops and pick-ups (GameManagerDrops.cpp) -----------------------------------------------------
-  void PickupCoin(int e, Vec3 position);
-  void DropGem(int amount, Vec3 position);
-  void PickupGem(Vec3 position);
-  void PickupKey(Vec3 position);
-  void PickupPotion(Vec3 position);
-  void PickupManaPotion(Vec3 position);
-  void PickupUsedKey(Vec3 position);
-  void DropTreasure(Vec3 position);
-  PictureId GetTreasureTexure(int t) const;
-  void DropSpecialItem(int chance, Vec3 position);
-  void PickupSpecailItem(int type, Vec3 position);
-  void SetSpecialItem(std::string_view name);
-  void DisplaySpecialItem(int type);
-  void PickupFood(Vec3, int, int) {}  // no food is placed in the world
-  std::string PickupDialogue();
-  // --- Boss projectiles, hazards and the boss call (combat/BossLaunches.cpp) ------------------------
-  // Five meteors, each after its own random delay of up to 0.4 s (ShootMeteo launches one).
-  void PickupMeteo();
-  void ShootMeteo();
-  // One bomb thrown from the hero.
-  void PickupBomb();
-  // A horn shot or a boss fire from a boss's world position, flying at the hero.
+  // --- Boss projectiles and the boss call, launched by combat (runlinks::Launcher()) ---------------
   void PickupHornshot(Vec3 position);
   void PickupBossFire(Vec3 position);
-  // The boss call button: num 0 calls the current stage's boss.
   void ClickCallBoss(int num);
-  void ClickCallBossButton() { ClickCallBoss(0); }
-  static void DescribeBoss(TypeBuilder<GameManager>& b);
 
   // --- Run end, results and rebirth (GameManagerRunEnd.cpp) ----------------------------------------
   void LoadResultData();
@@ -270,6 +191,9 @@ class GameManager : public Component {
   };
   static RunTally& Tally();
 
+  // The run's values: gold, score, combos, the result counters, the report's counters.
+  RunState run;
+
   // --- Fields: run identity and mode ---------------------------------------------------------------
   GameState gameState = GameState::PLAY;
   bool bScroll = false;
@@ -280,43 +204,33 @@ class GameManager : public Component {
   bool isEndlessMode = false;
   bool isEliteMode = false;
   bool isLevelupMode = true;
-  int noRebirth = 0;
-  int retryCount = 0;
 
-  // --- Pools and their templates -------------------------------------------------------------------
-  SceneObject* stagePool = nullptr;   // "StagePool": monsters, decorations, chests, food
+  // --- Pools (the scene's "pools" list; PlayPools.h) -----------------------------------------------
+  ScenePool& Pool(PoolId id) { return pools_[PoolIndex(id)]; }
+  // The object last taken from a pool (null before the first, or after ForgetTaken): what a scenario
+  // test looks at to see that something was launched.
+  SceneObject* LastTaken(PoolId id) const { return lastTaken_[PoolIndex(id)]; }
+  void ForgetTaken(PoolId id) { lastTaken_[PoolIndex(id)] = nullptr; }
+  // An object from a pool, still inactive; null when the pool is not made or cannot make one.
+  SceneObject* Take(PoolId id);
+  SceneObject* stagePool = nullptr;   // "StagePool": monsters, decorations, chests
   SceneObject* objectPool = nullptr;  // everything else, effects too
-  ScenePool damagePool, decoPool, monsterPool, coinPool, gemPool, keyPool, potionPool, manaPotionPool,
-      treasurePool, usedKeyPool, messagePool, bonfirePool, fireballPool, specialPool, bombPool, meteoPool,
-      hornPool, BossfirePool;
-  ScenePool foodPool;  // declared beside the others but never made: no food comes from a pool
-  const Template* objDamage = nullptr;
-  const Template* objDeco = nullptr;
-  const Template* objMonster = nullptr;
-  const Template* objCoin = nullptr;
-  const Template* objGem = nullptr;
-  const Template* objKey = nullptr;
-  const Template* objPotion = nullptr;
-  const Template* objManaPotion = nullptr;
-  const Template* objTreasure = nullptr;
-  const Template* objBonfire = nullptr;
-  const Template* objFireball = nullptr;
-  const Template* objBomb = nullptr;
-  const Template* objMeteo = nullptr;
-  const Template* objHornshot = nullptr;
-  const Template* objBossFire = nullptr;
-  const Template* objUsedKey = nullptr;
-  const Template* objMessage = nullptr;
-  const Template* objFood = nullptr;
-  const Template* objSpecial = nullptr;
-  // The object last taken from each pool.
-  SceneObject *objTempDamage = nullptr, *objTempDeco = nullptr, *objTempMonster = nullptr,
-              *objTempCoin = nullptr, *objTempGem = nullptr, *objTempKey = nullptr, *objTempPotion = nullptr,
-              *objTempManaPotion = nullptr, *objTempTreasure = nullptr, *objTempBonfire = nullptr,
-              *objTempFireball = nullptr, *objTempBomb = nullptr, *objTempMeteo = nullptr,
-              *objTempHornshot = nullptr, *objTempBossFire = nullptr, *objTempUsedKey = nullptr,
-              *objTempMessage = nullptr, *objTempFood = nullptr, *objTempSpecial = nullptr;
 
+ private:
+  struct PoolEntry {
+    PoolId id = PoolId::Damage;
+    const Template* tmpl = nullptr;
+    std::int16_t batch = 1;
+    SceneObject* parent = nullptr;  // objectPool when not given
+    std::optional<Vec3> scale;      // the template's own when not given
+    std::string pictures;           // a folder: each copy shows one of its pictures at random
+  };
+  std::vector<PoolEntry> poolList_;
+  std::array<ScenePool, kPoolCount> pools_;
+  std::array<SceneObject*, kPoolCount> lastTaken_{};
+  std::array<std::vector<PictureId>, kPoolCount> poolPictures_;
+
+ public:
   // --- Textures ------------------------------------------------------------------------------------
   std::vector<PictureId> decoTexture;
   std::vector<PictureId> treasureTexture;  // 0 closed chest, 1 open chest
@@ -326,11 +240,12 @@ class GameManager : public Component {
 
   // --- Data tables ---------------------------------------------------------------------------------
   std::string monDB = "tables/monster.csv", itemDB = "tables/item.csv", characterDB = "tables/character.csv",
-              foodDB = "tables/food.csv";
+              foodDB = "tables/food.csv", rebirthDB = "tables/rebirth.csv";
   std::vector<MonsterProperty> monsterArray;
   std::vector<ITEM> itemArray;
   std::vector<CharacterProperty> charArray;
   std::vector<FoodProperty> foodArray;
+  std::vector<int> rebirthPrices;  // gems of the next rebirth by the rebirths done
   // The two walking frames of each monster row, loaded with the table so a spawn looks nothing up.
   std::vector<std::array<PictureId, 2>> monsterPictures;
 
@@ -343,46 +258,22 @@ class GameManager : public Component {
   float angelUpdateCount = 300;
   float bonfireUpdateCount = 2000;
   float bonfireMaxCount = 2000;
-  Guarded<int> MonsterLevel{1};
   int MonsterMaxLevel = 30;
   bool isBossReady = false;
   bool isBossStage = false;
-  float varDistance = 0;
   SceneObject* objDistance = nullptr;
-  int countAppearChest = 0;
-  int countDestoryDeco = 0;
   int weatherState = 0;  // 0 none, 1 rain, 2 snow
 
   // --- Economy and score ---------------------------------------------------------------------------
   Label* coinLabel = nullptr;
-  Guarded<std::int64_t> coinAmount{0};
-  Guarded<int> curScore{0};
-  Guarded<int> highScore{0};
-  int GradeCount = 0;
   Label* labelScore = nullptr;
   Label* killLabel = nullptr;
   Label* hitLabel = nullptr;
-  float timeDrop = 0, timeKill = -1000, timeHit = -1000;  // no kill or hit yet: the first one starts a chain
-  int countDecoDrop = 1, killCount = 1, hitCount = 1;
-  int tempHitCount = 0;
-  Vec3 tempPos;
-  std::array<int, 9> coin_count{};
-  int typeSpecial = 0;
-  Sprite* textureSpecailItem = nullptr;  // the held special item on the special button
-  bool hitLabelShown_ = false;
 
   // --- Run end -------------------------------------------------------------------------------------
-  ResultData resultData;
-  std::int64_t startGold = 0, tempLastGold = 0;
-  int clearTime = 0;
-  int prevScore = 0;
-  std::int64_t prevGold = 0;
   bool isBadEnding = true;
   bool isCanEndingTouch = false;
   bool bNewbie = false;
-  int requireGems = 0;
-  std::array<int, 9> RebirthGems{20, 40, 80, 130, 190, 260, 340, 420, 500};
-  int bCallBoss = 0;
 
   // --- Feedback ------------------------------------------------------------------------------------
   // Shake, slow motion, blink and vibration live in the feedback helper; these forward to it.
@@ -404,52 +295,31 @@ class GameManager : public Component {
   SceneObject *objArtifact = nullptr, *objEffectArtifact1 = nullptr, *objEffectArtifact2 = nullptr,
               *objEffectArtifact3 = nullptr, *objArtifactPanel = nullptr;
 
-  // --- Tutorials -----------------------------------------------------------------------------------
-  SceneObject *objTutorial = nullptr, *objCharacterUp = nullptr, *objItemUp = nullptr,
-              *objTipAbility = nullptr, *objTipPotion = nullptr, *objTipAngel = nullptr, *objTipAir = nullptr,
-              *objTipChest = nullptr, *objTipTooltip = nullptr, *objTipShop = nullptr, *objTipDeco = nullptr,
-              *objViral1 = nullptr, *objViral2 = nullptr, *objViral3 = nullptr, *objViral4 = nullptr,
-              *objViral5 = nullptr, *objShare = nullptr, *objTipCharge = nullptr, *objTipSpecial = nullptr;
-  int tutorialStart = 0, tutorialCharacter = 0, tutorialItem = 0, tutorialTipAbility = 0,
-      tutorialTipPotion = 0, tutorialTipAngel = 0, tutorialTipAir = 0, tutorialTipChest = 0,
-      tutorialTipTooltip = 0, tutorialTipShop = 0, tutorialTipDeco = 0, tutorialTipCharge = 0,
-      tutorialTipSpecial = 0;
+  // --- Tutorials: the tip windows and the flags, a component of the controller's object -------------
+  PlayTutorials* tutorials = nullptr;  // null in a scene without one
 
   // --- Companions and combat -----------------------------------------------------------------------
   SceneObject *objPrincess = nullptr, *objAngel = nullptr;
   bool bAngelStone = true;
-  SceneObject* objChargeBar = nullptr;
-  Sprite* sprChargeBar = nullptr;
-  bool bCharge = false;
-  float timeButtonA = 0;
-  bool bAutoAttack = false;
   SceneObject* objFireballButton = nullptr;
   bool isBossMode = false;
   int iBossType = 0;
   bool bPlayerDeath = false;
   std::vector<SceneObject*> objList;
 
-  // --- Windows and panels --------------------------------------------------------------------------
-  SceneObject *objShop = nullptr, *objGameover = nullptr, *objBreaktime = nullptr, *objBossButton = nullptr,
-              *objBuyPotion = nullptr, *objGotoMenu = nullptr, *objWarning = nullptr, *objMainUI = nullptr,
-              *objEnding = nullptr, *objCredit = nullptr, *objResult = nullptr, *objRealEnding = nullptr,
-              *objBadEnding = nullptr, *objOptionWindow = nullptr, *objGoButton = nullptr,
-              *objPause = nullptr, *objItemPanel = nullptr, *objPotionPanel = nullptr,
-              *objCharPanel = nullptr, *objChar2Panel = nullptr, *objGemPanel = nullptr,
-              *objClearPanel = nullptr, *objSpeedCheck = nullptr, *objMark = nullptr, *objRebirth = nullptr;
+  // --- Windows and panels: a component of the controller's object -----------------------------------
+  PlayWindows* windows = nullptr;
+  RunDrops* drops = nullptr;      // the drops, a component beside the controller
+  RunEconomy* economy = nullptr;  // gold, score, combos and floating texts, a component beside it
+  SceneObject *objBossButton = nullptr, *objWarning = nullptr, *objMainUI = nullptr, *objSpeedCheck = nullptr;
   Label* labelProgress = nullptr;
   Label* labelStage = nullptr;
-  Label* labelShop = nullptr;
 
   // --- Layout constants and scratch ----------------------------------------------------------------
   static constexpr Vec3 ObjectSize{128, 128, 5};
   static constexpr Vec3 OneHalfSize{192, 192, 1};
   static constexpr Vec3 DoubleSize{256, 256, 1};
-  static constexpr Vec3 Size40{40, 40, 1};
-  static constexpr Vec3 Size64{64, 64, 64};
   static constexpr Vec3 Size1{1, 1, 1};
-  Vec3 temp1, temp2, temp3, temp4;
-  Vec3 decoPos, monPos, bonfirePos, fireballPos, bombPos, meteoPos, foodPos, temp, power;
   float monRotation = -180;
 
   // --- Colours -------------------------------------------------------------------------------------
@@ -463,18 +333,9 @@ class GameManager : public Component {
   static constexpr Color disableColor = Color::FromBytes(218, 218, 218);
 
   // --- Other ---------------------------------------------------------------------------------------
-  bool isRich = false, isMillion = false, isChangedGrade = false;
   bool bSpeedCheck = false;
-  int rewardType = 0;
-  bool _isRewardVideoRewarded = false;
   int posOverMenu = 0, posPauseMenu = 0;
   int numLang = 0;
-
-  // --- Counters of the run report ------------------------------------------------------------------
-  int countWaves = 0;
-  int countMonstersSpawned = 0;
-  int countDecorationsBroken = 0;  // raised by the decorations when they break
-  double distanceTravelled = 0;    // world advance of this scene, in the spawners' units
 
  private:
   // Creation steps.
@@ -484,7 +345,6 @@ class GameManager : public Component {
   void SetDataMode();
   // The Escape chain; true when one of the window links (options, artifact window, tip, pause) took it.
   bool HandleEscape();
-  void HideGoAndShop();
   void ShowTamperNotice();
   void PlaceMonster(SceneObject& monster, Vec3 position, Vec3 scale);
   void SpawnElite();
@@ -495,41 +355,20 @@ class GameManager : public Component {
   bool Shown(const SceneObject* obj) const;
   bool AnimationPlaying(const SceneObject* obj) const;
   float LandScrollSpeed() const;
-  // A factory for a pool: copies `tmpl` under `parent`, scales it where asked, deactivates it.
-  ScenePool::Func MakeFactory(const Template* tmpl, SceneObject* parent, const Vec3* scale,
+  // A factory for a pool: copies `tmpl` under `parent`, scales it where asked, gives it one of
+  // `randomTexture` when that is not empty, deactivates it.
+  ScenePool::Func MakeFactory(const Template* tmpl, SceneObject* parent, std::optional<Vec3> scale,
                               const std::vector<PictureId>* randomTexture);
+  void ConfigurePools(const Props& props);
+  void NoteTaken(PoolId id, SceneObject* obj) { lastTaken_[PoolIndex(id)] = obj; }
 
-  // Inert calls into work of later issues (named for the operation they will be).
-  void RequestRewardedAd();
-  void SetUIforJoyPad();
-  void LoadOption();
+  // Options, effects, tutorials and sound.
   void ApplySFXOption();
   void LoadFx();
-  void LoadArtifact();
-  void InitArtifact();
   void LoadTutorialState();
-  void CharacterUpdate();
-  void InitItemPanel();
-  void ItemUpdate();
-  void PotionUpdate();
-  void SelectedItemUpdate(std::string_view slot);
-  void LoadArtifactState();
-  void CloseBannerAd();
-  void ShowBannerAd();
-  void ShowTitleInterstitialAd();
-  void ShowPendingRewardMessage();
-  void CheckTutorialViral();
-  void CloseArtifactInven();
-  bool IsArtifactWindowOpen() const;
-  bool IsOptionOpen() const;
   bool WeatherOptionOn() const;
-  int ButtonOption() const;
   void CloseTip(SceneObject* tip);
-  void SetButtonsReanchor(bool everyFrame);
-  void EnableMonster(int id);
-  void DisableUpButton(int id);
-  void UnlockMonster(int id);
-  void ShowNoGoldMessage();
+
   void PlayEffectSound(std::string_view name, float volume);
   void PlayBGM(std::string_view name, float volume);
   void StopBGM();
@@ -540,6 +379,7 @@ class GameManager : public Component {
   std::string textScratch_;  // reused by the distance and progress labels
   int shownMetres_ = -1;
   bool tamperNoticeShown_ = false;
+  bool escapeTook_ = false;
 };
 
 }  // namespace pellmoor

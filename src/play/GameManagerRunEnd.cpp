@@ -4,7 +4,6 @@
 // state, shows the panels and loads the next scene.
 #include <algorithm>
 
-#include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
@@ -17,7 +16,11 @@
 #include "platform/ui/TextTable.h"
 #include "play/Economy.h"
 #include "play/GameManager.h"
+#include "play/PlayTutorials.h"
+#include "play/PlayWindows.h"
+#include "play/RunEconomy.h"
 #include "play/RunEnd.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -61,8 +64,7 @@ void GameManager::DescribeRunEnd(TypeBuilder<GameManager>& b) {
       .Op("AddSaveKingdom", &GameManager::AddSaveKingdom)
       .Op("EndingSetData", &GameManager::EndingSetData)
       .Op("ReviveCharacter", &GameManager::ReviveCharacter)
-      .Op("WatchVideo", &GameManager::WatchVideo)
-      .Op("DisappearHitCount", &GameManager::DisappearHitCount);
+      .Op("WatchVideo", &GameManager::WatchVideo);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -70,26 +72,29 @@ void GameManager::DescribeRunEnd(TypeBuilder<GameManager>& b) {
 
 void GameManager::LoadResultData() {
   namespace s = keys::slot;
-  resultData.deathCount = SecurePrefs::GetInt(SlotKeyOf(*this, s::kDeathCount), resultData.deathCount);
-  resultData.goldAmount = SecurePrefs::GetLong(SlotKeyOf(*this, s::kGoldAmount), resultData.goldAmount);
-  resultData.maxKill = SecurePrefs::GetInt(SlotKeyOf(*this, s::kMaxKill), resultData.maxKill);
-  resultData.killTotal = SecurePrefs::GetInt(SlotKeyOf(*this, s::kKillTotal), resultData.killTotal);
-  resultData.playTime = SecurePrefs::GetFloat(SlotKeyOf(*this, s::kPlayTime), resultData.playTime);
-  resultData.saveKingdom = SecurePrefs::GetInt(SlotKeyOf(*this, s::kSaveKingdom), resultData.saveKingdom);
+  run.resultData.deathCount =
+      SecurePrefs::GetInt(SlotKeyOf(*this, s::kDeathCount), run.resultData.deathCount);
+  run.resultData.goldAmount =
+      SecurePrefs::GetLong(SlotKeyOf(*this, s::kGoldAmount), run.resultData.goldAmount);
+  run.resultData.maxKill = SecurePrefs::GetInt(SlotKeyOf(*this, s::kMaxKill), run.resultData.maxKill);
+  run.resultData.killTotal = SecurePrefs::GetInt(SlotKeyOf(*this, s::kKillTotal), run.resultData.killTotal);
+  run.resultData.playTime = SecurePrefs::GetFloat(SlotKeyOf(*this, s::kPlayTime), run.resultData.playTime);
+  run.resultData.saveKingdom =
+      SecurePrefs::GetInt(SlotKeyOf(*this, s::kSaveKingdom), run.resultData.saveKingdom);
 }
 
 void GameManager::SaveResultData() {
   namespace s = keys::slot;
-  SecurePrefs::SetInt(SlotKeyOf(*this, s::kDeathCount), resultData.deathCount);
-  SecurePrefs::SetLong(SlotKeyOf(*this, s::kGoldAmount), resultData.goldAmount);
-  SecurePrefs::SetInt(SlotKeyOf(*this, s::kMaxKill), resultData.maxKill);
-  SecurePrefs::SetInt(SlotKeyOf(*this, s::kKillTotal), resultData.killTotal);
-  SecurePrefs::SetFloat(SlotKeyOf(*this, s::kPlayTime), resultData.playTime);
-  SecurePrefs::SetInt(SlotKeyOf(*this, s::kSaveKingdom), resultData.saveKingdom);
+  SecurePrefs::SetInt(SlotKeyOf(*this, s::kDeathCount), run.resultData.deathCount);
+  SecurePrefs::SetLong(SlotKeyOf(*this, s::kGoldAmount), run.resultData.goldAmount);
+  SecurePrefs::SetInt(SlotKeyOf(*this, s::kMaxKill), run.resultData.maxKill);
+  SecurePrefs::SetInt(SlotKeyOf(*this, s::kKillTotal), run.resultData.killTotal);
+  SecurePrefs::SetFloat(SlotKeyOf(*this, s::kPlayTime), run.resultData.playTime);
+  SecurePrefs::SetInt(SlotKeyOf(*this, s::kSaveKingdom), run.resultData.saveKingdom);
 }
 
 void GameManager::InitResultData() {
-  resultData = NewGameResultData(resultData);
+  run.resultData = NewGameResultData(run.resultData);
   SaveResultData();
 }
 
@@ -97,9 +102,9 @@ void GameManager::LoadData() {
   const std::string state =
       SecurePrefs::GetString(SlotKeyOf(*this, keys::slot::kGameState), keys::kGameStateNew);
   LoadResultData();
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   if (state == keys::kGameStateNew) {
-    varDistance = 0;
+    run.varDistance = 0;
     DistanceProceed(0);
     InitResultData();
     SaveMonsterLv();
@@ -118,71 +123,71 @@ void GameManager::LoadData() {
     SecurePrefs::SetString(SlotKeyOf(*this, keys::slot::kGameState), keys::kGameStateContinue);
   } else {
     if (isEndlessMode) bonfireUpdateCount = bonfireMaxCount = GetEngine().GetRandom().Range(2000, 7000);
-    LoadGradeCount();
+    economy->LoadGradeCount();
     GameContinueGetData();
   }
-  LoadHighscore();
-  prevGold = coinAmount.Get();
-  prevScore = curScore.Get();
+  economy->LoadHighscore();
+  run.prevGold = run.coinAmount.Get();
+  run.prevScore = run.curScore.Get();
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
-    const CharacterManager* h = CharacterManager::Instance();
-    out["gold"] = coinAmount.Get();
+    const RunHero* h = runlinks::Hero();
+    out["gold"] = run.coinAmount.Get();
     if (h) {
       out["gems"] = h->GetGem();
       out["keys"] = h->GetKey();
     }
-    out["score"] = curScore.Get();
-    out["high_score"] = highScore.Get();
+    out["score"] = run.curScore.Get();
+    out["high_score"] = run.highScore.Get();
     out["stage_state"] = NormalizeStateStage(
         SecurePrefs::GetString(SlotKeyOf(*this, keys::slot::kStateStage), keys::kDefaultStateStage));
     out["stages_cleared"] = Tally().stagesCleared;
     out["chests_opened"] = Tally().chestsOpened;
     out["retries"] = Tally().retries;
-    out["rebirths"] = noRebirth;
+    out["rebirths"] = run.noRebirth;
   });
 }
 
 void GameManager::GameContinueGetData() {
-  coinAmount = SecurePrefs::GetLong(SlotKeyOf(*this, keys::slot::kGold), coinAmount.Get());
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->LoadData();
+  run.coinAmount = SecurePrefs::GetLong(SlotKeyOf(*this, keys::slot::kGold), run.coinAmount.Get());
+  if (RunHero* hero = runlinks::Hero()) hero->LoadData();
 }
 
 void GameManager::SaveData() {
-  SaveGold();
+  economy->SaveGold();
   SaveMonsterLv();
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->SaveCharacterAll();
+  if (RunHero* hero = runlinks::Hero()) hero->SaveCharacterAll();
 }
 
 void GameManager::Autosave() {
   const AutosavePlan plan = pellmoor::Autosave(
-      coinAmount.Get(), prevGold, curScore.Get(), prevScore,
+      run.coinAmount.Get(), run.prevGold, run.curScore.Get(), run.prevScore,
       gameState == GameState::GAMEOVER || gameState == GameState::BREAKTIME, gameState == GameState::SHOP);
   if (plan.saveGold) {
-    SaveGold();
-    SaveAcquiredGold();
-    prevGold = coinAmount.Get();
+    economy->SaveGold();
+    economy->SaveAcquiredGold();
+    run.prevGold = run.coinAmount.Get();
   }
-  if (plan.updatePrevScore) prevScore = curScore.Get();
-  SecurePrefs::SetFloat(SlotKeyOf(*this, keys::slot::kPlayTime), resultData.playTime);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHighscore), highScore.Get());
+  if (plan.updatePrevScore) run.prevScore = run.curScore.Get();
+  SecurePrefs::SetFloat(SlotKeyOf(*this, keys::slot::kPlayTime), run.resultData.playTime);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHighscore), run.highScore.Get());
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Game over
 
 void GameManager::AddDeath() {
-  if (pellmoor::AddDeath(resultData)) log::Info("a hundred deaths: the not-afraid achievement is due");
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kDeathCount), resultData.deathCount);
+  if (pellmoor::AddDeath(run.resultData)) log::Info("a hundred deaths: the not-afraid achievement is due");
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kDeathCount), run.resultData.deathCount);
 }
 
 void GameManager::AddKillMonster() {
-  pellmoor::AddKillMonster(resultData);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kKillTotal), resultData.killTotal);
+  pellmoor::AddKillMonster(run.resultData);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kKillTotal), run.resultData.killTotal);
 }
 
 void GameManager::SetMaxKill(int n) {
-  resultData.maxKill = n;
+  run.resultData.maxKill = n;
   SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kMaxKill), n);
 }
 
@@ -191,15 +196,14 @@ void GameManager::GameOverSetData() {
   // takes it.
   Autosave();
   gameState = GameState::GAMEOVER;
-  SetShown(objGameover, true);
-  ShowBannerAd();
+  SetShown(windows->objGameover, true);
 
   // Which attempt at the stage this was, so a player sees how the stage goes.
-  if (Label* attempt = ChildLabel(objGameover, "Text"))
-    attempt->SetText(RetryCountText(TextTable::Instance().Get(kRetryCountKey), retryCount));
-  tempLastGold = coinAmount.Get();
-  SceneObject* watch = objGameover ? objGameover->FindChild("WatchButton") : nullptr;
-  SceneObject* watch2 = objGameover ? objGameover->FindChild("WatchButton2") : nullptr;
+  if (Label* attempt = ChildLabel(windows->objGameover, "Text"))
+    attempt->SetText(RetryCountText(TextTable::Instance().Get(kRetryCountKey), run.retryCount));
+  run.tempLastGold = run.coinAmount.Get();
+  SceneObject* watch = windows->objGameover ? windows->objGameover->FindChild("WatchButton") : nullptr;
+  SceneObject* watch2 = windows->objGameover ? windows->objGameover->FindChild("WatchButton2") : nullptr;
   if (IsRewardedVideoReady()) {
     SetShown(watch, true);
     const std::int64_t reward = GetRewardGold();
@@ -220,31 +224,33 @@ void GameManager::GameOverSetData() {
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kKey), changes.key);
     // The hero does not write its counters in GAMEOVER, so they are written
     // here.
-    if (CharacterManager* hero = CharacterManager::Instance()) {
+    if (RunHero* hero = runlinks::Hero()) {
       hero->AddHPPotion(changes.hpPotion - hero->GetHPPotion());
       hero->AddManaPotion(changes.manaPotion - hero->GetManaPotion());
     }
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kHpPotion), changes.hpPotion);
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kManaPotion), changes.manaPotion);
-    PotionUpdate();
   }
   SetMonsterLevel(changes.monLv);
   SaveMonsterLv();
 }
 
-std::int64_t GameManager::GetRewardGold() const { return pellmoor::GetRewardGold(tempLastGold, startGold); }
+std::int64_t GameManager::GetRewardGold() const {
+  return pellmoor::GetRewardGold(run.tempLastGold, run.startGold);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Retries
 
 void GameManager::Retry(int type) {
-  if (AnimationPlaying(objGameover) || Shown(objTipShop) || Shown(objRebirth)) return;
-  CloseBannerAd();
+  if (AnimationPlaying(windows->objGameover) || Shown(Tip(&PlayTutorials::objTipShop)) ||
+      Shown(windows->objRebirth))
+    return;
   // The retry interstitial (any type but 2) comes with the advertising work.
-  DisablePause();
+  windows->DisablePause();
   StopAmbient();
-  curScore = 0;
-  if (CharacterManager* hero = CharacterManager::Instance())
+  run.curScore = 0;
+  if (RunHero* hero = runlinks::Hero())
     SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kCurHp), hero->GetHPMax());
   if (type != 2) ++Tally().retries;
   GetEngine().Scenes().Load("MainScene");
@@ -255,19 +261,19 @@ void GameManager::InitRetryCount() {
 }
 
 void GameManager::DisplayRetryCount() {
-  PickupMessage(RetryCountText(TextTable::Instance().Get(kRetryCountKey), retryCount), {}, kRetryMessageType,
-                kRetryMessageSeconds);
+  economy->PickupMessage(RetryCountText(TextTable::Instance().Get(kRetryCountKey), run.retryCount), {},
+                         kRetryMessageType, kRetryMessageSeconds);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Break time
 
 void GameManager::ActiveBreakTime() {
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   if (hero) hero->Stop();
   bScroll = false;
   gameState = GameState::BREAKTIME;
-  SetShown(objBreaktime, true);
+  SetShown(windows->objBreaktime, true);
   if (hero) {
     hero->HealHP(100, true);
     hero->HealMana(100, true);
@@ -276,12 +282,11 @@ void GameManager::ActiveBreakTime() {
 }
 
 void GameManager::Keepon() {
-  if (AnimationPlaying(objBreaktime) || gameState == GameState::SHOP) return;
-  SetShown(objBreaktime, false);
+  if (AnimationPlaying(windows->objBreaktime) || gameState == GameState::SHOP) return;
+  SetShown(windows->objBreaktime, false);
   gameState = GameState::PLAY;
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->OnPressGo();
+  if (RunHero* hero = runlinks::Hero()) hero->OnPressGo();
   PlayBGM("sfx_bgm_stage_01", 0.35f);
-  CloseBannerAd();
   // Half the time the retry interstitial would follow; the roll is kept so a
   // seed plays the same later.
   KeeponShowsInterstitial(GetEngine().GetRandom());
@@ -310,18 +315,18 @@ void GameManager::EndGame(float waitSecond) {
     self->isBadEnding = ending == Ending::Bad;
     if (self->isBadEnding) {
       self->PlayBGM("sfx_bgm_bad_ending", 0.35f);
-      self->SetShown(self->objEnding, true);
-      if (self->objEnding)
-        if (auto* a = self->objEnding->Get<Animator>(); a && a->HasClip("Ending")) a->Play("Ending");
-      self->SetShown(self->objBadEnding, true);
-      self->SetShown(self->objRealEnding, false);
+      self->SetShown(self->windows->objEnding, true);
+      if (self->windows->objEnding)
+        if (auto* a = self->windows->objEnding->Get<Animator>(); a && a->HasClip("Ending")) a->Play("Ending");
+      self->SetShown(self->windows->objBadEnding, true);
+      self->SetShown(self->windows->objRealEnding, false);
       self->CallLater("EnableEndingTouch", 1);
       if (std::optional<std::string> hint = ChooseHint(self->GetEngine().GetRandom()))
-        if (Label* label = ChildLabel(self->objBadEnding, "Label")) label->SetKey(*hint);
+        if (Label* label = ChildLabel(self->windows->objBadEnding, "Label")) label->SetKey(*hint);
     } else {
-      self->SetShown(self->objEnding, true);
-      self->SetShown(self->objBadEnding, false);
-      self->SetShown(self->objRealEnding, true);
+      self->SetShown(self->windows->objEnding, true);
+      self->SetShown(self->windows->objBadEnding, false);
+      self->SetShown(self->windows->objRealEnding, true);
       self->SetShown(self->objPrincess, true);
       self->PlayBGM("sfx_bgm_good_ending", 0.35f);
       self->CallLater("EnableEndingTouch", 1);
@@ -333,7 +338,7 @@ void GameManager::EndGame(float waitSecond) {
 }
 
 void GameManager::ClearStage() {
-  SetShown(objClearPanel, true);
+  SetShown(windows->objClearPanel, true);
   Autosave();
   gameState = GameState::CLEAR;
   if (posStage == 0 && !bNewbie) bNewbie = true;  // the newbie achievement's report, once per scene
@@ -367,31 +372,31 @@ int GameManager::GetClearStageCount() const {
 // Endings and results
 
 void GameManager::OnClick() {
-  if (Shown(objEnding) && isCanEndingTouch) {
-    SetShown(objEnding, false);
-    SetShown(objCredit, true);
-  } else if (Shown(objResult)) {
-    SetShown(objResult, false);
-    SetShown(objCredit, true);
-  } else if (Shown(objCredit)) {
+  if (Shown(windows->objEnding) && isCanEndingTouch) {
+    SetShown(windows->objEnding, false);
+    SetShown(windows->objCredit, true);
+  } else if (Shown(windows->objResult)) {
+    SetShown(windows->objResult, false);
+    SetShown(windows->objCredit, true);
+  } else if (Shown(windows->objCredit)) {
     LoadMenuScene();
   }
 }
 
 void GameManager::UpdateResult() {
   TextTable& table = TextTable::Instance();
-  for (const ResultLine& line : ResultLines(resultData)) {
+  for (const ResultLine& line : ResultLines(run.resultData)) {
     SceneObject* obj = Object().OwnerScene().Find(line.object);
     if (Label* label = obj ? obj->GetInChildren<Label>(true) : nullptr)
       label->SetText(ResultLabelText(table.Get(line.textKey), line.value));
   }
-  clearTime = GetIntClearTime(resultData.playTime);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kClearTime), clearTime);
+  run.clearTime = GetIntClearTime(run.resultData.playTime);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kClearTime), run.clearTime);
 }
 
 void GameManager::AddSaveKingdom() {
-  pellmoor::AddSaveKingdom(resultData);
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kSaveKingdom), resultData.saveKingdom);
+  pellmoor::AddSaveKingdom(run.resultData);
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kSaveKingdom), run.resultData.saveKingdom);
 }
 
 void GameManager::EndingSetData() {
@@ -411,24 +416,26 @@ void GameManager::EndingSetData() {
 // Rebirth
 
 void GameManager::ClickRebirth() {
-  if (Shown(objTipShop) || Shown(objRebirth)) return;
-  const ClickRebirthResult r = pellmoor::ClickRebirth(noRebirth);
+  if (Shown(Tip(&PlayTutorials::objTipShop)) || Shown(windows->objRebirth)) return;
+  const ClickRebirthResult r = pellmoor::ClickRebirth(rebirthPrices, run.noRebirth);
   if (!r.open) {
-    PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType, kRebirthMessageSeconds);
+    economy->PickupMessage(TextTable::Instance().Get(r.messageKey), {}, kRefusalMessageType,
+                           kRebirthMessageSeconds);
     return;
   }
-  requireGems = r.requireGems;
-  if (Label* label = ChildLabel(objRebirth, "Gem/Label")) label->SetText(std::to_string(requireGems));
-  SetShown(objRebirth, true);
+  run.requireGems = r.requireGems;
+  if (Label* label = ChildLabel(windows->objRebirth, "Gem/Label"))
+    label->SetText(std::to_string(run.requireGems));
+  SetShown(windows->objRebirth, true);
 }
 
 void GameManager::Rebirth() {
-  SetShown(objRebirth, false);
-  CharacterManager* hero = CharacterManager::Instance();
-  const RebirthCheck check = CanRebirth(hero ? hero->GetGem() : 0, requireGems);
+  SetShown(windows->objRebirth, false);
+  RunHero* hero = runlinks::Hero();
+  const RebirthCheck check = CanRebirth(hero ? hero->GetGem() : 0, run.requireGems);
   if (!check.ok) {
-    PickupMessage(TextTable::Instance().Get(check.messageKey), {}, kRefusalMessageType,
-                  kRebirthMessageSeconds);
+    economy->PickupMessage(TextTable::Instance().Get(check.messageKey), {}, kRefusalMessageType,
+                           kRebirthMessageSeconds);
     return;
   }
   RebirthSetData();
@@ -438,10 +445,10 @@ void GameManager::Rebirth() {
   }
   StopBGM();
   PlayEffectSound("sfx_se_revive", 0.65f);
-  ++noRebirth;
-  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kRebirthCount), noRebirth);
+  ++run.noRebirth;
+  SecurePrefs::SetInt(SlotKeyOf(*this, keys::slot::kRebirthCount), run.noRebirth);
   ++Tally().rebirths;
-  SetShown(objGameover, false);
+  SetShown(windows->objGameover, false);
   // The rebirth's artifact is awarded by the artifacts work.
   CallLater("RebirthRetry", kRebirthRetrySeconds);
   InitRetryCount();
@@ -449,9 +456,10 @@ void GameManager::Rebirth() {
 
 void GameManager::RebirthSetData() {
   namespace s = keys::slot;
-  CharacterManager* hero = CharacterManager::Instance();
+  RunHero* hero = runlinks::Hero();
   const int gemsBefore = hero ? hero->GetGem() : 0;
-  const RebirthReset r = pellmoor::RebirthSetData(gemsBefore, requireGems, noRebirth, settings::kPaidEdition);
+  const RebirthReset r =
+      pellmoor::RebirthSetData(gemsBefore, run.requireGems, run.noRebirth, settings::kPaidEdition);
   if (hero) hero->SetGem(r.gem);
   SecurePrefs::SetInt(SlotKeyOf(*this, s::kStr), r.str);
   SecurePrefs::SetInt(SlotKeyOf(*this, s::kDex), r.dex);
@@ -472,10 +480,10 @@ void GameManager::RebirthSetData() {
 void GameManager::RebirthRetry() { GetEngine().Scenes().Load("MainScene"); }
 
 void GameManager::ReviveCharacter() {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->Object().SetActive(true);
+  if (RunHero* hero = runlinks::Hero()) hero->SetShown(true);
 }
 
-float GameManager::GetRateRebirthAbility() const { return pellmoor::GetRateRebirthAbility(noRebirth); }
+float GameManager::GetRateRebirthAbility() const { return pellmoor::GetRateRebirthAbility(run.noRebirth); }
 
 void GameManager::LoadMenuScene() {
   if (GetEngine().GetResources().Exists("scenes/MenuScene"))

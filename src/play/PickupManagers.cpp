@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/CharacterManager.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
 #include "play/GameManager.h"
+#include "play/RunDrops.h"
+#include "play/RunEconomy.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -55,33 +57,33 @@ void FlyingPickup::OnFrame(float step) {
   if (ScenePool* pool = Pool(*gm)) gm->ReleaseAfter(*pool, &self, 0);
 }
 
-ScenePool* CoinManager::Pool(GameManager& gm) const { return &gm.coinPool; }
+ScenePool* CoinManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Coin); }
 void CoinManager::Arrive(GameManager& gm) {
-  gm.AddGold(coinAmount);
+  gm.economy->AddGold(coinAmount);
   Sound("sfx_se_get_gold_01", 0.4f);
 }
 
-ScenePool* GemManager::Pool(GameManager& gm) const { return &gm.gemPool; }
+ScenePool* GemManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Gem); }
 void GemManager::Arrive(GameManager&) {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddGem(1);
+  if (RunHero* hero = runlinks::Hero()) hero->AddGem(1);
   Sound("sfx_se_get_crystal_01", 0.65f);
 }
 
-ScenePool* KeyManager::Pool(GameManager& gm) const { return &gm.keyPool; }
+ScenePool* KeyManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Key); }
 void KeyManager::Arrive(GameManager&) {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddKey(1);
+  if (RunHero* hero = runlinks::Hero()) hero->AddKey(1);
   Sound("sfx_se_get_chest_key_01", 0.65f);
 }
 
-ScenePool* PotionManager::Pool(GameManager& gm) const { return &gm.potionPool; }
+ScenePool* PotionManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Potion); }
 void PotionManager::Arrive(GameManager&) {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddHPPotion(1);
+  if (RunHero* hero = runlinks::Hero()) hero->AddHPPotion(1);
   Sound("sfx_se_get_potion_01", 0.65f);
 }
 
-ScenePool* ManaPotionManager::Pool(GameManager& gm) const { return &gm.manaPotionPool; }
+ScenePool* ManaPotionManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::ManaPotion); }
 void ManaPotionManager::Arrive(GameManager&) {
-  if (CharacterManager* hero = CharacterManager::Instance()) hero->AddManaPotion(1);
+  if (RunHero* hero = runlinks::Hero()) hero->AddManaPotion(1);
   Sound("sfx_se_get_potion_01", 0.65f);
 }
 
@@ -96,7 +98,7 @@ void SpecialItemManager::AddForce() {
 
 bool SpecialItemManager::StartsFlyingEarly() const { return bForce && Object().LocalPosition().y >= 100; }
 
-ScenePool* SpecialItemManager::Pool(GameManager& gm) const { return &gm.specialPool; }
+ScenePool* SpecialItemManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Special); }
 void SpecialItemManager::Arrive(GameManager& gm) {
   bForce = false;
   std::string name;
@@ -106,7 +108,7 @@ void SpecialItemManager::Arrive(GameManager& gm) {
     name = file.substr(slash == std::string::npos ? 0 : slash + 1);
     if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
   }
-  gm.SetSpecialItem(name);
+  gm.drops->SetSpecialItem(name);
   Sound("sfx_se_get_special_01", 0.65f);
 }
 

@@ -1,19 +1,16 @@
 #include "play/PlayStart.h"
 
 #include <charconv>
-#include <memory>
 
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/TextTable.h"
-#include "play/AutoPlay.h"
 
 namespace pellmoor {
 
 namespace {
-std::unique_ptr<AutoPlayer> g_player;
 
 // "--name N" or "--name=N" at args[i], a whole number from `low` to `high`; moves i past a separate value.
 bool TakeNumber(const std::vector<std::string>& args, std::size_t& i, std::string_view name, int low,
@@ -114,16 +111,6 @@ void StartPlay(Engine& engine, const PlayFlags& flags) {
     texts.SetLanguage(
         PlayLanguage(engine.App().SystemLanguage(), SecurePrefs::GetString(prefkeys::kChineseFont)));
   }
-  if (flags.autoplay && !g_player) {
-    g_player = std::make_unique<AutoPlayer>();
-    engine.AddStage(g_player.get());
-  }
-}
-
-void StopPlay(Engine& engine) {
-  if (!g_player) return;
-  engine.RemoveStage(g_player.get());
-  g_player.reset();
 }
 
 }  // namespace pellmoor

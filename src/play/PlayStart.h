@@ -1,5 +1,6 @@
 // What the executable adds for the play scene until the menu hands runs over: the command-line flags that
-// choose the stage and the mode (writing the global keys the menu would write), and the headless player.
+// choose the stage and the mode (writing the global keys the menu would write). The headless player that
+// --autoplay asks for lives above the subsystems (autoplay/AutoPlay.h).
 //
 //   --stage N     stage 1 to 12 (the global key "StagePos" becomes N - 1)
 //   --endless     endless mode ("GameMode" becomes "Endless"; without it, "Story")
@@ -36,9 +37,8 @@ void WriteRunChoice(const PlayFlags& flags);
 // "ChineseFont" ("Traditional" gives traditional, anything else simplified); other names pass through.
 std::string PlayLanguage(const std::string& systemLanguage, const std::string& chineseFont);
 
-// Once the engine exists and the preference store is in place: the run's choice, the text table when no
-// one has loaded it yet, and the headless player when asked for. StopPlay undoes the player.
+// Once the engine exists and the preference store is in place: the run's choice and the text table when no
+// one has loaded it yet.
 void StartPlay(Engine& engine, const PlayFlags& flags);
-void StopPlay(Engine& engine);
 
 }  // namespace pellmoor

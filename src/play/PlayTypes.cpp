@@ -1,14 +1,5 @@
 #include "play/PlayTypes.h"
 
-#include "combat/AttackButton.h"
-#include "combat/BossFireManager.h"
-#include "combat/BossManager.h"
-#include "combat/CharacterManager.h"
-#include "combat/FireballManager.h"
-#include "combat/HornShotManager.h"
-#include "combat/MeteoManager.h"
-#include "combat/MonsterManager.h"
-#include "combat/TouchListener.h"
 #include "core/SoundManager.h"
 #include "core/StoreNotice.h"
 #include "platform/engine/Registry.h"
@@ -18,6 +9,10 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/PickupManagers.h"
+#include "play/PlayTutorials.h"
+#include "play/PlayWindows.h"
+#include "play/RunDrops.h"
+#include "play/RunEconomy.h"
 #include "play/TreasureManager.h"
 #include "play/WorldTypes.h"
 
@@ -31,25 +26,19 @@ void RegisterPlayTypes() {
   FxManager::RegisterType();
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");
+  r.Add<PlayTutorials>("PlayTutorials");
+  r.Add<PlayWindows>("PlayWindows");
+  r.Add<RunDrops>("RunDrops");
+  r.Add<RunEconomy>("RunEconomy");
   r.Add<DecoManager>("DecoManager");
   r.Add<TreasureManager>("TreasureManager");
   r.Add<BonfireManager>("BonfireManager");
-  r.Add<CharacterManager>("CharacterManager");
-  r.Add<MonsterManager>("MonsterManager");
-  r.Add<FireballManager>("FireballManager");
-  r.Add<BossManager>("BossManager");
-  r.Add<HornshotManager>("HornshotManager");
-  r.Add<BossFireManager>("BossFireManager");
-  r.Add<MeteoManager>("MeteoManager");
-  r.Add<BombManager>("BombManager");
-  r.Add<AttackButton>("AttackButton");
   r.Add<CoinManager>("CoinManager");
   r.Add<GemManager>("GemManager");
   r.Add<KeyManager>("KeyManager");
   r.Add<PotionManager>("PotionManager");
   r.Add<ManaPotionManager>("ManaPotionManager");
   r.Add<SpecialItemManager>("SpecialItemManager");
-  r.Add<TouchListener>("TouchListener");
 }
 
 }  // namespace pellmoor

@@ -104,7 +104,7 @@ std::string UnlockStage(std::string_view stateStage, int num) {
 
 bool IsClearedStage(int posStage, std::string_view stateStage) {
   if (posStage < 0 || posStage >= kLastStage) return false;
-  return NormalizeStateStage(stateStage)[static_cast<std::size_t>(posStage + 1)] == '1';
+  return NormalizeStateStage(stateStage)[static_cast<std::size_t>(posStage) + 1] == '1';
 }
 
 int GetClearStageCount(std::string_view stateStage) {
@@ -164,14 +164,15 @@ bool AddSaveKingdom(ResultData& result) {
 
 SlotRunReset EndingSetData() { return {}; }
 
-int RequiredRebirthGems(int noRebirth) {
-  const int n = std::max(noRebirth, 0);
-  return n < static_cast<int>(RebirthGems.size()) ? RebirthGems[static_cast<std::size_t>(n)] : 500;
+int RequiredRebirthGems(const std::vector<int>& prices, int noRebirth) {
+  if (prices.empty()) return 0;
+  const std::size_t n = static_cast<std::size_t>(std::max(noRebirth, 0));
+  return n < prices.size() ? prices[n] : prices.back();
 }
 
-ClickRebirthResult ClickRebirth(int noRebirth) {
+ClickRebirthResult ClickRebirth(const std::vector<int>& prices, int noRebirth) {
   if (noRebirth >= kMaxRebirths) return {false, 0, kLimitRebirthKey};
-  return {true, RequiredRebirthGems(noRebirth), {}};
+  return {true, RequiredRebirthGems(prices, noRebirth), {}};
 }
 
 RebirthCheck CanRebirth(int gems, int requireGems) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/PrefKeys.h"
 
@@ -170,7 +171,6 @@ SlotRunReset EndingSetData();
 
 // --- Rebirth --------------------------------------------------------------------------------------
 
-inline constexpr std::array<int, 9> RebirthGems = {20, 40, 80, 130, 190, 260, 340, 420, 500};
 inline constexpr int kMaxRebirths = 100;  // rebirths 0..99 can be done; the 101st is refused
 inline constexpr std::string_view kLimitRebirthKey = "LimitRebirth";
 inline constexpr std::string_view kMoreGemKey = "MoreGem";
@@ -178,16 +178,17 @@ inline constexpr float kRebirthMessageSeconds = 2;
 inline constexpr float kRebirthRetrySeconds = 8;
 inline constexpr int kPaidEditionRebirthGems = 10;
 
-// The gems the next rebirth needs after `noRebirth` rebirths: the table, then 500. A negative count (a
-// damaged save) is read as 0.
-int RequiredRebirthGems(int noRebirth);
+// The gems the next rebirth needs after `noRebirth` rebirths: the price table's row (tables/rebirth.csv),
+// past its end its last row. A negative count (a damaged save) is read as 0; an empty table (never loaded)
+// asks no gems.
+int RequiredRebirthGems(const std::vector<int>& prices, int noRebirth);
 
 struct ClickRebirthResult {
   bool open = false;  // show objRebirth with requireGems on its "Gem"/"Label"
   int requireGems = 0;
   std::string_view messageKey;  // "LimitRebirth" (type 0, 2 s) when the limit is reached
 };
-ClickRebirthResult ClickRebirth(int noRebirth);
+ClickRebirthResult ClickRebirth(const std::vector<int>& prices, int noRebirth);
 
 struct RebirthCheck {
   bool ok = false;

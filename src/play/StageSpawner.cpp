@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "combat/MonsterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Animation.h"
@@ -19,6 +18,8 @@
 #include "play/BonfireManager.h"
 #include "play/DecoManager.h"
 #include "play/GameManager.h"
+#include "play/RunEconomy.h"
+#include "play/RunLinks.h"
 #include "play/TreasureManager.h"
 
 namespace pellmoor {
@@ -125,19 +126,16 @@ void GameManager::SpawnElite() {
   const int hi = isEndlessMode ? L : (L >= MonsterMaxLevel ? L - 1 : L);
   const int index = std::min(GetEngine().GetRandom().Range(lo, hi), 58);
   if (index < 0 || static_cast<std::size_t>(index) >= monsterArray.size()) return;
-  SceneObject* monster = monsterPool.pop();
+  SceneObject* monster = Pool(PoolId::Monster).pop();
   if (!monster) return;
-  objTempMonster = monster;
+  NoteTaken(PoolId::Monster, monster);
   PlaceMonster(*monster, {static_cast<float>(GetEngine().GetRandom().Range(750, 950)), kEliteY, kMonsterZ},
                OneHalfSize);
-  auto* m = monster->Get<MonsterManager>();
-  if (m) {
-    m->SetData(monsterArray[static_cast<std::size_t>(index)], 1);
-    m->UpdateSpeed();
-  }
+  MonsterHooks& monsters = runlinks::Monsters();
+  monsters.SetUp(*monster, monsterArray[static_cast<std::size_t>(index)], 1);
   monster->SetActive(true);
-  if (m) m->DisableHpBar();
-  ++countMonstersSpawned;
+  monsters.DisableHpBar(*monster);
+  ++run.countMonstersSpawned;
 }
 
 void GameManager::SpawnWave() {
@@ -148,7 +146,7 @@ void GameManager::SpawnWave() {
   const int d = rnd.Range(lo, L);
   const int count = rnd.Range(1, std::min(L - d, 7) + 1);
   if (d >= 0 && static_cast<std::size_t>(d) < monsterArray.size()) {
-    ++countWaves;
+    ++run.countWaves;
     SpawnWaveMonsters(monsterArray[static_cast<std::size_t>(d)], d, count);
   } else {
     log::Warning("no monster row " + std::to_string(d) + " for level " + std::to_string(L));
@@ -159,19 +157,16 @@ void GameManager::SpawnWave() {
 void GameManager::SpawnWaveMonsters(const MonsterProperty& record, int d, int count) {
   Random& rnd = GetEngine().GetRandom();
   for (int i = 0; i < count; ++i) {
-    SceneObject* monster = monsterPool.pop();
+    SceneObject* monster = Pool(PoolId::Monster).pop();
     if (!monster) return;
-    objTempMonster = monster;
+    NoteTaken(PoolId::Monster, monster);
     const float x = kEnterX + static_cast<float>(i * rnd.Range(50, 100));
     PlaceMonster(*monster, {x, kGroundY, kMonsterZ}, ObjectSize);
-    auto* m = monster->Get<MonsterManager>();
+    MonsterHooks& monsters = runlinks::Monsters();
     if (d == MonsterMaxLevel - 1) {
       SecurePrefs::SetInt(keys::CallBossKey(saveTempString, posStage), 1);
       UpdateProgress(true);
-      if (m) {
-        m->SetData(record, 2);
-        m->UpdateSpeed();
-      }
+      monsters.SetUp(*monster, record, 2);
       monster->SetLocalScale(DoubleSize);
       Vec3 p = monster->LocalPosition();
       p.y = kBossY;
@@ -181,13 +176,12 @@ void GameManager::SpawnWaveMonsters(const MonsterProperty& record, int d, int co
       StopBGM();
       PlayEffectSound("sfx_se_boss_appearance_effect_01", 0.65f);
       PlayBGM(record.name == "Red Dragon" ? "sfx_bgm_finalboss" : "sfx_bgm_boss", 0.35f);
-    } else if (m) {
-      m->SetData(record, 0);
-      m->UpdateSpeed();
+    } else {
+      monsters.SetUp(*monster, record, 0);
     }
     monster->SetActive(true);
-    if (m) m->UpdateHpBar();
-    ++countMonstersSpawned;
+    monsters.UpdateHpBar(*monster);
+    ++run.countMonstersSpawned;
   }
 }
 
@@ -210,8 +204,8 @@ void GameManager::PickupDeco() {
   Random& rnd = GetEngine().GetRandom();
   if (rnd.Range(0, 100) > 80) {
     if (rnd.Range(0, 100) > 90) {
-      if (SceneObject* chest = treasurePool.pop()) {
-        objTempTreasure = chest;
+      if (SceneObject* chest = Pool(PoolId::Treasure).pop()) {
+        NoteTaken(PoolId::Treasure, chest);
         chest->SetLocalPosition({kPlaceX, kGroundY, 0});
         if (!treasureTexture.empty())
           if (Drawable* d = chest->GetInChildren<Drawable>(true)) d->SetPictureId(treasureTexture[0]);
@@ -221,10 +215,10 @@ void GameManager::PickupDeco() {
           t->bOpened = false;
         }
         chest->SetActive(true);
-        if (!bHaveChestArtifact) ++countAppearChest;
+        if (!bHaveChestArtifact) ++run.countAppearChest;
       }
-    } else if (SceneObject* deco = decoPool.pop()) {
-      objTempDeco = deco;
+    } else if (SceneObject* deco = Pool(PoolId::Deco).pop()) {
+      NoteTaken(PoolId::Deco, deco);
       deco->SetLocalPosition({kPlaceX, kGroundY, 0});
       const int t = rnd.Range(0, static_cast<int>(decoTexture.size()));
       if (!decoTexture.empty())
@@ -244,8 +238,8 @@ void GameManager::PickupDeco() {
 void GameManager::PickupBonfire() {
   bonfireUpdateCount -= updateUnit;
   if (bonfireUpdateCount > 0 || !isEndlessMode) return;
-  if (SceneObject* bonfire = bonfirePool.pop()) {
-    objTempBonfire = bonfire;
+  if (SceneObject* bonfire = Pool(PoolId::Bonfire).pop()) {
+    NoteTaken(PoolId::Bonfire, bonfire);
     bonfire->SetLocalPosition({kPlaceX, kGroundY, 0});
     if (auto* b = bonfire->Get<BonfireManager>()) {
       b->UpdateSpeed();
@@ -255,8 +249,9 @@ void GameManager::PickupBonfire() {
   }
   Random& rnd = GetEngine().GetRandom();
   const int L = GetMonsterLevel();
+  const int band = L / 30;  // whole bands of thirty levels
   bonfireUpdateCount =
-      L >= 63 ? rnd.Range(7000.0f, 20000.0f) : rnd.Range(2000.0f, static_cast<float>((L / 30) * 3000 + 4000));
+      L >= 63 ? rnd.Range(7000.0f, 20000.0f) : rnd.Range(2000.0f, static_cast<float>(band * 3000 + 4000));
   bonfireMaxCount = bonfireUpdateCount;
 }
 
@@ -264,8 +259,8 @@ void GameManager::PickupBonfire() {
 // Distance, progress and the monster level
 
 void GameManager::DistanceProceed(float dist) {
-  varDistance += dist;
-  const int metres = static_cast<int>(varDistance / 5);
+  run.varDistance += dist;
+  const int metres = static_cast<int>(run.varDistance / 5);
   if (metres == shownMetres_ || !objDistance) return;
   shownMetres_ = metres;
   Label* label = objDistance->GetInChildren<Label>(true);
@@ -313,10 +308,7 @@ bool GameManager::UpMonster(int id) {
     log::Warning("no monster row for the level purchase " + std::to_string(id));
     return false;
   }
-  if (!SpendMoney(monsterArray[static_cast<std::size_t>(row)].up_money)) return false;
-  EnableMonster(id);
-  DisableUpButton(id);
-  if (static_cast<std::size_t>(id - 999) < monsterArray.size()) UnlockMonster(id + 1);
+  if (!economy->SpendMoney(monsterArray[static_cast<std::size_t>(row)].up_money)) return false;
   SetMonsterLevel(GetMonsterLevel() + 1);
   SaveMonsterLv();
   return true;

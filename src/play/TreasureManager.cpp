@@ -32,7 +32,7 @@ void TreasureManager::DeactiveTreasure() {
   GameManager* gm = GameManager::Instance();
   if (!gm || releasing_ || !Object().ActiveInScene()) return;
   releasing_ = true;
-  StartRoutine(PushGO(gm->treasurePool, &Object(), 0));
+  StartRoutine(PushGO(gm->Pool(PoolId::Treasure), &Object(), 0));
 }
 
 Routine TreasureManager::PushGO(ScenePool& pool, SceneObject* obj, float waitSecond) {

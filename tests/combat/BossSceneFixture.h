@@ -58,7 +58,7 @@ class BossSceneFixture : public GameSceneFixture {
   // The named boss, set up as the spawner does, at a local x in front of the hero, with `hp` HP.
   BossManager &Boss(const std::string &name, int hp = 1000000, float x = 300) {
     GameManager &gm = Gm();
-    SceneObject *m = gm.monsterPool.pop();
+    SceneObject *m = gm.Pool(PoolId::Monster).pop();
     m->SetLocalPosition({x, -90, -3});
     m->SetLocalRotation(-180);
     m->SetLocalScale(GameManager::DoubleSize);

@@ -8,6 +8,7 @@
 
 #include "combat/BossManager.h"
 #include "combat/BossPattern.h"
+#include "combat/CombatRegistration.h"
 #include "platform/engine/Registry.h"
 #include "play/PlayTypes.h"
 
@@ -23,6 +24,7 @@ std::string Shipped() {
 
 const ComponentType &BossOps() {
   RegisterPlayTypes();
+  RegisterCombatTypes();
   return *TypeRegistry::Get().TypeOf<BossManager>();
 }
 

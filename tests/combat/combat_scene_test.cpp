@@ -8,6 +8,7 @@
 #include "FieldView.h"
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
+#include "combat/HeroControls.h"
 #include "combat/MonsterManager.h"
 #include "pellmoor/Settings.h"
 #include "platform/ui/Label.h"
@@ -36,7 +37,7 @@ class CombatSceneTest : public GameSceneFixture {
   // A monster of the first row at a local x in front of the hero, on the ground.
   MonsterManager& Spawn(float x, int hp = 0) {
     GameManager& gm = Gm();
-    SceneObject* m = gm.monsterPool.pop();
+    SceneObject* m = gm.Pool(PoolId::Monster).pop();
     m->SetLocalPosition({x, -155, -3});
     m->SetLocalRotation(-180);
     m->SetLocalScale(GameManager::ObjectSize);
@@ -136,31 +137,31 @@ TEST_F(CombatSceneTest, AutoAttackSwingsEveryHalfSecondAndFiresEveryThirdOfASeco
 }
 
 TEST_F(CombatSceneTest, AChargeIsReadyAfterOneAndAHalfSecondsOrAFifthWithTheSpeedBoost) {
-  GameManager& gm = Gm();
+  HeroControls& controls = *HeroControls::Instance();
   CharacterManager& hero = Hero();
   SceneObject& bar = Ui("MainUI/ChargeBar");
   const std::size_t blades = CountOnField(Field(), "effect07");
-  gm.LeftSkillButtonDown();
+  controls.LeftSkillButtonDown();
   Frames(89);  // 1.48 s: released at 1.49 s at the latest
   EXPECT_FALSE(Charged());
-  gm.LeftSkillButtonUp();
+  controls.LeftSkillButtonUp();
   EXPECT_EQ(CountOnField(Field(), "effect07"), blades);
   EXPECT_FALSE(bar.ActiveSelf());
 
-  gm.LeftSkillButtonDown();
+  controls.LeftSkillButtonDown();
   Frames(91);  // 1.52 s
   EXPECT_TRUE(Charged());
-  gm.LeftSkillButtonUp();
+  controls.LeftSkillButtonUp();
   EXPECT_FALSE(Charged());
   EXPECT_EQ(CountOnField(Field(), "effect07"), blades + 1);
 
   hero.OnSpeedEffect();
-  gm.LeftSkillButtonDown();
+  controls.LeftSkillButtonDown();
   Frames(11);  // 0.18 s: not yet
   EXPECT_FALSE(Charged());
   Frames(2);
   EXPECT_TRUE(Charged());
-  gm.LeftSkillButtonUp();
+  controls.LeftSkillButtonUp();
 }
 
 TEST_F(CombatSceneTest, TheAttackKeyCharges) {
@@ -349,7 +350,7 @@ TEST_F(CombatSceneTest, AFireballReleasedTwiceGoesBackOnce) {
   GameManager& gm = Gm();
   gm.selectedChar = 2;
   const auto before = OnField(Field(), "Fireball");
-  gm.PickupFireball();
+  HeroControls::Instance()->PickupFireball();
   SceneObject* ball = NewOnField(Field(), "Fireball", before);
   ASSERT_NE(ball, nullptr);
   auto* f = ball->Get<FireballManager>();
@@ -361,8 +362,8 @@ TEST_F(CombatSceneTest, AFireballReleasedTwiceGoesBackOnce) {
   EXPECT_FALSE(ball->ActiveSelf());
   EXPECT_EQ(f->GetState(), FireballState::READY);
   // Back once: two launches now are two fireballs.
-  gm.PickupFireball();
-  gm.PickupFireball();
+  HeroControls::Instance()->PickupFireball();
+  HeroControls::Instance()->PickupFireball();
   EXPECT_EQ(CountOnField(Field(), "Fireball"), 2u);
 }
 
@@ -425,8 +426,8 @@ TEST_F(SorcererSceneTest, TheSorcerersAttackButtonThrowsAFireball) {
   Frames(30);
   const Scene& field = gm.Object().OwnerScene();
   const std::size_t balls = CountOnField(field, "Fireball");
-  gm.LeftSkillButtonDown();
-  gm.LeftSkillButtonUp();
+  HeroControls::Instance()->LeftSkillButtonDown();
+  HeroControls::Instance()->LeftSkillButtonUp();
   EXPECT_EQ(CountOnField(field, "Fireball"), balls + 1);
   EXPECT_EQ(CountOnField(field, "effect05_01") + CountOnField(field, "effect05_02") +
                 CountOnField(field, "effect05_03"),

@@ -12,9 +12,11 @@
 #include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
+#include "combat/HeroControls.h"
 #include "combat/HornShotManager.h"
 #include "combat/MeteoManager.h"
 #include "combat/MonsterManager.h"
+#include "combat/ProjectileLauncher.h"
 #include "platform/ui/Sprite.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
@@ -41,7 +43,7 @@ class ProjectileSceneTest : public GameSceneFixture {
     GameManager &gm = Gm();
     std::size_t row = 0;
     while (row < gm.monsterArray.size() && gm.monsterArray[row].name != name) ++row;
-    SceneObject *m = gm.monsterPool.pop();
+    SceneObject *m = gm.Pool(PoolId::Monster).pop();
     m->SetLocalPosition({x, -90, -3});
     m->SetLocalRotation(-180);
     m->SetLocalScale(GameManager::DoubleSize);
@@ -73,13 +75,15 @@ class ProjectileSceneTest : public GameSceneFixture {
   // test's own contacts.
   SceneObject &HornShot() {
     GameManager &gm = Gm();
-    return Launch("Hornshot", [&] { gm.PickupHornshot(gm.stagePool->TransformPoint({640, 100, 0})); });
+    return Launch("Hornshot", [&] {
+      ProjectileLauncher::Instance()->PickupHornshot(gm.stagePool->TransformPoint({640, 100, 0}));
+    });
   }
 
   SceneObject &Fireball() {
     GameManager &gm = Gm();
     gm.selectedChar = 2;
-    return Launch("Fireball", [&] { gm.PickupFireball(); });
+    return Launch("Fireball", [&] { HeroControls::Instance()->PickupFireball(); });
   }
 
   // Fireballs into a flying horn shot, each contact reported to both objects.
@@ -143,7 +147,7 @@ TEST_F(ProjectileSceneTest, BossFireDamageByBossAndNothingThroughTheProtection) 
   Hero().ActiveProtect();
   const int hp = Hero().GetCurHP();
   SceneObject &fire = Launch("BossFire", [&] {
-    gm.PickupBossFire(gm.stagePool->TransformPoint({640, 100, 0}));
+    ProjectileLauncher::Instance()->PickupBossFire(gm.stagePool->TransformPoint({640, 100, 0}));
   });
   fire.Get<BossFireManager>()->OnTrigger(Hero().Object());
   EXPECT_EQ(Hero().GetCurHP(), hp);
@@ -153,9 +157,8 @@ TEST_F(ProjectileSceneTest, BossFireDamageByBossAndNothingThroughTheProtection) 
 }
 
 TEST_F(ProjectileSceneTest, AMeteorThatLandsGoesBackToItsPoolOnceAndExplodes) {
-  GameManager &gm = Gm();
   const std::size_t blasts = CountOnField(Field(), "effect03");
-  SceneObject &meteo = Launch("Meteo", [&] { gm.ShootMeteo(); });
+  SceneObject &meteo = Launch("Meteo", [&] { ProjectileLauncher::Instance()->ShootMeteo(); });
   int frames = 0;
   std::size_t blastsAtLanding = blasts;
   while (meteo.ActiveSelf() && frames < 200) {
@@ -170,13 +173,13 @@ TEST_F(ProjectileSceneTest, AMeteorThatLandsGoesBackToItsPoolOnceAndExplodes) {
   Frames(150);  // past 2.1 s of real time: no second release
   EXPECT_EQ(CountOnField(Field(), "effect03"), blasts);
   // Back in its pool once: two meteors now are two objects.
-  SceneObject &a = Launch("Meteo", [&] { gm.ShootMeteo(); });
-  SceneObject &b = Launch("Meteo", [&] { gm.ShootMeteo(); });
+  SceneObject &a = Launch("Meteo", [&] { ProjectileLauncher::Instance()->ShootMeteo(); });
+  SceneObject &b = Launch("Meteo", [&] { ProjectileLauncher::Instance()->ShootMeteo(); });
   EXPECT_NE(&a, &b);
 }
 
 TEST_F(ProjectileSceneTest, FiveMeteorsFallFromOneUse) {
-  Gm().PickupMeteo();
+  ProjectileLauncher::Instance()->PickupMeteo();
   Frames(30);  // all five are in the air within 0.4 s
   EXPECT_EQ(CountOnField(Field(), "Meteo"), 5u);
   Frames(200);
@@ -184,9 +187,8 @@ TEST_F(ProjectileSceneTest, FiveMeteorsFallFromOneUse) {
 }
 
 TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHornedDemon) {
-  GameManager &gm = Gm();
   MonsterManager &cycops = Boss("Cycops");
-  SceneObject &bomb = Launch("Bomb", [&] { gm.PickupBomb(); });
+  SceneObject &bomb = Launch("Bomb", [&] { ProjectileLauncher::Instance()->PickupBomb(); });
   bomb.SetPosition(cycops.Object().Position());
   bomb.Get<BombManager>()->OnTrigger(cycops.Object());
   EXPECT_FALSE(bomb.ActiveSelf());
@@ -197,7 +199,7 @@ TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHo
 
   MonsterManager &demon = Boss("Horned Demon");
   const auto *boss = demon.Object().Get<BossManager>();
-  SceneObject &bomb2 = Launch("Bomb", [&] { gm.PickupBomb(); });
+  SceneObject &bomb2 = Launch("Bomb", [&] { ProjectileLauncher::Instance()->PickupBomb(); });
   bomb2.SetPosition(demon.Object().Position());
   bomb2.Get<BombManager>()->OnTrigger(demon.Object());
   Frames(3);
@@ -205,7 +207,7 @@ TEST_F(ProjectileSceneTest, ABombsBlastHitsABossAsABombAndOnlyAMeteorsStunsTheHo
   EXPECT_EQ(HpFill(demon), 1.0f);
   Frames(30);  // the first blast has gone back to its pool
   // A meteor's blast is an explosion.
-  SceneObject &meteo = Launch("Meteo", [&] { gm.ShootMeteo(); });
+  SceneObject &meteo = Launch("Meteo", [&] { ProjectileLauncher::Instance()->ShootMeteo(); });
   meteo.SetPosition(demon.Object().Position());
   meteo.Get<MeteoManager>()->OnTrigger(Find("/Stage/ObjectPool"));  // not the land: nothing
   EXPECT_TRUE(meteo.ActiveSelf());

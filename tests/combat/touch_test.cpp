@@ -136,7 +136,7 @@ TEST_F(TouchTest, AFingerSlidingOntoAnObjectEntersIt) {
 
 TEST_F(TouchTest, SlidingOntoADecorationBreaksIt) {
   GameManager& gm = Gm();
-  SceneObject* deco = gm.decoPool.pop();
+  SceneObject* deco = gm.Pool(PoolId::Deco).pop();
   deco->SetLocalPosition({300, -155, -3});
   deco->SetActive(true);
   Frames(1);

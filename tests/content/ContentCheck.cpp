@@ -34,31 +34,14 @@ constexpr KeyRule kKeyRules[] = {
     {"Animator", "clips/*/tracks/*/pictures", RefKind::Picture, ""},
     {"Button", "sound", RefKind::SoundName, ""},
     {"Label", "key", RefKind::TextKey, ""},
-    // The play scene controller's templates: a template of the scene by name or a template file by path.
-    {"GameManager", "objDamage", RefKind::Template, ""},
-    {"GameManager", "objDeco", RefKind::Template, ""},
-    {"GameManager", "objMonster", RefKind::Template, ""},
-    {"GameManager", "objCoin", RefKind::Template, ""},
-    {"GameManager", "objGem", RefKind::Template, ""},
-    {"GameManager", "objKey", RefKind::Template, ""},
-    {"GameManager", "objPotion", RefKind::Template, ""},
-    {"GameManager", "objManaPotion", RefKind::Template, ""},
-    {"GameManager", "objTreasure", RefKind::Template, ""},
-    {"GameManager", "objBonfire", RefKind::Template, ""},
-    {"GameManager", "objFireball", RefKind::Template, ""},
-    {"GameManager", "objBomb", RefKind::Template, ""},
-    {"GameManager", "objMeteo", RefKind::Template, ""},
-    {"GameManager", "objHornshot", RefKind::Template, ""},
-    {"GameManager", "objBossFire", RefKind::Template, ""},
-    {"GameManager", "objUsedKey", RefKind::Template, ""},
-    {"GameManager", "objMessage", RefKind::Template, ""},
-    {"GameManager", "objFood", RefKind::Template, ""},
-    {"GameManager", "objSpecial", RefKind::Template, ""},
-    // Its data tables, by file.
+    // The play scene controller's data tables, by file, and its pools' templates: a template of the
+    // scene by name or a template file by path.
     {"GameManager", "monDB", RefKind::File, ""},
     {"GameManager", "itemDB", RefKind::File, ""},
     {"GameManager", "characterDB", RefKind::File, ""},
     {"GameManager", "foodDB", RefKind::File, ""},
+    {"GameManager", "rebirthDB", RefKind::File, ""},
+    {"GameManager", "pools/*/template", RefKind::Template, ""},
 };
 
 // Wherever a scene property or a code literal starts with one of these, it is a resource name of that

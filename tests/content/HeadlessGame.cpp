@@ -1,5 +1,6 @@
 #include "HeadlessGame.h"
 
+#include "combat/CombatRegistration.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
@@ -24,6 +25,7 @@ void HeadlessGame::RegisterTypes() {
   RegisterUiTypes();
   RegisterSampleTypes();
   RegisterPlayTypes();
+  RegisterCombatTypes();
 }
 
 std::set<std::string> HeadlessGame::UnknownTypes(const std::set<std::string>& types) {

@@ -11,6 +11,7 @@
 #include "ContentCheck.h"
 #include "combat/BossManager.h"
 #include "combat/BossPattern.h"
+#include "combat/CombatRegistration.h"
 #include "core/CsvGrid.h"
 #include "core/DataTables.h"
 #include "platform/engine/Registry.h"
@@ -151,6 +152,7 @@ TEST_F(BuiltAssetsTest, EveryPictureTheDataTablesNameIsBuilt) {
 
 TEST_F(BuiltAssetsTest, EveryBossOfTheMonsterTableHasAPatternAndEveryPatternABoss) {
   RegisterPlayTypes();
+  RegisterCombatTypes();
   const ComponentType* ops = TypeRegistry::Get().TypeOf<BossManager>();
   ASSERT_NE(ops, nullptr);
   try {

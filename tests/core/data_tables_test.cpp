@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/DataTables.h"
 
@@ -143,6 +144,26 @@ TEST(LoadFoodData, ReadsTheColumnsAndNamesTheTexture) {
   EXPECT_EQ(foods[0].foodTexturePath, "texture/food/Apple");
 }
 
+TEST(LoadRebirthPrices, ReadsThePricesInOrderAndRefusesGapsAndAnEmptyTable) {
+  EXPECT_EQ(LoadRebirthPrices(CsvGrid::Split("0,20\n1,40\n2,80")), (std::vector<int>{20, 40, 80}));
+  struct Case {
+    const char* what;
+    std::string text;
+    int row;
+  };
+  const Case cases[] = {
+      {"a row skipped", "0,20\n2,80", 1}, {"not starting at 0", "1,20", 0}, {"no row", "", 0}};
+  for (const Case& c : cases) {
+    try {
+      LoadRebirthPrices(CsvGrid::Split(c.text), "rebirth.csv");
+      ADD_FAILURE() << c.what;
+    } catch (const TableError& e) {
+      EXPECT_EQ(e.table(), "rebirth.csv") << c.what;
+      EXPECT_EQ(e.row(), c.row) << c.what;
+    }
+  }
+}
+
 TEST(FindItem, ReturnsACopyOfTheFirstMatchOrAnAllZeroRecord) {
   const auto items =
       LoadItemData(CsvGrid::Split("2000,Wooden Sword,1,0,5,10,1,5,1,3,0\n2001,Copper "
@@ -188,6 +209,7 @@ TEST(ShippedTables, LoadWithoutError) {
   EXPECT_FALSE(tables.itemArray.empty());
   EXPECT_EQ(tables.charArray.size(), 21u);
   EXPECT_FALSE(tables.foodArray.empty());
+  EXPECT_FALSE(tables.rebirthPrices.empty());
   EXPECT_EQ(tables.FindItem(2000).type, 1);
 }
 

@@ -7,12 +7,17 @@
 #include <string>
 
 #include "combat/CharacterManager.h"
+#include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
+#include "play/PlayWindows.h"
+#include "play/RunDrops.h"
+#include "play/RunEconomy.h"
+#include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -21,6 +26,7 @@ class GameSceneFixture : public EngineFixture {
  protected:
   GameSceneFixture() {
     RegisterPlayTypes();
+    RegisterCombatTypes();
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     SecurePrefs::SeedKeyChoice(3);
@@ -60,11 +66,11 @@ class GameSceneFixture : public EngineFixture {
   // The frames are not run, so nothing walks or scrolls meanwhile: what spawned stays where it was put.
   void Advance(float distance) {
     GameManager& gm = Gm();
-    const bool was = gm.bScroll;
-    gm.bScroll = true;
+    const bool was = WorldScrolls();
+    gm.SetScroll(true);
     const int steps = static_cast<int>(distance / gm.updateUnit + 0.5f);
     for (int i = 0; i < steps; ++i) gm.OnFixedStep(0.02f);
-    gm.bScroll = was;
+    gm.SetScroll(was);
   }
   // One fixed step of world advance.
   void Step() { Advance(Gm().updateUnit); }

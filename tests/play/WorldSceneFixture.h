@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat/CharacterManager.h"
+#include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -17,6 +18,7 @@
 #include "play/LandManager.h"
 #include "play/MapManager.h"
 #include "play/PlayTypes.h"
+#include "play/RunEconomy.h"
 #include "play/TreasureManager.h"
 #include "support/EngineFixture.h"
 
@@ -34,9 +36,17 @@ inline constexpr const char* kWorldScene = R"({
   "objects": [
     {"name": "Stage", "scale": [0.0027777778, 0.0027777778, 1], "children": [
       {"name": "GameManager", "components": [{"type": "GameManager",
-        "stagePool": "/Stage/StagePool", "objectPool": "/Stage/ObjectPool", "objDeco": "Deco",
-        "objTreasure": "Treasure", "objBonfire": "Bonfire", "objMainUI": "/Stage/MainUI",
-        "objShop": "/Stage/Shop", "objBreaktime": "/Stage/Breaktime"}]},
+        "stagePool": "/Stage/StagePool", "objectPool": "/Stage/ObjectPool", "pools": [
+          {"name": "decoPool", "template": "Deco", "batch": 10, "parent": "/Stage/StagePool",
+           "scale": [128, 128, 5], "pictures": "texture/deco"},
+          {"name": "treasurePool", "template": "Treasure", "batch": 5, "parent": "/Stage/StagePool",
+           "scale": [128, 128, 5]},
+          {"name": "bonfirePool", "template": "Bonfire", "batch": 1, "parent": "/Stage/ObjectPool",
+           "scale": [128, 128, 5]}],
+        "objMainUI": "/Stage/MainUI"},
+        {"type": "RunEconomy"},
+        {"type": "RunDrops"},
+        {"type": "PlayWindows", "objShop": "/Stage/Shop", "objBreaktime": "/Stage/Breaktime"}]},
       {"name": "Map1", "position": [0, 0, 20], "scale": [1280, 720, 1], "components": [{"type": "QuadRenderer"}]},
       {"name": "Map2", "position": [1280, 0, 20], "scale": [1280, 720, 1], "components": [{"type": "QuadRenderer"}]},
       {"name": "MapManager", "components": [{"type": "MapManager", "Map1": "/Stage/Map1", "Map2": "/Stage/Map2"}]},
@@ -67,6 +77,7 @@ class WorldSceneTest : public EngineFixture {
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     RegisterPlayTypes();
+    RegisterCombatTypes();
   }
   ~WorldSceneTest() override { SecurePrefs::SetStore(nullptr); }
 
@@ -80,7 +91,7 @@ class WorldSceneTest : public EngineFixture {
     ASSERT_TRUE(gm && hero && land && maps);
   }
   DecoManager& SpawnDeco(float x, int type = 0) {
-    SceneObject* deco = gm->decoPool.pop();
+    SceneObject* deco = gm->Pool(PoolId::Deco).pop();
     deco->SetLocalPosition({x, -155, 0});
     auto* d = deco->Get<DecoManager>();
     d->UpdateSpeed();

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "GameSceneFixture.h"
+#include "combat/CombatRegistration.h"
 #include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -36,6 +37,8 @@ const Damage kDamages[] = {
      "table 'tables/item.csv', row 4 (line 5), column 2: type 'x' is not an integer"},
     {"character.csv", 12, "12,200,9,160",
      "table 'tables/character.csv', row 12 (line 13), column 4: dexMoney is missing"},
+    {"rebirth.csv", 3, "3,many",
+     "table 'tables/rebirth.csv', row 3 (line 4), column 1: gems 'many' is not an integer"},
 };
 
 // The authored scenes, templates, texts and tables copied under `dir`, with one line of one table replaced.
@@ -100,16 +103,14 @@ TEST(DamagedTableRun, TheGameExitsOneHeadlessAndWindowed) {
       RegisterUiTypes();
       RegisterSampleTypes();
       RegisterPlayTypes();
+      RegisterCombatTypes();
     };
     hooks.start = [&store](Engine& engine, const RunContext&, std::string&) {
       SecurePrefs::SetStore(&store);
       StartPlay(engine, PlayFlags{});
       return true;
     };
-    hooks.finish = [](Engine& engine) {
-      StopPlay(engine);
-      SecurePrefs::SetStore(nullptr);
-    };
+    hooks.finish = [](Engine&) { SecurePrefs::SetStore(nullptr); };
     RunOptions o;
     o.headless = headless;
     o.frames = 30;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "PlayReport.h"
 #include "platform/engine/Animation.h"
 #include "platform/ui/Label.h"
 #include "play/LandManager.h"
+#include "play/WorldScroll.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -21,25 +23,25 @@ TEST_F(GameSceneTest, AFreshStartOfSlotOneFixesPrefixStageLevelsAndCountsTheAtte
   EXPECT_EQ(gm.posStage, 0);
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
   EXPECT_EQ(gm.MonsterMaxLevel, 10);
-  EXPECT_EQ(gm.retryCount, 1);
+  EXPECT_EQ(gm.run.retryCount, 1);
   EXPECT_EQ(SecurePrefs::GetInt("Slot1_0retryCount"), 1);
   EXPECT_FALSE(SecurePrefs::HasKey("Slot0_0retryCount"));
   EXPECT_FALSE(gm.isEndlessMode);
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
-  EXPECT_EQ(gm.labelStage->Text(), "STAGE 1");
-  EXPECT_FALSE(gm.bScroll) << "the world waits for the go button";
-  EXPECT_FALSE(gm.objDistance->ActiveSelf()) << "story runs show no distance";
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 1");
+  EXPECT_FALSE(WorldScrolls()) << "the world waits for the go button";
+  EXPECT_FALSE(Find("/UIRoot/StageInfo/Distance").ActiveSelf()) << "story runs show no distance";
 }
 
 TEST_F(GameSceneTest, EveryStartCountsOneMoreAttemptAtTheStage) {
   Hand(2, 3);
   SecurePrefs::SetInt("Slot2_3retryCount", 4);
   GameManager& gm = Start();
-  EXPECT_EQ(gm.retryCount, 5);
+  EXPECT_EQ(gm.run.retryCount, 5);
   EXPECT_EQ(SecurePrefs::GetInt("Slot2_3retryCount"), 5);
   EXPECT_EQ(gm.GetMonsterLevel(), 31);
   EXPECT_EQ(gm.MonsterMaxLevel, 40);
-  EXPECT_EQ(gm.labelStage->Text(), "STAGE 4");
+  EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 4");
 }
 
 TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum) {
@@ -58,9 +60,9 @@ TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum)
     EXPECT_TRUE(gm.isEliteMode);
     EXPECT_EQ(gm.GetMonsterLevel(), 31);
     EXPECT_EQ(gm.MonsterMaxLevel, c.maxLevel) << "the stage's maximum, not 63";
-    EXPECT_TRUE(gm.objDistance->ActiveSelf());
-    EXPECT_FLOAT_EQ(gm.varDistance, 1234.5f);
-    EXPECT_EQ(gm.objDistance->Get<Label>()->Text(), "246m");
+    EXPECT_TRUE(Find("/UIRoot/StageInfo/Distance").ActiveSelf());
+    EXPECT_FLOAT_EQ(gm.run.varDistance, 1234.5f);
+    EXPECT_EQ(Find("/UIRoot/StageInfo/Distance").Get<Label>()->Text(), "246m");
   }
 }
 
@@ -78,20 +80,20 @@ TEST_F(GameSceneTest, EscapeOpensAndClosesThePauseAndTheKeysActOnlyInPlay) {
   GameManager& gm = Start();
   PastTitle();
   Press(Key::Escape);
-  EXPECT_EQ(gm.gameState, GameState::PAUSE);
-  EXPECT_TRUE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PAUSE);
+  EXPECT_TRUE(Find("/UIRoot/Pause").ActiveSelf());
   EXPECT_EQ(engine().GetTime().TimeScale(), 0);
   const int attacks = Hero().attackRequests;
   Press(Key::V);
   EXPECT_EQ(Hero().attackRequests, attacks) << "V does nothing while paused";
   Press(Key::Escape);
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
-  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
   EXPECT_EQ(engine().GetTime().TimeScale(), 1);
   Press(Key::V);
   EXPECT_EQ(Hero().attackRequests, attacks + 1);
   for (GameState s : {GameState::SHOP, GameState::GAMEOVER}) {
-    gm.gameState = s;
+    gm.SetState(s);
     Press(Key::V);
     EXPECT_EQ(Hero().attackRequests, attacks + 1) << GameStateName(s);
   }
@@ -101,24 +103,27 @@ TEST_F(GameSceneTest, EscapeClosesOnlyTheTipWindowShown) {
   Hand(0, 0);
   GameManager& gm = Start();
   PastTitle();
-  for (SceneObject* tip : {gm.objTutorial, gm.objTipChest, gm.objTipTooltip}) {
+  for (SceneObject* tip :
+       {&Find("/UIRoot/TutorialStart"), &Find("/UIRoot/TipChest"), &Find("/UIRoot/TipTooltip")}) {
     SCOPED_TRACE(tip->Name());
     // A tip pauses the run while it is shown.
     tip->SetActive(true);
-    gm.gameState = GameState::PAUSE;
+    gm.SetState(GameState::PAUSE);
     engine().GetTime().SetTimeScale(0);
     Press(Key::Escape);
     EXPECT_FALSE(tip->ActiveSelf());
-    EXPECT_EQ(gm.gameState, GameState::PLAY);
-    EXPECT_FALSE(gm.objPause->ActiveSelf()) << "the same press does not open the pause";
+    EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+    EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf()) << "the same press does not open the pause";
     EXPECT_EQ(engine().GetTime().TimeScale(), 1);
   }
   // Two tips shown: the first in the chain's order goes, the other stays.
-  gm.objTipDeco->SetActive(true);
-  gm.objTipAngel->SetActive(true);
+  SceneObject& deco = Find("/UIRoot/TipDeco");
+  SceneObject& angel = Find("/UIRoot/TipAngel");
+  deco.SetActive(true);
+  angel.SetActive(true);
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objTipDeco->ActiveSelf());
-  EXPECT_TRUE(gm.objTipAngel->ActiveSelf());
+  EXPECT_FALSE(deco.ActiveSelf());
+  EXPECT_TRUE(angel.ActiveSelf());
 }
 
 TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
@@ -126,34 +131,34 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
   GameManager& gm = Start();
   PastTitle();
   // The options window comes first, before the pause panel under it.
-  gm.ActivePause();
-  gm.OpenOption();
-  EXPECT_FALSE(gm.objMainUI->ActiveSelf());
+  gm.windows->ActivePause();
+  gm.windows->OpenOption();
+  EXPECT_FALSE(Find("/UIRoot/MainUI").ActiveSelf());
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objOptionWindow->ActiveSelf());
-  EXPECT_TRUE(gm.objMainUI->ActiveSelf());
-  EXPECT_TRUE(gm.objPause->ActiveSelf()) << "one link per press";
+  EXPECT_FALSE(Find("/UIRoot/Option").ActiveSelf());
+  EXPECT_TRUE(Find("/UIRoot/MainUI").ActiveSelf());
+  EXPECT_TRUE(Find("/UIRoot/Pause").ActiveSelf()) << "one link per press";
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
 
   // The shop closes to the game-over panel's state in a story run.
-  gm.OpenShop();
-  EXPECT_EQ(gm.gameState, GameState::SHOP);
+  gm.windows->OpenShop();
+  EXPECT_EQ(ReportedState(engine()), GameState::SHOP);
   Press(Key::Escape);
-  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_FALSE(gm.objShop->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
+  EXPECT_FALSE(Find("/UIRoot/Shop").ActiveSelf());
 
   // The go-to-menu confirmation and the rebirth confirmation are cancelled.
-  gm.objGotoMenu->SetActive(true);
+  Find("/UIRoot/GotoMenu").SetActive(true);
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objGotoMenu->ActiveSelf());
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
-  gm.gameState = GameState::GAMEOVER;
-  gm.objRebirth->SetActive(true);
-  gm.objGameover->SetActive(true);
+  EXPECT_FALSE(Find("/UIRoot/GotoMenu").ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  gm.SetState(GameState::GAMEOVER);
+  Find("/UIRoot/Rebirth").SetActive(true);
+  Find("/UIRoot/Gameover").SetActive(true);
   Press(Key::Escape);
-  EXPECT_FALSE(gm.objRebirth->ActiveSelf());
-  EXPECT_TRUE(gm.objGameover->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Rebirth").ActiveSelf());
+  EXPECT_TRUE(Find("/UIRoot/Gameover").ActiveSelf());
   EXPECT_FALSE(engine().Scenes().LoadPending());
 
   // With only the game-over panel left, Escape leaves for the menu; while the game has no menu scene, the
@@ -169,25 +174,26 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
 TEST_F(GameSceneTest, PauseIsRefusedDuringTheTitleTheArtifactAndTheRunsOtherStates) {
   Hand(0, 0);
   GameManager& gm = Start();
-  ASSERT_TRUE(gm.labelStage->Object().Get<Animator>()->IsPlaying()) << "the stage title plays at the start";
-  gm.ActivePause();
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  ASSERT_TRUE(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Object().Get<Animator>()->IsPlaying())
+      << "the stage title plays at the start";
+  gm.windows->ActivePause();
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
   engine().NotifyAppPause(true);
-  EXPECT_EQ(gm.gameState, GameState::PLAY)
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY)
       << "going to the background during the title does not pause either";
-  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
   engine().NotifyAppPause(false);
   PastTitle();
 
   gm.isGetArtifact = true;
-  gm.ActivePause();
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  gm.windows->ActivePause();
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
   gm.isGetArtifact = false;
   for (GameState s : {GameState::SHOP, GameState::GAMEOVER, GameState::BREAKTIME, GameState::CLEAR}) {
-    gm.gameState = s;
-    gm.ActivePause();
-    EXPECT_EQ(gm.gameState, s) << GameStateName(s);
-    EXPECT_FALSE(gm.objPause->ActiveSelf());
+    gm.SetState(s);
+    gm.windows->ActivePause();
+    EXPECT_EQ(ReportedState(engine()), s) << GameStateName(s);
+    EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
     EXPECT_EQ(engine().GetTime().TimeScale(), 1);
   }
 }
@@ -197,39 +203,39 @@ TEST_F(GameSceneTest, BackgroundPausesTheRunAndForegroundLeavesItPaused) {
   GameManager& gm = Start();
   PastTitle();
   engine().NotifyAppPause(true);
-  EXPECT_EQ(gm.gameState, GameState::PAUSE);
-  EXPECT_TRUE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PAUSE);
+  EXPECT_TRUE(Find("/UIRoot/Pause").ActiveSelf());
   EXPECT_EQ(engine().GetTime().TimeScale(), 0);
   const int commits = store_.Commits();
   engine().NotifyAppPause(false);
-  EXPECT_EQ(gm.gameState, GameState::PAUSE) << "the player resumes with the pause panel";
+  EXPECT_EQ(ReportedState(engine()), GameState::PAUSE) << "the player resumes with the pause panel";
   EXPECT_EQ(store_.Commits(), commits) << "nothing is written on the way";
 
   // With the game-over panel shown the state stays.
-  gm.DisablePause();
-  gm.gameState = GameState::GAMEOVER;
-  gm.objGameover->SetActive(true);
+  gm.windows->DisablePause();
+  gm.SetState(GameState::GAMEOVER);
+  Find("/UIRoot/Gameover").SetActive(true);
   engine().NotifyAppPause(true);
-  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_FALSE(gm.objPause->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
+  EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
 }
 
 TEST_F(GameSceneTest, ShopAndMenuAreRefusedWhileTheRebirthConfirmationIsShown) {
   Hand(0, 0);
   GameManager& gm = Start();
-  gm.gameState = GameState::GAMEOVER;
-  gm.objRebirth->SetActive(true);
-  gm.OpenShop();
-  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_FALSE(gm.objShop->ActiveSelf());
-  gm.GotoMainMenu();
+  gm.SetState(GameState::GAMEOVER);
+  Find("/UIRoot/Rebirth").SetActive(true);
+  gm.windows->OpenShop();
+  EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
+  EXPECT_FALSE(Find("/UIRoot/Shop").ActiveSelf());
+  gm.windows->GotoMainMenu();
   EXPECT_FALSE(engine().Scenes().LoadPending());
-  gm.objRebirth->SetActive(false);
-  gm.gameState = GameState::GETARTIFACT;
-  gm.OpenShop();
-  EXPECT_EQ(gm.gameState, GameState::GETARTIFACT);
-  gm.gameState = GameState::SHOP;
-  gm.GotoMainMenu();
+  Find("/UIRoot/Rebirth").SetActive(false);
+  gm.SetState(GameState::GETARTIFACT);
+  gm.windows->OpenShop();
+  EXPECT_EQ(ReportedState(engine()), GameState::GETARTIFACT);
+  gm.SetState(GameState::SHOP);
+  gm.windows->GotoMainMenu();
   EXPECT_FALSE(engine().Scenes().LoadPending()) << "not from the shop";
 }
 
@@ -266,23 +272,23 @@ TEST_F(GameSceneTest, TheGoButtonStartsTheRunAndTheGoAndShopButtonsCloseHalfASec
   Hand(0, 0);
   GameManager& gm = Start();
   Hero().OnPressGo();
-  gm.CloseGoAndShop();
-  EXPECT_TRUE(gm.bScroll);
-  EXPECT_TRUE(gm.objGoButton->ActiveSelf());
+  gm.windows->CloseGoAndShop();
+  EXPECT_TRUE(WorldScrolls());
+  EXPECT_TRUE(Find("/UIRoot/GoButton").ActiveSelf());
   Frames(27);
-  EXPECT_TRUE(gm.objGoButton->ActiveSelf()) << "the closing animation runs first";
+  EXPECT_TRUE(Find("/UIRoot/GoButton").ActiveSelf()) << "the closing animation runs first";
   Frames(5);
-  EXPECT_FALSE(gm.objGoButton->ActiveSelf());
-  EXPECT_FALSE(gm.labelShop->Object().Parent()->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/GoButton").ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/ShopButton/Label").Get<Label>()->Object().Parent()->ActiveSelf());
 }
 
 TEST_F(GameSceneTest, ATamperedGuardedValueShowsTheNoticeAndQuitsOneRealSecondLater) {
   Hand(0, 0);
   GameManager& gm = Start();
-  gm.AddGold(500);
-  EXPECT_EQ(gm.coinAmount.Get(), 500);
-  gm.coinAmount.TamperForTest(999999);
-  (void)gm.coinAmount.Get();
+  gm.economy->AddGold(500);
+  EXPECT_EQ(gm.run.coinAmount.Get(), 500);
+  gm.run.coinAmount.TamperForTest(999999);
+  (void)gm.run.coinAmount.Get();
   EXPECT_TRUE(guard::AlarmRaised());
   EXPECT_TRUE(Ui("TamperNotice").ActiveSelf());
   EXPECT_FALSE(engine().App().QuitRequested());
@@ -303,7 +309,7 @@ TEST_F(GameSceneTest, TheRunReportTellsTheStateOfThePlay) {
   EXPECT_EQ(r["endless"], true);
   EXPECT_EQ(r["monster_level"], gm.GetMonsterLevel());
   EXPECT_NEAR(r["distance"].get<double>(), 600, 2);
-  EXPECT_EQ(r["waves"], gm.countWaves);
+  EXPECT_EQ(r["waves"], gm.run.countWaves);
   EXPECT_GT(r["monsters_spawned"].get<int>(), 0);
   EXPECT_EQ(r["decorations_broken"], 0);
   EXPECT_GT(r["peak_objects"].get<int>(), 500);

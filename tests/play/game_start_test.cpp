@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
-#include "play/AutoPlay.h"
+#include "autoplay/AutoPlay.h"
 #include "play/PlayStart.h"
+#include "play/WorldScroll.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -117,9 +118,10 @@ TEST_F(GameStartTest, ARunOnSlotTwoKeepsToSlotTwo) {
   EXPECT_EQ(gm.selectedChar, 2);
   Frames(60 * 40);
   engine().RemoveStage(&player);
-  ASSERT_GT(gm.coinAmount.Get(), 0) << "the run picked gold up";
-  gm.SaveGold();
-  EXPECT_EQ(SecurePrefs::GetLong(prefkeys::SlotKey(2, prefkeys::slot::kGold)), gm.coinAmount.Get());
+  const std::int64_t gold = engine().Report().Build()["gold"].get<std::int64_t>();
+  ASSERT_GT(gold, 0) << "the run picked gold up";
+  gm.economy->SaveGold();
+  EXPECT_EQ(SecurePrefs::GetLong(prefkeys::SlotKey(2, prefkeys::slot::kGold)), gold);
   EXPECT_EQ(SecurePrefs::GetString(prefkeys::SlotKey(2, prefkeys::slot::kGameState)),
             prefkeys::kGameStateContinue);
   for (int other : {0, 1}) {
@@ -150,10 +152,10 @@ TEST_F(GameStartTest, TheHeadlessPlayerPressesGoAndAttacksWhenAMonsterIsNear) {
   GameManager& gm = Start();
   Frames(90);
   EXPECT_EQ(player.goPresses, 1);
-  EXPECT_TRUE(gm.bScroll) << "the go button was pressed through the touch input";
+  EXPECT_TRUE(WorldScrolls()) << "the go button was pressed through the touch input";
   EXPECT_EQ(Hero().charState, CharState::MOVE);
   Frames(60 * 12);
-  EXPECT_GT(gm.countMonstersSpawned, 0);
+  EXPECT_GT(gm.run.countMonstersSpawned, 0);
   EXPECT_GT(player.attacks, 0) << "monsters came near";
   engine().RemoveStage(&player);
 }

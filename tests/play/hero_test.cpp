@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "play/WorldSceneFixture.h"
+#include "play/WorldScroll.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -13,7 +14,7 @@ class HeroTest : public WorldSceneTest {};
 TEST_F(HeroTest, GoAndStopSwitchTheScrollAndTheHeroStateOnlyWhereAllowed) {
   Start();
   EXPECT_EQ(hero->GetState(), CharState::READY);
-  EXPECT_FALSE(gm->bScroll) << "no scrolling before the first move";
+  EXPECT_FALSE(WorldScrolls()) << "no scrolling before the first move";
   SceneObject& strip = Find("/Stage/Land1");
   const float x0 = strip.LocalPosition().x;
   Frames(10);
@@ -21,22 +22,22 @@ TEST_F(HeroTest, GoAndStopSwitchTheScrollAndTheHeroStateOnlyWhereAllowed) {
 
   hero->OnPressGo();
   EXPECT_EQ(hero->GetState(), CharState::MOVE);
-  EXPECT_TRUE(gm->bScroll);
+  EXPECT_TRUE(WorldScrolls());
   Frames(10);
   EXPECT_LT(strip.LocalPosition().x, x0);
 
   // Stopping changes the state only; the world goes on until something stops the scrolling.
   hero->ClickGoStop();
   EXPECT_EQ(hero->GetState(), CharState::READY);
-  EXPECT_TRUE(gm->bScroll);
+  EXPECT_TRUE(WorldScrolls());
   hero->CheckState();
-  EXPECT_FALSE(gm->bScroll) << "the standing hero's state check stops the world";
+  EXPECT_FALSE(WorldScrolls()) << "the standing hero's state check stops the world";
   const float x1 = strip.LocalPosition().x;
   Frames(10);
   EXPECT_EQ(strip.LocalPosition().x, x1);
   hero->ClickGoStop();
   EXPECT_EQ(hero->GetState(), CharState::MOVE);
-  EXPECT_TRUE(gm->bScroll);
+  EXPECT_TRUE(WorldScrolls());
 
   struct Case {
     GameState state;
@@ -45,16 +46,16 @@ TEST_F(HeroTest, GoAndStopSwitchTheScrollAndTheHeroStateOnlyWhereAllowed) {
                  {GameState::PAUSE, CharState::READY},
                  {GameState::PLAY, CharState::DEAD}};
   for (const Case& c : ignored) {
-    gm->gameState = c.state;
+    gm->SetState(c.state);
     hero->SetState(c.hero);
     hero->ClickGoStop();
     EXPECT_EQ(hero->GetState(), c.hero) << static_cast<int>(c.state);
   }
-  gm->gameState = GameState::SHOP;
+  gm->SetState(GameState::SHOP);
   hero->SetState(CharState::READY);
   hero->OnPressGo();
   EXPECT_EQ(hero->GetState(), CharState::READY) << "the go control does nothing in the shop";
-  gm->gameState = GameState::PAUSE;
+  gm->SetState(GameState::PAUSE);
   hero->OnPressGo();
   EXPECT_EQ(hero->GetState(), CharState::MOVE) << "only the shop blocks the go control";
 }
@@ -133,7 +134,7 @@ TEST_F(HeroTest, TheStandingHeroAlternatesItsTwoIdleFrames) {
   hero->Move();
   Frames(60);
   EXPECT_EQ(frame(), down) << "no idle frames while running";
-  gm->objShop->SetActive(true);
+  Find("/Stage/Shop").SetActive(true);
   hero->SetState(CharState::READY);
   Frames(60);
   EXPECT_EQ(frame(), down) << "nor behind the shop";
@@ -144,7 +145,7 @@ TEST_F(HeroTest, StopLeavesTheWorldScrollingAndTheMiniHpBarHidesAfterThreeSecond
   hero->Move();
   hero->Stop();
   EXPECT_EQ(hero->GetState(), CharState::READY);
-  EXPECT_TRUE(gm->bScroll) << "the caller stops the scrolling if it wants to";
+  EXPECT_TRUE(WorldScrolls()) << "the caller stops the scrolling if it wants to";
 
   SceneObject& bar = engine().Scenes().Active()->Create("MiniHpBar", &Find("/Stage/Character"));
   bar.SetActive(false);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "PlayReport.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Physics.h"
 #include "platform/ui/Label.h"
@@ -20,7 +21,7 @@ class RunEconomySceneTest : public GameSceneFixture {
   int Out(const std::string& name) { return ActiveUnder("/Stage/ObjectPool", name); }
   // Lets every drop fall and fly home.
   void Settle() { Frames(240); }
-  std::string GoldText() { return Gm().coinLabel->Text(); }
+  std::string GoldText() { return Find("/UIRoot/MainUI/GoldLabel").Get<Label>()->Text(); }
   // The world waits for the go button, so nothing else spawns or walks while
   // the drops fly.
   void Continued(int slot) { SecurePrefs::SetString(prefkeys::SlotKey(slot, "GameState"), "continue"); }
@@ -30,41 +31,41 @@ TEST_F(RunEconomySceneTest, AKillsCoinsFallFlyToTheGoldLabelAndAddTheirValue) {
   Hand(0, 0);
   GameManager& gm = Start();
   EXPECT_EQ(GoldText(), "0 G");
-  gm.DropCoin(345, {300, -155, 0});
+  gm.drops->DropCoin(345, {300, -155, 0});
   EXPECT_EQ(Out("Coin(Clone)"), 12) << "3 of 100, 4 of 10 and 5 of 1";
-  EXPECT_EQ(gm.coin_count[2], 3);
-  EXPECT_EQ(gm.coin_count[1], 4);
-  EXPECT_EQ(gm.coin_count[0], 5);
+  EXPECT_EQ(gm.run.coin_count[2], 3);
+  EXPECT_EQ(gm.run.coin_count[1], 4);
+  EXPECT_EQ(gm.run.coin_count[0], 5);
   EXPECT_EQ(gm.GetHaveGold(), 0) << "nothing is added before a coin arrives";
   Settle();
   EXPECT_EQ(Out("Coin(Clone)"), 0) << "every coin went back to its pool on arrival";
   EXPECT_EQ(gm.GetHaveGold(), 345);
   EXPECT_EQ(GoldText(), "345 G");
-  EXPECT_EQ(gm.resultData.goldAmount, 345);
+  EXPECT_EQ(gm.run.resultData.goldAmount, 345);
 
-  gm.DropCoin(0, {300, -155, 0});
+  gm.drops->DropCoin(0, {300, -155, 0});
   EXPECT_EQ(Out("Coin(Clone)"), 0);
   Hero().ability.getGoldRate = 50;
-  gm.DropCoin(100, {300, -155, 0});
+  gm.drops->DropCoin(100, {300, -155, 0});
   EXPECT_EQ(Out("Coin(Clone)"), 6) << "150 gold: one coin of 100 and five of 10";
   Settle();
   EXPECT_EQ(GoldText(), "495 G");
 
-  gm.AddGold(1'000'000);
+  gm.economy->AddGold(1'000'000);
   EXPECT_EQ(GoldText(), "1,000,495 G");
-  EXPECT_TRUE(gm.SpendMoney(1'000'000));
+  EXPECT_TRUE(gm.economy->SpendMoney(1'000'000));
   EXPECT_EQ(GoldText(), "495 G");
-  EXPECT_EQ(gm.resultData.goldAmount, 1'000'495) << "spending is not acquiring";
-  EXPECT_FALSE(gm.SpendMoney(0));
-  EXPECT_FALSE(gm.SpendMoney(496));
+  EXPECT_EQ(gm.run.resultData.goldAmount, 1'000'495) << "spending is not acquiring";
+  EXPECT_FALSE(gm.economy->SpendMoney(0));
+  EXPECT_FALSE(gm.economy->SpendMoney(496));
   EXPECT_EQ(gm.GetHaveGold(), 495);
 }
 
 TEST_F(RunEconomySceneTest, TheHighScoreIsStoredPerStageAndLoadedAtTheNextStart) {
   Hand(0, 2);
   GameManager& gm = Start();
-  gm.AddScore(700, {0, 0, 0});
-  EXPECT_EQ(gm.labelScore->Text(), "700");
+  gm.economy->AddScore(700, {0, 0, 0});
+  EXPECT_EQ(Find("/UIRoot/MainUI/Score").Get<Label>()->Text(), "700");
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700) << "stage 3's key";
   EXPECT_FALSE(SecurePrefs::HasKey("Slot0_1highscore"));
   gm.Autosave();
@@ -73,7 +74,7 @@ TEST_F(RunEconomySceneTest, TheHighScoreIsStoredPerStageAndLoadedAtTheNextStart)
   GameManager& again = Start();
   EXPECT_EQ(again.GetCurScore(), 0);
   EXPECT_EQ(again.GetHighscore(), 700);
-  again.AddScore(300, {0, 0, 0});
+  again.economy->AddScore(300, {0, 0, 0});
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700) << "300 is below the stage's best";
 }
 
@@ -82,34 +83,34 @@ TEST_F(RunEconomySceneTest, TenHitsInASecondScoreTenThousandWhenTheComboEnds) {
   GameManager& gm = Start();
   SceneObject& target = Find("/Stage/Character");
   for (int i = 0; i < 10; ++i) {
-    gm.DisplayHitCombo(&target);
+    gm.economy->DisplayHitCombo(&target);
     Frames(3);
   }
-  EXPECT_EQ(gm.hitLabel->Text(), "10HIT");
-  EXPECT_TRUE(gm.hitLabel->Object().ActiveSelf());
+  EXPECT_EQ(Find("/UIRoot/Combo/HitLabel").Get<Label>()->Text(), "10HIT");
+  EXPECT_TRUE(Find("/UIRoot/Combo/HitLabel").Get<Label>()->Object().ActiveSelf());
   const int before = gm.GetCurScore();
   Frames(70);
   EXPECT_EQ(gm.GetCurScore() - before, 10000);
-  EXPECT_FALSE(gm.hitLabel->Object().ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Combo/HitLabel").Get<Label>()->Object().ActiveSelf());
 }
 
 TEST_F(RunEconomySceneTest, DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGoBackAfterAShortWhile) {
   Hand(0, 0);
   GameManager& gm = Start();
   SceneObject& hero = Find("/Stage/Character");
-  gm.PickupDamage(42, &hero, true, false);
-  SceneObject* number = gm.objTempDamage;
+  gm.economy->PickupDamage(42, &hero, true, false);
+  SceneObject* number = gm.LastTaken(PoolId::Damage);
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(number->Get<Label>()->Text(), "CRITICAL\n42");
   Frames(2);
   EXPECT_LT(number->Get<RigidBody>()->velocity.x, 0) << "the hero's numbers fly left";
   EXPECT_GT(number->Get<RigidBody>()->velocity.y, 0);
 
-  SceneObject* monster = gm.monsterPool.pop();
+  SceneObject* monster = gm.Pool(PoolId::Monster).pop();
   ASSERT_NE(monster, nullptr);
   monster->SetLocalPosition({200, -150, 0});
-  gm.PickupDamage(7, monster, false, false);
-  SceneObject* other = gm.objTempDamage;
+  gm.economy->PickupDamage(7, monster, false, false);
+  SceneObject* other = gm.LastTaken(PoolId::Damage);
   Frames(2);
   EXPECT_GT(other->Get<RigidBody>()->velocity.x, 0) << "a monster's fly right";
   Frames(40);
@@ -119,7 +120,7 @@ TEST_F(RunEconomySceneTest, DamageNumbersOnTheHeroFlyLeftAndOnMonstersRightAndGo
 TEST_F(RunEconomySceneTest, AChestOpenedWithAKeyUsesTheKeyAndDropsGold) {
   Hand(0, 0);
   GameManager& gm = Start();
-  SceneObject* chest = gm.treasurePool.pop();
+  SceneObject* chest = gm.Pool(PoolId::Treasure).pop();
   ASSERT_NE(chest, nullptr);
   chest->SetLocalPosition({200, -155, 0});
   chest->SetActive(true);
@@ -148,17 +149,17 @@ TEST_F(RunEconomySceneTest, PotionsDropOnlyOnAStageNotClearedBeforeAndFlyToTheir
   Hand(0, 0);
   GameManager& gm = Start();
   EXPECT_TRUE(gm.IsClearedStage());
-  gm.PickupPotion({200, 0, 0});
-  gm.PickupManaPotion({200, 0, 0});
+  gm.drops->PickupPotion({200, 0, 0});
+  gm.drops->PickupManaPotion({200, 0, 0});
   EXPECT_EQ(Out("Potion(Clone)") + Out("ManaPotion(Clone)"), 0);
-  gm.PickupGem({200, 0, 0});
+  gm.drops->PickupGem({200, 0, 0});
   EXPECT_EQ(Out("Gem(Clone)"), 1) << "gems still drop";
 
   Hand(0, 1);
   GameManager& next = Start();
   EXPECT_FALSE(next.IsClearedStage());
   const int hp = Hero().GetHPPotion();
-  next.PickupPotion({200, 0, 0});
+  next.drops->PickupPotion({200, 0, 0});
   EXPECT_EQ(Out("Potion(Clone)"), 1);
   Settle();
   EXPECT_EQ(Hero().GetHPPotion(), hp + 1);
@@ -175,14 +176,14 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
   GameManager& gm = Start();
   ASSERT_EQ(gm.GetHaveGold(), 5000);
   ASSERT_EQ(Hero().GetKey(), 2);
-  gm.AddScore(900, {0, 0, 0});
+  gm.economy->AddScore(900, {0, 0, 0});
   gm.SetMonsterLevel(24);
 
   gm.AddDeath();
   gm.GameOverSetData();
-  EXPECT_EQ(gm.gameState, GameState::GAMEOVER);
-  EXPECT_TRUE(gm.objGameover->ActiveSelf());
-  EXPECT_FALSE(gm.objGameover->FindChild("WatchButton")->ActiveSelf()) << "no video is ready";
+  EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
+  EXPECT_TRUE(Find("/UIRoot/Gameover").ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Gameover").FindChild("WatchButton")->ActiveSelf()) << "no video is ready";
   EXPECT_EQ(SecurePrefs::GetLong("Slot0_gold"), 5000);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_key"), 0);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_hpPotion"), 1);
@@ -199,7 +200,7 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
   EXPECT_EQ(Hero().GetHPPotion(), 1);
   EXPECT_EQ(Hero().GetManaPotion(), 1);
   EXPECT_EQ(retry.GetCurScore(), 0);
-  EXPECT_EQ(retry.retryCount, 6) << "the game-over scene's start and the retry's each count";
+  EXPECT_EQ(retry.run.retryCount, 6) << "the game-over scene's start and the retry's each count";
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_2retryCount"), 6);
   EXPECT_EQ(GameManager::Tally().retries >= 1, true);
 }
@@ -208,27 +209,27 @@ TEST_F(RunEconomySceneTest, ANewGameGoesOnSoTheNextSceneKeepsTheGoldAndTheHerosC
   Hand(0, 0);  // no menu has written the slot's game state
   GameManager& gm = Start();
   EXPECT_EQ(SecurePrefs::GetString("Slot0_GameState"), "continue");
-  gm.AddGold(1234);
+  gm.economy->AddGold(1234);
   Hero().AddGem(3);
   gm.Autosave();
   GameManager& next = Start();
   EXPECT_EQ(next.GetHaveGold(), 1234);
   EXPECT_EQ(Hero().GetGem(), (settings::kPaidEdition ? 5 : 0) + 3) << "the paid edition's new game gives 5";
-  EXPECT_EQ(next.resultData.goldAmount, 1234);
+  EXPECT_EQ(next.run.resultData.goldAmount, 1234);
 }
 
 TEST_F(RunEconomySceneTest, ClearingStageElevenOpensStageTwelveAndNextStageLoadsIt) {
   Hand(0, 10);
   GameManager& gm = Start();
   gm.ClearStage();
-  EXPECT_TRUE(gm.objClearPanel->ActiveSelf());
-  EXPECT_EQ(gm.gameState, GameState::CLEAR);
+  EXPECT_TRUE(Find("/UIRoot/ClearPanel").ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::CLEAR);
   gm.NextStage();
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 11);
   EXPECT_EQ(SecurePrefs::GetString("Slot0_StateStage"), "100000000001");
   Frames(2);
   EXPECT_EQ(Gm().posStage, 11);
-  EXPECT_EQ(Gm().labelStage->Text(), "STAGE 12");
+  EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 12");
 }
 
 TEST_F(RunEconomySceneTest, TheEndOfAStageWaitsThenShowsTheClearPanel) {
@@ -236,11 +237,11 @@ TEST_F(RunEconomySceneTest, TheEndOfAStageWaitsThenShowsTheClearPanel) {
   GameManager& gm = Start();
   gm.EndGame(2);
   Frames(60);
-  EXPECT_FALSE(gm.objClearPanel->ActiveSelf()) << "still waiting";
+  EXPECT_FALSE(Find("/UIRoot/ClearPanel").ActiveSelf()) << "still waiting";
   // A first clear awards an artifact and waits 8 s more for it.
   Frames(60 * 11);
-  EXPECT_TRUE(gm.objClearPanel->ActiveSelf());
-  EXPECT_EQ(gm.gameState, GameState::CLEAR);
+  EXPECT_TRUE(Find("/UIRoot/ClearPanel").ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::CLEAR);
 }
 
 TEST_F(RunEconomySceneTest, TheLastBossGivesTheBadEndingWithNineteenArtifactsAndTheRealOneWithTwenty) {
@@ -255,16 +256,16 @@ TEST_F(RunEconomySceneTest, TheLastBossGivesTheBadEndingWithNineteenArtifactsAnd
     GameManager& gm = Start();
     gm.EndGame(2);
     Frames(60 * 11);
-    EXPECT_TRUE(gm.objEnding->ActiveSelf());
-    EXPECT_EQ(gm.objBadEnding->ActiveSelf(), c.bad);
-    EXPECT_EQ(gm.objRealEnding->ActiveSelf(), !c.bad);
-    EXPECT_FALSE(gm.objMainUI->ActiveSelf());
-    EXPECT_FALSE(gm.objClearPanel->ActiveSelf()) << "the last stage has no next stage";
+    EXPECT_TRUE(Find("/UIRoot/Ending").ActiveSelf());
+    EXPECT_EQ(Find("/UIRoot/Ending/BadEnding").ActiveSelf(), c.bad);
+    EXPECT_EQ(Find("/UIRoot/Ending/RealEnding").ActiveSelf(), !c.bad);
+    EXPECT_FALSE(Find("/UIRoot/MainUI").ActiveSelf());
+    EXPECT_FALSE(Find("/UIRoot/ClearPanel").ActiveSelf()) << "the last stage has no next stage";
     EXPECT_TRUE(gm.isCanEndingTouch) << "a second after the ending shows";
     // Tapping through: the ending, the credits, then away.
     gm.OnClick();
-    EXPECT_FALSE(gm.objEnding->ActiveSelf());
-    EXPECT_TRUE(gm.objCredit->ActiveSelf());
+    EXPECT_FALSE(Find("/UIRoot/Ending").ActiveSelf());
+    EXPECT_TRUE(Find("/UIRoot/Credit").ActiveSelf());
     gm.OnClick();
     Frames(1);
     EXPECT_NE(GameManager::Instance(), &gm);
@@ -282,8 +283,8 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   gm.AddDeath();
   gm.GameOverSetData();
   gm.ClickRebirth();
-  ASSERT_TRUE(gm.objRebirth->ActiveSelf());
-  EXPECT_EQ(gm.objRebirth->FindChild("Gem/Label")->Get<Label>()->Text(), "20");
+  ASSERT_TRUE(Find("/UIRoot/Rebirth").ActiveSelf());
+  EXPECT_EQ(Find("/UIRoot/Rebirth").FindChild("Gem/Label")->Get<Label>()->Text(), "20");
   gm.Rebirth();
   const int left = 25 - 20 + (settings::kPaidEdition ? kPaidEditionRebirthGems : 0);
   EXPECT_EQ(Hero().GetGem(), left);
@@ -294,47 +295,47 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   EXPECT_EQ(SecurePrefs::GetLong("Slot0_gold"), 0);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_str"), 0);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3retryCount"), 0);
-  EXPECT_FALSE(gm.objGameover->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Gameover").ActiveSelf());
   Frames(60 * 8 + 5);
   EXPECT_EQ(Gm().posStage, 0);
-  EXPECT_EQ(Gm().noRebirth, 1);
+  EXPECT_EQ(Gm().run.noRebirth, 1);
   EXPECT_FLOAT_EQ(Gm().GetRateRebirthAbility(), 1.2f);
 
   // Not enough gems: the window closes and nothing changes.
   Gm().ClickRebirth();
-  EXPECT_EQ(Gm().objRebirth->FindChild("Gem/Label")->Get<Label>()->Text(), "40");
+  EXPECT_EQ(Find("/UIRoot/Rebirth").FindChild("Gem/Label")->Get<Label>()->Text(), "40");
   Gm().Rebirth();
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_RebirthCount"), 1);
 
   // The 101st is refused before the window opens.
-  Gm().noRebirth = 100;
+  Gm().run.noRebirth = 100;
   Gm().ClickRebirth();
-  EXPECT_FALSE(Gm().objRebirth->ActiveSelf());
+  EXPECT_FALSE(Find("/UIRoot/Rebirth").ActiveSelf());
 }
 
 TEST_F(RunEconomySceneTest, BreakTimeRestsTheHeroAndKeeponGoesOn) {
   Hand(0, 0, true);
   GameManager& gm = Start();
   gm.ActiveBreakTime();
-  EXPECT_EQ(gm.gameState, GameState::BREAKTIME);
-  EXPECT_TRUE(gm.objBreaktime->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::BREAKTIME);
+  EXPECT_TRUE(Find("/UIRoot/Breaktime").ActiveSelf());
   gm.Keepon();
-  EXPECT_EQ(gm.gameState, GameState::PLAY);
-  EXPECT_FALSE(gm.objBreaktime->ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  EXPECT_FALSE(Find("/UIRoot/Breaktime").ActiveSelf());
   EXPECT_EQ(Hero().charState, CharState::MOVE);
 }
 
 TEST_F(RunEconomySceneTest, TheSpecialItemIsUsedOnlyWhilePlayingAndAlive) {
   Hand(0, 0);
   GameManager& gm = Start();
-  gm.SetSpecialItem("item5_potion");
-  EXPECT_EQ(gm.typeSpecial, 5);
-  gm.gameState = GameState::PAUSE;
-  gm.UseSpecialItem();
-  EXPECT_EQ(gm.typeSpecial, 5) << "kept while paused";
-  gm.gameState = GameState::PLAY;
-  gm.UseSpecialItem();
-  EXPECT_EQ(gm.typeSpecial, 0);
+  gm.drops->SetSpecialItem("item5_potion");
+  EXPECT_EQ(gm.run.typeSpecial, 5);
+  gm.SetState(GameState::PAUSE);
+  gm.drops->UseSpecialItem();
+  EXPECT_EQ(gm.run.typeSpecial, 5) << "kept while paused";
+  gm.SetState(GameState::PLAY);
+  gm.drops->UseSpecialItem();
+  EXPECT_EQ(gm.run.typeSpecial, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/DataTables.h"
 #include "platform/engine/Random.h"
 #include "play/RunEnd.h"
 
@@ -268,20 +269,24 @@ TEST(StageEnd, HintsOneToSixOrNone) {
   EXPECT_GT(none, 0);
 }
 
+// The shipped price table, as the play scene reads it.
 TEST(Rebirth, PricesAndLimit) {
+  const std::vector<int> prices = LoadRebirthPrices(
+      CsvGrid::Split(ReadTableFile(std::string(PELLMOOR_SOURCE_DIR) + "/assets/tables/rebirth.csv")),
+      "rebirth.csv");
   struct Case {
     int done, gems;
   };
   const Case cases[] = {{0, 20},  {1, 40},  {2, 80},  {3, 130}, {4, 190},  {5, 260},
                         {6, 340}, {7, 420}, {8, 500}, {9, 500}, {50, 500}, {99, 500}};
   for (const Case& c : cases) {
-    EXPECT_EQ(RequiredRebirthGems(c.done), c.gems) << c.done;
-    const ClickRebirthResult click = ClickRebirth(c.done);
+    EXPECT_EQ(RequiredRebirthGems(prices, c.done), c.gems) << c.done;
+    const ClickRebirthResult click = ClickRebirth(prices, c.done);
     EXPECT_TRUE(click.open) << c.done;
     EXPECT_EQ(click.requireGems, c.gems) << c.done;
   }
-  EXPECT_EQ(RequiredRebirthGems(-3), 20);
-  const ClickRebirthResult refused = ClickRebirth(100);  // the 101st
+  EXPECT_EQ(RequiredRebirthGems(prices, -3), 20);
+  const ClickRebirthResult refused = ClickRebirth(prices, 100);  // the 101st
   EXPECT_FALSE(refused.open);
   EXPECT_EQ(refused.messageKey, "LimitRebirth");
 }

@@ -46,7 +46,7 @@ class StageSpawnTest : public GameSceneFixture {
   void ClearField() {
     for (SceneObject* m : ActiveMonsters()) {
       m->SetActive(false);
-      Gm().monsterPool.push(m);
+      Gm().Pool(PoolId::Monster).push(m);
     }
   }
 };
@@ -99,7 +99,7 @@ TEST_F(StageSpawnTest, WeatherComesOnAboutOneStageInTenAndHonoursTheOption) {
 TEST_F(StageSpawnTest, TheFirstWaveOfTheFirstStageIsOneMonsterOfLevelOneAtTheRightEdge) {
   Hand(0, 0);
   GameManager& gm = Start();
-  EXPECT_EQ(gm.countWaves, 0) << "the start's spawner call falls in the first 100 units";
+  EXPECT_EQ(gm.run.countWaves, 0) << "the start's spawner call falls in the first 100 units";
   const std::vector<SceneObject*> wave = NextWave();
   ASSERT_EQ(wave.size(), 1u);
   SceneObject& m = *wave[0];
@@ -112,7 +112,7 @@ TEST_F(StageSpawnTest, TheFirstWaveOfTheFirstStageIsOneMonsterOfLevelOneAtTheRig
   EXPECT_EQ(m.LocalScale(), (Vec3{128, 128, 5}));
   EXPECT_FLOAT_EQ(m.Get<MonsterManager>()->speed, 1.5f);
   // 100 units of the bonfire gap, then the 81 of the first countdown.
-  EXPECT_NEAR(gm.distanceTravelled, 181, 1.5);
+  EXPECT_NEAR(gm.run.distanceTravelled, 181, 1.5);
   EXPECT_GE(gm.monsterUpdateCount, 41);
   EXPECT_LE(gm.monsterUpdateCount, 322);
 }
@@ -149,13 +149,14 @@ TEST_F(StageSpawnTest, TheLevelRisesOnceEveryThousandUnitsAndTheBonfireGapHoldsT
   GameManager& gm = Start();
   std::vector<int> risesAt;
   int level = gm.GetMonsterLevel();
-  while (gm.distanceTravelled < 5000) {
+  while (gm.run.distanceTravelled < 5000) {
     Step();
     if (gm.GetMonsterLevel() != level) {
       EXPECT_EQ(gm.GetMonsterLevel(), level + 1);
       level = gm.GetMonsterLevel();
-      risesAt.push_back(static_cast<int>(gm.distanceTravelled));
-      EXPECT_EQ(gm.labelProgress->Text(), "Progress : " + std::to_string((level - 1) * 10) + "%");
+      risesAt.push_back(static_cast<int>(gm.run.distanceTravelled));
+      EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(),
+                "Progress : " + std::to_string((level - 1) * 10) + "%");
     }
     ClearField();
   }
@@ -189,13 +190,13 @@ TEST_F(StageSpawnTest, TheBossWaveAtTheMaximumLevelIsTheLastOfTheScene) {
   EXPECT_EQ(boss->LocalScale(), (Vec3{256, 256, 1}));
   EXPECT_FLOAT_EQ(boss->LocalPosition().y, -90);
   EXPECT_TRUE(gm.isBossMode);
-  EXPECT_TRUE(gm.objWarning->ActiveSelf());
+  EXPECT_TRUE(Find("/UIRoot/Warning").ActiveSelf());
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_0bCallBoss"), 1);
-  EXPECT_EQ(gm.labelProgress->Text(), "Progress : 100%");
+  EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(), "Progress : 100%");
 
-  const int spawned = gm.countMonstersSpawned;
+  const int spawned = gm.run.countMonstersSpawned;
   Advance(6000);
-  EXPECT_EQ(gm.countMonstersSpawned, spawned) << "nothing spawns after the boss";
+  EXPECT_EQ(gm.run.countMonstersSpawned, spawned) << "nothing spawns after the boss";
   EXPECT_EQ(ActiveMonsters().size(), 1u);
 }
 
@@ -219,7 +220,7 @@ TEST_F(StageSpawnTest, ElitesComeEveryThousandUnitsInEndlessMode) {
   gm.monsterUpdateCount = 1e9f;                       // only elites
   gm.bonfireUpdateCount = gm.bonfireMaxCount = 1e6f;  // and no bonfire in the way
   std::vector<int> at;
-  while (gm.distanceTravelled < 3500) {
+  while (gm.run.distanceTravelled < 3500) {
     for (SceneObject* m : StepAndCollect()) {
       auto* mm = m->Get<MonsterManager>();
       EXPECT_TRUE(mm->isElite);
@@ -231,7 +232,7 @@ TEST_F(StageSpawnTest, ElitesComeEveryThousandUnitsInEndlessMode) {
       EXPECT_LT(mm->lv - 1, gm.GetMonsterLevel());
       EXPECT_EQ(mm->hp, 3 * gm.monsterArray[mm->lv - 1].hp);
       EXPECT_FALSE(m->FindChild("miniHpUI")->ActiveSelf());
-      at.push_back(static_cast<int>(gm.distanceTravelled));
+      at.push_back(static_cast<int>(gm.run.distanceTravelled));
     }
   }
   ASSERT_GE(at.size(), 2u);
@@ -247,16 +248,16 @@ TEST_F(StageSpawnTest, NothingSpawnsFromJustBeforeABonfireUntilAHundredUnitsAfte
   gm.monsterUpdateCount = 0;   // a wave is due
   gm.monsterEliteCount = 400;  // and an elite
   gm.decoUpdateCount = 100;    // and a decoration roll
-  const int spawned = gm.countMonstersSpawned;
+  const int spawned = gm.run.countMonstersSpawned;
   const float deco = gm.decoUpdateCount;
   SceneObject* bonfire = nullptr;
   while (!bonfire) {
     Step();
-    EXPECT_EQ(gm.countMonstersSpawned, spawned);
+    EXPECT_EQ(gm.run.countMonstersSpawned, spawned);
     EXPECT_FLOAT_EQ(gm.decoUpdateCount, deco);
     for (SceneObject* c : Find("/Stage/ObjectPool").Children())
       if (c->Name() == "Bonfire(Clone)" && c->ActiveSelf()) bonfire = c;
-    ASSERT_LT(gm.distanceTravelled, 400);
+    ASSERT_LT(gm.run.distanceTravelled, 400);
   }
   EXPECT_FLOAT_EQ(bonfire->LocalPosition().x, 800);
   EXPECT_FLOAT_EQ(bonfire->LocalPosition().y, -155);
@@ -264,12 +265,12 @@ TEST_F(StageSpawnTest, NothingSpawnsFromJustBeforeABonfireUntilAHundredUnitsAfte
   EXPECT_FLOAT_EQ(gm.bonfireMaxCount, gm.bonfireUpdateCount);
   EXPECT_GE(gm.bonfireUpdateCount, 2000);
   EXPECT_LE(gm.bonfireUpdateCount, (31 / 30) * 3000 + 4000);
-  const double placedAt = gm.distanceTravelled;
-  while (gm.countMonstersSpawned == spawned) {
+  const double placedAt = gm.run.distanceTravelled;
+  while (gm.run.countMonstersSpawned == spawned) {
     Step();
-    ASSERT_LT(gm.distanceTravelled, placedAt + 200);
+    ASSERT_LT(gm.run.distanceTravelled, placedAt + 200);
   }
-  EXPECT_NEAR(gm.distanceTravelled - placedAt, 100, 3) << "spawning resumes 100 units after the bonfire";
+  EXPECT_NEAR(gm.run.distanceTravelled - placedAt, 100, 3) << "spawning resumes 100 units after the bonfire";
 }
 
 TEST_F(StageSpawnTest, StoryRunsPlaceNoBonfire) {
@@ -312,7 +313,7 @@ TEST_F(StageSpawnTest, DecorationsAndChestsEnterAtTheRightEdgeOnTheGround) {
   EXPECT_GT(decos, 100);
   EXPECT_GT(chests, 3);
   EXPECT_LT(chests, decos);
-  EXPECT_EQ(gm.countAppearChest, chests);
+  EXPECT_EQ(gm.run.countAppearChest, chests);
 }
 
 TEST_F(StageSpawnTest, ChanceIsAPercentage) {
@@ -331,14 +332,14 @@ TEST_F(StageSpawnTest, BuyingAMonsterLevelSpendsItsPriceAndRaisesTheLevel) {
   Hand(0, 0);
   GameManager& gm = Start();
   const int price = gm.monsterArray[3].up_money;
-  gm.AddGold(price - 1);
+  gm.economy->AddGold(price - 1);
   EXPECT_FALSE(gm.UpMonster(1003));
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
-  EXPECT_EQ(gm.coinAmount.Get(), price - 1) << "too little gold changes nothing";
-  gm.AddGold(1);
+  EXPECT_EQ(gm.run.coinAmount.Get(), price - 1) << "too little gold changes nothing";
+  gm.economy->AddGold(1);
   EXPECT_TRUE(gm.UpMonster(1003));
   EXPECT_EQ(gm.GetMonsterLevel(), 2);
-  EXPECT_EQ(gm.coinAmount.Get(), 0);
+  EXPECT_EQ(gm.run.coinAmount.Get(), 0);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_monLv"), 2);
   EXPECT_FALSE(gm.UpMonster(999)) << "no such row";
   EXPECT_FALSE(gm.UpMonster(5000));
@@ -362,16 +363,16 @@ TEST_F(StageSpawnTest, TheProgressLabelStaysBetweenEmptyAndFull) {
     GameManager& gm = Start();
     gm.SetMonsterLevel(c.level);
     gm.UpdateProgress(false);
-    EXPECT_EQ(gm.labelProgress->Text(), c.shown);
+    EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(), c.shown);
     gm.UpdateProgress(true);
-    EXPECT_EQ(gm.labelProgress->Text(), "Progress : 100%");
+    EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(), "Progress : 100%");
   }
 }
 
 TEST_F(StageSpawnTest, TheDistanceLabelShowsMetres) {
   Hand(0, 0, true);
   GameManager& gm = Start();
-  Label* label = gm.objDistance->Get<Label>();
+  Label* label = Find("/UIRoot/StageInfo/Distance").Get<Label>();
   EXPECT_EQ(label->Text(), "0m");
   gm.DistanceProceed(24);
   EXPECT_EQ(label->Text(), "4m");

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "PlayReport.h"
 #include "combat/CharacterManager.h"
+#include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Animation.h"
@@ -16,6 +18,8 @@
 #include "play/LandManager.h"
 #include "play/MapManager.h"
 #include "play/PlayTypes.h"
+#include "play/PlayWindows.h"
+#include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -27,6 +31,7 @@ class WorldMainSceneTest : public EngineFixture {
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     RegisterPlayTypes();
+    RegisterCombatTypes();
   }
   ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
 
@@ -64,14 +69,14 @@ class WorldMainSceneTest : public EngineFixture {
 
 TEST_F(WorldMainSceneTest, AStoryRunScrollsSeamlesslyAndRecyclesItsDecorations) {
   if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
-  EXPECT_FALSE(gm->bScroll) << "the hero waits for the go control";
+  EXPECT_FALSE(WorldScrolls()) << "the hero waits for the go control";
   Click("/UIRoot/GoButton");
   ASSERT_EQ(hero->GetState(), CharState::MOVE);
-  ASSERT_TRUE(gm->bScroll);
+  ASSERT_TRUE(WorldScrolls());
   EXPECT_NEAR(land->scrollSpeed, 1.5f, 1e-5) << "the run speed toggle is off: the 3x speed";
 
-  SceneObject* strip1 = land->Land1;
-  SceneObject* strip2 = land->Land2;
+  SceneObject* strip1 = land->First();
+  SceneObject* strip2 = land->Second();
   std::size_t seenDecos = 0;
   bool sawRelease = false;
   std::vector<SceneObject*> before;
@@ -90,27 +95,27 @@ TEST_F(WorldMainSceneTest, AStoryRunScrollsSeamlesslyAndRecyclesItsDecorations) 
   EXPECT_GE(seenDecos, 1u);
   EXPECT_TRUE(sawRelease) << "decorations that left on the left went back";
   // Every decoration the pool ever made is either in the world or back in the pool.
-  EXPECT_EQ(gm->decoPool.Available() + ActiveDecos().size(), gm->decoPool.Created());
+  EXPECT_EQ(gm->Pool(PoolId::Deco).Available() + ActiveDecos().size(), gm->Pool(PoolId::Deco).Created());
 }
 
 TEST_F(WorldMainSceneTest, AClickOnADecorationBreaksItThroughTheScenesPressDelivery) {
   if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
   Frames(60);  // past the combo window of the scene's start
-  SceneObject* deco = gm->decoPool.pop();
+  SceneObject* deco = gm->Pool(PoolId::Deco).pop();
   ASSERT_NE(deco, nullptr);
   deco->SetLocalPosition({-400, -155, 0});
   deco->Get<DecoManager>()->DisableEnter();
   deco->SetActive(true);
   Frames(1);
-  const int score = gm->curScore.Get();
+  const int score = gm->run.curScore.Get();
   const Vec2 at = WorldToPixels(deco->Position());
   engine().GetInput().TouchDown(0, at);
   Frames(1);
   engine().GetInput().TouchUp(0, at);
   Frames(2);
-  EXPECT_EQ(gm->curScore.Get(), score + 100);
+  EXPECT_EQ(gm->run.curScore.Get(), score + 100);
   EXPECT_FALSE(deco->ActiveSelf());
-  EXPECT_EQ(gm->countDestoryDeco, deco->Get<DecoManager>()->decoType == 0 ? 1 : 0);
+  EXPECT_EQ(gm->run.countDestoryDeco, deco->Get<DecoManager>()->decoType == 0 ? 1 : 0);
 }
 
 TEST_F(WorldMainSceneTest, RainShowsWithItsSoundAndGoesWithTheWeatherOption) {
@@ -148,14 +153,14 @@ TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
   EXPECT_NEAR(land->scrollSpeed, 3.0f, 1e-5) << "the toggle takes over";
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeedCheck, 0), 1);
 
-  SceneObject* map = maps->Map1;
+  SceneObject* map = maps->First();
   Frames(60 * 5);  // the stage title has played: pausing is allowed
-  gm->ActivePause();
-  ASSERT_EQ(gm->gameState, GameState::PAUSE);
+  gm->windows->ActivePause();
+  ASSERT_EQ(ReportedState(engine()), GameState::PAUSE);
   const float x = map->LocalPosition().x;
   Frames(60);
   EXPECT_EQ(map->LocalPosition().x, x);
-  gm->DisablePause();
+  gm->windows->DisablePause();
   Frames(2);
   EXPECT_NE(map->LocalPosition().x, x);
 }
@@ -166,16 +171,16 @@ TEST_F(WorldMainSceneTest, AnEndlessRunRestsAtItsFirstBonfireOnce) {
   ASSERT_TRUE(gm->isEndlessMode);
   Click("/UIRoot/GoButton");
   int rests = 0;
-  GameState last = gm->gameState;
+  GameState last = ReportedState(engine());
   // The first bonfire comes after 2000 units: at 1.5 units a fixed step, about 27 s.
   for (int frame = 0; frame < 60 * 40; ++frame) {
     Frames(1);
-    if (gm->gameState == GameState::BREAKTIME && last != GameState::BREAKTIME) ++rests;
-    last = gm->gameState;
+    if (ReportedState(engine()) == GameState::BREAKTIME && last != GameState::BREAKTIME) ++rests;
+    last = ReportedState(engine());
   }
   EXPECT_EQ(rests, 1);
-  EXPECT_EQ(gm->gameState, GameState::BREAKTIME);
-  EXPECT_FALSE(gm->bScroll);
+  EXPECT_EQ(ReportedState(engine()), GameState::BREAKTIME);
+  EXPECT_FALSE(WorldScrolls());
   EXPECT_EQ(hero->GetState(), CharState::READY);
 }
 
@@ -187,7 +192,7 @@ TEST_F(WorldMainSceneTest, DeathStopsTheWorldAndTheReviveRunsTheDeathBackwards) 
   EXPECT_TRUE(animator->IsPlaying("hero_move"));
   hero->SetState(CharState::DEAD);
   hero->CheckState();
-  EXPECT_FALSE(gm->bScroll);
+  EXPECT_FALSE(WorldScrolls());
   EXPECT_TRUE(animator->IsPlaying("hero_die"));
   EXPECT_EQ(animator->Speed(), 1);
   Frames(60);

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "PlayReport.h"
 #include "play/WorldSceneFixture.h"
+#include "play/WorldScroll.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -18,13 +20,13 @@ TEST_F(WorldPlayTest, TheBackgroundHoldsStillWhilePausedButTheGroundFollowsTheSc
   SceneObject& strip = Find("/Stage/Land1");
   Frames(5);
   EXPECT_LT(map.LocalPosition().x, 0);
-  gm->gameState = GameState::PAUSE;  // the state alone, with the clock still running
+  gm->SetState(GameState::PAUSE);  // the state alone, with the clock still running
   const float mapX = map.LocalPosition().x, stripX = strip.LocalPosition().x;
   Frames(30);
   EXPECT_EQ(map.LocalPosition().x, mapX);
   EXPECT_LT(strip.LocalPosition().x, stripX);
-  gm->gameState = GameState::PLAY;
-  gm->bScroll = false;
+  gm->SetState(GameState::PLAY);
+  gm->SetScroll(false);
   const float stripStopped = strip.LocalPosition().x;
   Frames(30);
   EXPECT_EQ(map.LocalPosition().x, mapX);
@@ -34,23 +36,24 @@ TEST_F(WorldPlayTest, TheBackgroundHoldsStillWhilePausedButTheGroundFollowsTheSc
 TEST_F(WorldPlayTest, WorldObjectsLeavingOnTheLeftGoBackToTheirPools) {
   Start();
   hero->Move();
-  const std::size_t decos = gm->decoPool.Available(), chests = gm->treasurePool.Available();
+  const std::size_t decos = gm->Pool(PoolId::Deco).Available(),
+                    chests = gm->Pool(PoolId::Treasure).Available();
   DecoManager& deco = SpawnDeco(-680);
-  SceneObject* chest = gm->treasurePool.pop();
+  SceneObject* chest = gm->Pool(PoolId::Treasure).pop();
   chest->SetLocalPosition({-690, -155, 0});
   chest->Get<TreasureManager>()->UpdateSpeed();
   chest->SetActive(true);
-  EXPECT_EQ(gm->decoPool.Available(), decos - 1);
+  EXPECT_EQ(gm->Pool(PoolId::Deco).Available(), decos - 1);
   Frames(1);
   EXPECT_LT(deco.Object().LocalPosition().x, -680) << "they move left with the ground";
   Frames(10);
   EXPECT_FALSE(deco.Object().ActiveSelf());
   EXPECT_FALSE(chest->ActiveSelf());
-  EXPECT_EQ(gm->decoPool.Available(), decos);
-  EXPECT_EQ(gm->treasurePool.Available(), chests);
+  EXPECT_EQ(gm->Pool(PoolId::Deco).Available(), decos);
+  EXPECT_EQ(gm->Pool(PoolId::Treasure).Available(), chests);
   EXPECT_EQ(deco.GetState(), DecoState::READY);
   Frames(30);
-  EXPECT_EQ(gm->decoPool.Available(), decos) << "each goes back once";
+  EXPECT_EQ(gm->Pool(PoolId::Deco).Available(), decos) << "each goes back once";
 }
 
 TEST_F(WorldPlayTest, ATappedDecorationBreaksOnceAndQuickBreaksMultiplyTheScore) {
@@ -60,36 +63,36 @@ TEST_F(WorldPlayTest, ATappedDecorationBreaksOnceAndQuickBreaksMultiplyTheScore)
   DecoManager& second = SpawnDeco(400);
   first.OnPress(true);
   first.OnPress(true);
-  EXPECT_EQ(gm->curScore.Get(), 100);
-  EXPECT_EQ(gm->countDecorationsBroken, 1) << "a second tap gives nothing";
+  EXPECT_EQ(gm->run.curScore.Get(), 100);
+  EXPECT_EQ(gm->run.countDecorationsBroken, 1) << "a second tap gives nothing";
   Frames(1);
   EXPECT_FALSE(first.Object().ActiveSelf()) << "released on the next frame";
 
   Frames(18);  // 0.3 s later
   second.OnPress(true);
-  EXPECT_EQ(gm->countDecoDrop, 2);
-  EXPECT_EQ(gm->curScore.Get(), 100 + 200);
+  EXPECT_EQ(gm->run.countDecoDrop, 2);
+  EXPECT_EQ(gm->run.curScore.Get(), 100 + 200);
   EXPECT_GE(second.lastGoldRoll, 1);
   EXPECT_LE(second.lastGoldRoll, 2) << "no monster table: the base is 1, the roll 1 or 2";
 
   DecoManager& late = SpawnDeco(500);
   Frames(31);  // more than 0.5 s after the last break
   late.OnPress(true);
-  EXPECT_EQ(gm->countDecoDrop, 1);
-  EXPECT_EQ(gm->curScore.Get(), 300 + 100);
+  EXPECT_EQ(gm->run.countDecoDrop, 1);
+  EXPECT_EQ(gm->run.curScore.Get(), 300 + 100);
 
   for (GameState refused : {GameState::SHOP, GameState::PAUSE}) {
-    gm->gameState = refused;
+    gm->SetState(refused);
     DecoManager& d = SpawnDeco(200);
     d.OnTouchEnter();
     EXPECT_TRUE(d.Object().ActiveSelf());
     EXPECT_FALSE(d.bEnter);
   }
-  gm->gameState = GameState::PLAY;
+  gm->SetState(GameState::PLAY);
   hero->SetState(CharState::DEAD);
   DecoManager& d = SpawnDeco(200);
   d.OnTouchEnter();
-  EXPECT_EQ(gm->curScore.Get(), 400) << "nothing breaks for a dead hero";
+  EXPECT_EQ(gm->run.curScore.Get(), 400) << "nothing breaks for a dead hero";
 }
 
 TEST_F(WorldPlayTest, HitsBreakDecorationsAndTheTappedRunCountsOnlyPlainTaps) {
@@ -113,7 +116,7 @@ TEST_F(WorldPlayTest, HitsBreakDecorationsAndTheTappedRunCountsOnlyPlainTaps) {
   hero->objRunEffect->SetActive(false);
   Frames(1);
 
-  gm->countDestoryDeco = 0;
+  gm->run.countDestoryDeco = 0;
   auto tap = [&](int type) {
     SpawnDeco(200, type).OnPress(true);
     Frames(1);
@@ -124,28 +127,28 @@ TEST_F(WorldPlayTest, HitsBreakDecorationsAndTheTappedRunCountsOnlyPlainTaps) {
   };
   tap(0);
   tap(0);
-  EXPECT_EQ(gm->countDestoryDeco, 2);
+  EXPECT_EQ(gm->run.countDestoryDeco, 2);
   hit(3);
-  EXPECT_EQ(gm->countDestoryDeco, 2) << "a hit on another kind leaves the count";
+  EXPECT_EQ(gm->run.countDestoryDeco, 2) << "a hit on another kind leaves the count";
   hit(0);
-  EXPECT_EQ(gm->countDestoryDeco, 0) << "a hit on a plain one starts again";
+  EXPECT_EQ(gm->run.countDestoryDeco, 0) << "a hit on a plain one starts again";
   tap(0);
   tap(2);
-  EXPECT_EQ(gm->countDestoryDeco, 0) << "a tap on another kind starts again";
+  EXPECT_EQ(gm->run.countDestoryDeco, 0) << "a tap on another kind starts again";
 
   // Ten plain taps in a row: without any artifact nothing is earned; with one, the decoration artifact.
   for (int i = 0; i < 10; ++i) tap(0);
   EXPECT_FALSE(gm->bHaveDecoArtifact);
-  gm->countDestoryDeco = 0;
+  gm->run.countDestoryDeco = 0;
   gm->artifact = "00100000000000000000";
   for (int i = 0; i < 9; ++i) tap(0);
   EXPECT_FALSE(gm->bHaveDecoArtifact);
   tap(0);
   EXPECT_TRUE(gm->bHaveDecoArtifact);
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::SlotKey("Slot0_", prefkeys::slot::kHaveDecoArtifact), 0), 1);
-  const int count = gm->countDestoryDeco;
+  const int count = gm->run.countDestoryDeco;
   tap(0);
-  EXPECT_EQ(gm->countDestoryDeco, 0) << "with the artifact owned, taps no longer count";
+  EXPECT_EQ(gm->run.countDestoryDeco, 0) << "with the artifact owned, taps no longer count";
   EXPECT_EQ(count, 10);
 }
 
@@ -153,45 +156,45 @@ TEST_F(WorldPlayTest, TheBonfireStartsBreakTimeExactlyOnceAndLeavesLater) {
   Start();
   hero->Move();
   gm->isEndlessMode = true;
-  SceneObject* fire = gm->bonfirePool.pop();
+  SceneObject* fire = gm->Pool(PoolId::Bonfire).pop();
   fire->SetLocalPosition({300, -155, 0});
   auto* bonfire = fire->Get<BonfireManager>();
   bonfire->UpdateSpeed();
   bonfire->isPass = false;
   fire->SetActive(true);
-  const std::size_t inPool = gm->bonfirePool.Available();
+  const std::size_t inPool = gm->Pool(PoolId::Bonfire).Available();
   int breaks = 0;
-  GameState last = gm->gameState;
+  GameState last = ReportedState(engine());
   auto* flame = fire->FindChild("Picture")->Get<QuadRenderer>();
   std::vector<PictureId> flames;
   Frames(1);
   bonfire->bonfireTexture = {21, 22};
   for (int frame = 0; frame < 60 * 10; ++frame) {
     Frames(1);
-    if (gm->gameState == GameState::BREAKTIME && last != GameState::BREAKTIME) ++breaks;
-    last = gm->gameState;
+    if (ReportedState(engine()) == GameState::BREAKTIME && last != GameState::BREAKTIME) ++breaks;
+    last = ReportedState(engine());
     if (flames.empty() || flames.back() != flame->picture) flames.push_back(flame->picture);
   }
   EXPECT_EQ(breaks, 1);
-  EXPECT_FALSE(gm->bScroll);
+  EXPECT_FALSE(WorldScrolls());
   EXPECT_EQ(hero->GetState(), CharState::READY);
-  EXPECT_TRUE(gm->objBreaktime->ActiveSelf());
+  EXPECT_TRUE(Find("/Stage/Breaktime").ActiveSelf());
   const float x = fire->LocalPosition().x;
   EXPECT_LT(x, 0);
   EXPECT_GT(x, -50) << "the bonfire rests beside the hero";
   EXPECT_GE(flames.size(), 3u) << "the flame flickers during the rest";
 
   // The rest ends and the world moves again: the same bonfire never starts another rest.
-  gm->gameState = GameState::PLAY;
-  gm->objBreaktime->SetActive(false);
+  gm->SetState(GameState::PLAY);
+  Find("/Stage/Breaktime").SetActive(false);
   hero->OnPressGo();
   for (int frame = 0; frame < 60 * 4; ++frame) {
     Frames(1);
-    EXPECT_NE(gm->gameState, GameState::BREAKTIME);
+    EXPECT_NE(ReportedState(engine()), GameState::BREAKTIME);
   }
   EXPECT_FALSE(fire->ActiveSelf());
   EXPECT_FALSE(bonfire->isPass);
-  EXPECT_EQ(gm->bonfirePool.Available(), inPool + 1);
+  EXPECT_EQ(gm->Pool(PoolId::Bonfire).Available(), inPool + 1);
 }
 
 TEST_F(WorldPlayTest, BreaksAndJumpsPlayTheirEffectsAndPutThemBack) {

@@ -2,10 +2,11 @@
 // retries after a game over, goes on after a rest at a bonfire, presses next
 // after a stage clear and taps through the endings, with a pause before each
 // press as a player would take.
+#include "autoplay/AutoPlay.h"
 #include "combat/CharacterManager.h"
 #include "platform/engine/Random.h"
-#include "play/AutoPlay.h"
 #include "play/GameManager.h"
+#include "play/PlayWindows.h"
 #include "play/TreasureManager.h"
 
 namespace pellmoor {
@@ -33,14 +34,14 @@ bool AutoPlayer::HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager&
   };
   switch (gm.gameState) {
     case GameState::GAMEOVER:
-      if (SceneObject* b = ShownChild(gm.objGameover, "RetryButton")) return press(b);
+      if (SceneObject* b = ShownChild(gm.windows->objGameover, "RetryButton")) return press(b);
       return false;
     case GameState::BREAKTIME:
-      if (SceneObject* b = ShownChild(gm.objBreaktime, "KeeponButton")) return press(b);
+      if (SceneObject* b = ShownChild(gm.windows->objBreaktime, "KeeponButton")) return press(b);
       return false;
     case GameState::CLEAR:
-      if (SceneObject* b = ShownChild(gm.objClearPanel, "NextButton")) return press(b);
-      for (SceneObject* screen : {gm.objEnding, gm.objResult, gm.objCredit})
+      if (SceneObject* b = ShownChild(gm.windows->objClearPanel, "NextButton")) return press(b);
+      for (SceneObject* screen : {gm.windows->objEnding, gm.windows->objResult, gm.windows->objCredit})
         if (SceneObject* dim = ShownChild(screen, "Dim")) return press(dim);
       return false;
     case GameState::PLAY:

@@ -1,8 +1,10 @@
-#include "play/AutoPlay.h"
+#include "autoplay/AutoPlay.h"
 
 #include "combat/BossTactics.h"
 #include "combat/CharacterManager.h"
 #include "play/GameManager.h"
+#include "play/PlayWindows.h"
+#include "play/RunDrops.h"
 
 namespace pellmoor {
 
@@ -52,8 +54,8 @@ void AutoPlayer::AfterInput(Engine& engine) {
   };
 
   if (gm->gameState == GameState::PLAY && hero->charState == CharState::READY && !gm->bScroll) {
-    if (gm->objGoButton && gm->objGoButton->ActiveInScene()) {
-      Tap(engine, WorldToPixels(gm->objGoButton->Position()));
+    if (gm->windows->objGoButton && gm->windows->objGoButton->ActiveInScene()) {
+      Tap(engine, WorldToPixels(gm->windows->objGoButton->Position()));
     } else {
       hero->OnPressGo();  // the button has gone (closed after a rest): what it would do
     }
@@ -85,13 +87,14 @@ void AutoPlayer::AfterInput(Engine& engine) {
   }
   if (!MonsterNear()) return;
   // A boss's stance decides what hurts it.
-  const BossTactic tactic = AdviseBossTactic(kAttackReach, hero->GetCurMP() >= hero->mpCost, gm->typeSpecial);
+  const BossTactic tactic =
+      AdviseBossTactic(kAttackReach, hero->GetCurMP() >= hero->mpCost, gm->run.typeSpecial);
   if (tactic == BossTactic::Hold) {
     nextAction_ = now + 0.2;
     return;
   }
   if (tactic == BossTactic::Special) {
-    gm->UseSpecialItem();
+    gm->drops->UseSpecialItem();
     nextAction_ = now + 0.5;
     return;
   }

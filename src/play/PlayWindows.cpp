@@ -1,0 +1,201 @@
+#include "play/PlayWindows.h"
+
+#include <string_view>
+
+#include "core/SoundManager.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Props.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Widget.h"
+#include "play/GameManager.h"
+#include "play/PlayTutorials.h"
+#include "play/RunDrops.h"
+#include "play/RunEconomy.h"
+#include "play/SceneFields.h"
+
+namespace pellmoor {
+
+namespace {
+
+constexpr ObjectField<PlayWindows> kWindowFields[] = {
+    {"objShop", &PlayWindows::objShop},
+    {"objGameover", &PlayWindows::objGameover},
+    {"objBreaktime", &PlayWindows::objBreaktime},
+    {"objBuyPotion", &PlayWindows::objBuyPotion},
+    {"objGotoMenu", &PlayWindows::objGotoMenu},
+    {"objEnding", &PlayWindows::objEnding},
+    {"objCredit", &PlayWindows::objCredit},
+    {"objResult", &PlayWindows::objResult},
+    {"objRealEnding", &PlayWindows::objRealEnding},
+    {"objBadEnding", &PlayWindows::objBadEnding},
+    {"objOptionWindow", &PlayWindows::objOptionWindow},
+    {"objGoButton", &PlayWindows::objGoButton},
+    {"objPause", &PlayWindows::objPause},
+    {"objClearPanel", &PlayWindows::objClearPanel},
+    {"objRebirth", &PlayWindows::objRebirth},
+};
+
+void SetShown(SceneObject* obj, bool shown) {
+  if (obj) obj->SetActive(shown);
+}
+
+bool Shown(const SceneObject* obj) { return obj && obj->ActiveInScene(); }
+
+bool AnimationPlaying(const SceneObject* obj) {
+  if (!obj) return false;
+  const Animator* a = obj->Get<Animator>();
+  return a && a->IsPlaying();
+}
+
+void PlayEffectSound(std::string_view name) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, 0.65f);
+}
+
+}  // namespace
+
+void PlayWindows::Describe(TypeBuilder<PlayWindows>& b) {
+  b.Op("OpenShop", &PlayWindows::OpenShop)
+      .Op("CloseShop", &PlayWindows::CloseShop)
+      .Op("ActivePause", &PlayWindows::ActivePause)
+      .Op("DisablePause", &PlayWindows::DisablePause)
+      .Op("OpenOption", &PlayWindows::OpenOption)
+      .Op("CloseOption", &PlayWindows::CloseOption)
+      .Op("CancelMainMenu", &PlayWindows::CancelMainMenu)
+      .Op("CancelRebirth", &PlayWindows::CancelRebirth)
+      .Op("GotoMainMenu", &PlayWindows::GotoMainMenu)
+      .Op("ActiveBuyPotion", &PlayWindows::ActiveBuyPotion)
+      .Op("AcceptBuyPotion", &PlayWindows::AcceptBuyPotion)
+      .Op("CancelBuyPotion", &PlayWindows::CancelBuyPotion)
+      .Op("EnablePlauButton", &PlayWindows::EnablePlauButton)
+      .Op("DisablePlayButton", &PlayWindows::DisablePlayButton)
+      .Op("EnableShopButton", &PlayWindows::EnableShopButton)
+      .Op("DisableShopButton", &PlayWindows::DisableShopButton)
+      .Op("CloseGoAndShop", &PlayWindows::CloseGoAndShop)
+      .Op("HideGoAndShop", &PlayWindows::HideGoAndShop);
+}
+
+void PlayWindows::Configure(const Props& props) {
+  game_ = props.Owner().Get<GameManager>();
+  if (!game_) props.Fail("type", "the play windows stand beside the play controller (GameManager)");
+  ReadObjectFields(props, *this, kWindowFields, {"labelShop"});
+  if (props.Has("labelShop")) labelShop = props.Get<Label>("labelShop");
+}
+
+bool PlayWindows::IsOptionOpen() const { return Shown(objOptionWindow); }
+
+void PlayWindows::OpenShop() {
+  if (game_->gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) ||
+      Shown(game_->Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
+    return;
+  game_->gameState = GameState::SHOP;
+  SetShown(objShop, true);
+}
+
+void PlayWindows::CloseShop() {
+  game_->gameState = game_->isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
+  SetShown(objShop, false);
+  SetShown(objPause, false);
+  PlayEffectSound("sfx_se_ui_menu_01");
+}
+
+void PlayWindows::ActivePause() {
+  switch (game_->gameState) {
+    case GameState::SHOP:
+    case GameState::GAMEOVER:
+    case GameState::BREAKTIME:
+    case GameState::CLEAR:
+      return;
+    default:
+      break;
+  }
+  if (game_->isGetArtifact) return;
+  if (game_->labelStage && AnimationPlaying(&game_->labelStage->Object())) return;
+  game_->gameState = GameState::PAUSE;
+  SetShown(objPause, true);
+  GetEngine().GetTime().SetTimeScale(0);
+}
+
+void PlayWindows::DisablePause() {
+  game_->gameState = GameState::PLAY;
+  SetShown(objPause, false);
+  GetEngine().GetTime().SetTimeScale(1);
+  PlayEffectSound("sfx_se_ui_menu_01");
+}
+
+void PlayWindows::OpenOption() {
+  if (game_->gameState == GameState::SHOP || game_->gameState == GameState::GAMEOVER ||
+      game_->gameState == GameState::BREAKTIME)
+    return;
+  SetShown(game_->objMainUI, false);
+  // The options window's own set-up comes with the options work; until then it is shown as it stands.
+  SetShown(objOptionWindow, true);
+}
+
+void PlayWindows::CloseOption() {
+  SetShown(objOptionWindow, false);
+  SetShown(game_->objMainUI, true);
+  PlayEffectSound("sfx_se_ui_menu_01");
+}
+
+void PlayWindows::CancelMainMenu() {
+  SetShown(objGotoMenu, false);
+  game_->gameState = GameState::PLAY;
+}
+
+void PlayWindows::CancelRebirth() { SetShown(objRebirth, false); }
+
+void PlayWindows::GotoMainMenu() {
+  if (game_->gameState == GameState::SHOP || AnimationPlaying(objGameover) ||
+      Shown(game_->Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
+    return;
+  game_->Autosave();
+  DisablePause();
+  if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
+  game_->LoadMenuScene();
+}
+
+void PlayWindows::ActiveBuyPotion() {
+  SetShown(objBuyPotion, true);
+  game_->gameState = GameState::PAUSE;
+  GetEngine().GetTime().SetTimeScale(0);
+}
+
+void PlayWindows::AcceptBuyPotion() {
+  game_->gameState = GameState::PLAY;
+  SetShown(objBuyPotion, false);
+  if (game_->economy->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
+  GetEngine().GetTime().SetTimeScale(1);
+}
+
+void PlayWindows::CancelBuyPotion() {
+  game_->gameState = GameState::PLAY;
+  SetShown(objBuyPotion, false);
+  GetEngine().GetTime().SetTimeScale(1);
+}
+
+void PlayWindows::EnablePlauButton() { SetShown(objGoButton, true); }
+void PlayWindows::DisablePlayButton() { SetShown(objGoButton, false); }
+void PlayWindows::EnableShopButton() {
+  if (labelShop) SetShown(labelShop->Object().Parent(), true);
+}
+void PlayWindows::DisableShopButton() {
+  if (labelShop) SetShown(labelShop->Object().Parent(), false);
+}
+
+void PlayWindows::CloseGoAndShop() {
+  if (objGoButton)
+    if (auto* a = objGoButton->Get<Animator>(); a && a->HasClip("GoButton_Close")) a->Play("GoButton_Close");
+  if (labelShop)
+    if (SceneObject* shop = labelShop->Object().Parent())
+      if (auto* a = shop->Get<Animator>(); a && a->HasClip("ShopButton_Close")) a->Play("ShopButton_Close");
+  CallLater("HideGoAndShop", 0.5f);
+}
+
+void PlayWindows::HideGoAndShop() {
+  DisablePlayButton();
+  DisableShopButton();
+}
+
+}  // namespace pellmoor

@@ -1,0 +1,32 @@
+#include "play/RunLinks.h"
+
+namespace pellmoor::runlinks {
+
+namespace {
+RunHero* (*g_hero)() = nullptr;
+MonsterHooks g_noMonsters;
+MonsterHooks* g_monsters = &g_noMonsters;
+RunLauncher g_noLauncher;
+RunLauncher* g_launcher = &g_noLauncher;
+RunAngel g_noAngel;
+RunAngel* g_angel = &g_noAngel;
+}  // namespace
+
+RunHero* Hero() { return g_hero ? g_hero() : nullptr; }
+
+MonsterHooks& Monsters() { return *g_monsters; }
+
+void Install(RunHero* (*hero)(), MonsterHooks* monsters) {
+  g_hero = hero;
+  g_monsters = monsters ? monsters : &g_noMonsters;
+}
+
+RunLauncher& Launcher() { return *g_launcher; }
+
+void InstallLauncher(RunLauncher* launcher) { g_launcher = launcher ? launcher : &g_noLauncher; }
+
+RunAngel& Angel() { return *g_angel; }
+
+void InstallAngel(RunAngel* angel) { g_angel = angel ? angel : &g_noAngel; }
+
+}  // namespace pellmoor::runlinks

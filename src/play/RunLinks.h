@@ -1,0 +1,106 @@
+// How the run reaches the fighters without knowing them: the hero as the run sees it (its counters, death
+// and revival, the special items' effects, saving and loading) and the hook that sets a pooled monster up.
+// Play sits below combat, so it owns these narrow interfaces; combat implements them and installs them
+// when it registers its types. Until then there is no hero and the monster hooks do nothing.
+#pragma once
+#include "platform/engine/Math.h"
+
+namespace pellmoor {
+
+class SceneObject;
+struct MonsterProperty;
+
+class RunHero {
+ public:
+  virtual ~RunHero() = default;
+
+  virtual bool IsDead() const = 0;
+  // The run boost of the special item shows: the hero bursts through decorations.
+  virtual bool RunBoostShown() const = 0;
+  // The artifacts' extra share of gold and of chest rewards, in per cent.
+  virtual int GoldRate() const = 0;
+  virtual int TreasureRate() const = 0;
+
+  virtual int GetGem() const = 0;
+  virtual void SetGem(int n) = 0;
+  virtual void AddGem(int n) = 0;
+  virtual int GetKey() const = 0;
+  virtual void AddKey(int n) = 0;
+  virtual int GetHPPotion() const = 0;
+  virtual void AddHPPotion(int n) = 0;
+  virtual int GetManaPotion() const = 0;
+  virtual void AddManaPotion(int n) = 0;
+  virtual int GetHPMax() const = 0;
+
+  // A new game: the endless mode's start or the story's first items.
+  virtual void InitEndlessMode() = 0;
+  virtual void ItemInit() = 0;
+  virtual void SaveCharacterAll() = 0;
+  virtual void LoadData() = 0;
+
+  virtual void Stop() = 0;
+  virtual void OnPressGo() = 0;
+  virtual void HealHP(int rate, bool bFx) = 0;
+  virtual void HealMana(int rate, bool bFx) = 0;
+  virtual void OnReviveEffect() = 0;
+  virtual void ReviveAnimation() = 0;
+  virtual void SetShown(bool shown) = 0;
+  virtual void SkillAttack(int type) = 0;
+  virtual void SetSpeed(float x, float ratio) = 0;
+
+  // The special items that act on the hero.
+  virtual void OnPowerEffect() = 0;
+  virtual void OnRunEffect() = 0;
+  virtual void OnSpeedEffect() = 0;
+  virtual void UseSpecialItem5() = 0;
+};
+
+// What the spawner and the controller do to a pooled monster; each call does nothing on an object that is
+// not a monster.
+class MonsterHooks {
+ public:
+  virtual ~MonsterHooks() = default;
+  // kind: 0 a wave's monster, 1 an elite, 2 the stage's boss.
+  virtual void SetUp(SceneObject&, const MonsterProperty&, int /*kind*/) {}
+  virtual void UpdateHpBar(SceneObject&) {}
+  virtual void DisableHpBar(SceneObject&) {}
+  virtual void UpdateSpeed(SceneObject&) {}
+  virtual void Deactivate(SceneObject&) {}
+};
+
+// The angel who now and then flies over the run with a gift. Until she is written nothing appears.
+class RunAngel {
+ public:
+  virtual ~RunAngel() = default;
+  virtual void Appear() {}
+};
+
+// The launches the run asks of combat: a boss's horn shot or fire from its world position, the special
+// items' meteors and bomb, and the boss call (0: the stage's own boss). Without combat nothing comes.
+class RunLauncher {
+ public:
+  virtual ~RunLauncher() = default;
+  virtual void Hornshot(Vec3 /*from*/) {}
+  virtual void BossFire(Vec3 /*from*/) {}
+  virtual void Meteors() {}
+  virtual void Bomb() {}
+  virtual void CallBoss(int /*stage*/) {}
+};
+
+namespace runlinks {
+
+// The hero of the scene, or null when there is none.
+RunHero* Hero();
+MonsterHooks& Monsters();
+// `hero` answers the current hero (or null); `monsters` lives as long as the process.
+void Install(RunHero* (*hero)(), MonsterHooks* monsters);
+RunLauncher& Launcher();
+// `launcher` lives as long as the process; null goes back to launching nothing.
+void InstallLauncher(RunLauncher* launcher);
+RunAngel& Angel();
+// `angel` lives as long as the process; null goes back to no angel.
+void InstallAngel(RunAngel* angel);
+
+}  // namespace runlinks
+
+}  // namespace pellmoor
