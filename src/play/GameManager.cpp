@@ -23,6 +23,7 @@
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
 #include "play/RunEnd.h"
+#include "play/RunFinish.h"
 #include "play/RunLinks.h"
 #include "play/SceneFields.h"
 #include "play/TreasureManager.h"
@@ -115,10 +116,8 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("SaveMonsterLv", &GameManager::SaveMonsterLv)
       .Op("SetStageMonsterMaxLevel", &GameManager::SetStageMonsterMaxLevel)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
-      .Op("Autosave", &GameManager::Autosave)
       .Op("OnWeather", &GameManager::OnWeather)
       .Op("OffWeather", &GameManager::OffWeather);
-  DescribeRunEnd(b);
 }
 
 GameManager::GameManager() { textScratch_.reserve(64); }
@@ -152,6 +151,8 @@ void GameManager::Configure(const Props& props) {
   if (!drops) props.Fail("type", "the play controller needs the run's drops (RunDrops) on its object");
   economy = props.Owner().Get<RunEconomy>();
   if (!economy) props.Fail("type", "the play controller needs the run's economy (RunEconomy) on its object");
+  finish = props.Owner().Get<RunFinish>();
+  if (!finish) props.Fail("type", "the play controller needs the run's end (RunFinish) on its object");
 }
 
 void GameManager::ConfigurePools(const Props& props) {
@@ -321,7 +322,7 @@ void GameManager::OnStart() {
   LoadTables();
   LoadFx();
   LoadTutorialState();
-  LoadData();
+  finish->LoadData();
   updateUnit = LandScrollSpeed();
 
   if (isEndlessMode)
@@ -549,6 +550,13 @@ bool GameManager::AnimationPlaying(const SceneObject* obj) const {
   return a && a->IsPlaying();
 }
 
+void GameManager::LoadMenuScene() {
+  if (GetEngine().GetResources().Exists("scenes/MenuScene"))
+    GetEngine().Scenes().Load("MenuScene");
+  else
+    GetEngine().Scenes().Load("MainScene");
+}
+
 float GameManager::LandScrollSpeed() const {
   const LandManager* land = LandManager::Find();
   return land ? land->scrollSpeed : updateUnit;
@@ -558,9 +566,6 @@ float GameManager::LandScrollSpeed() const {
 // Companions, feedback, weather, options and sound
 
 void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
-void GameManager::PickupHornshot(Vec3 position) { runlinks::Launcher().Hornshot(position); }
-void GameManager::PickupBossFire(Vec3 position) { runlinks::Launcher().BossFire(position); }
-void GameManager::ClickCallBoss(int num) { runlinks::Launcher().CallBoss(num); }
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }

@@ -13,6 +13,7 @@
 #include "play/PlayTutorials.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 #include "play/SceneFields.h"
 
 namespace pellmoor {
@@ -150,7 +151,7 @@ void PlayWindows::GotoMainMenu() {
   if (game_->gameState == GameState::SHOP || AnimationPlaying(objGameover) ||
       Shown(game_->Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
     return;
-  game_->Autosave();
+  game_->finish->Autosave();
   DisablePause();
   if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
   game_->LoadMenuScene();

@@ -17,6 +17,7 @@
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 #include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 
