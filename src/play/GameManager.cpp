@@ -18,6 +18,7 @@
 #include "play/Economy.h"
 #include "play/FxManager.h"
 #include "play/LandManager.h"
+#include "play/PlayHelpers.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
@@ -538,18 +539,6 @@ void GameManager::ReleaseAfter(ScenePool& pool, SceneObject* obj, float waitSeco
 // ---------------------------------------------------------------------------------------------------
 // Helpers
 
-void GameManager::SetShown(SceneObject* obj, bool shown) {
-  if (obj) obj->SetActive(shown);
-}
-
-bool GameManager::Shown(const SceneObject* obj) const { return obj && obj->ActiveInScene(); }
-
-bool GameManager::AnimationPlaying(const SceneObject* obj) const {
-  if (!obj) return false;
-  const Animator* a = obj->Get<Animator>();
-  return a && a->IsPlaying();
-}
-
 void GameManager::LoadMenuScene() {
   if (GetEngine().GetResources().Exists("scenes/MenuScene"))
     GetEngine().Scenes().Load("MenuScene");
@@ -625,22 +614,6 @@ void GameManager::CloseTip(SceneObject* tip) {
   } else {
     gameState = GameState::PLAY;
   }
-}
-
-void GameManager::PlayEffectSound(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);
-}
-void GameManager::PlayBGM(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(name, volume);
-}
-void GameManager::StopBGM() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
-}
-void GameManager::PlayAmbient(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayAmbient(name, volume);
-}
-void GameManager::StopAmbient() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
 }
 
 }  // namespace pellmoor

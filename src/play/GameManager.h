@@ -286,9 +286,6 @@ class GameManager : public Component {
   void SpawnWave();
   void SpawnWaveMonsters(const MonsterProperty& record, int d, int count);
   void RollAngel();
-  void SetShown(SceneObject* obj, bool shown);
-  bool Shown(const SceneObject* obj) const;
-  bool AnimationPlaying(const SceneObject* obj) const;
   float LandScrollSpeed() const;
   // A factory for a pool: copies `tmpl` under `parent`, scales it where asked, gives it one of
   // `randomTexture` when that is not empty, deactivates it.
@@ -303,12 +300,6 @@ class GameManager : public Component {
   void LoadTutorialState();
   bool WeatherOptionOn() const;
   void CloseTip(SceneObject* tip);
-
-  void PlayEffectSound(std::string_view name, float volume);
-  void PlayBGM(std::string_view name, float volume);
-  void StopBGM();
-  void PlayAmbient(std::string_view name, float volume);
-  void StopAmbient();
 
   static GameManager* instance_;
   std::string textScratch_;  // reused by the distance and progress labels

@@ -16,6 +16,7 @@
 #include "platform/ui/TextTable.h"
 #include "play/Economy.h"
 #include "play/GameManager.h"
+#include "play/PlayHelpers.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunEconomy.h"
@@ -45,29 +46,13 @@ int OwnedArtifacts(const GameManager& gm) {
   return static_cast<int>(std::count(owned.begin(), owned.end(), '1'));
 }
 
-void SetShown(SceneObject* obj, bool shown) {
-  if (obj) obj->SetActive(shown);
-}
-
-bool Shown(const SceneObject* obj) { return obj && obj->ActiveInScene(); }
-
-bool AnimationPlaying(const SceneObject* obj) {
-  if (!obj) return false;
-  const Animator* a = obj->Get<Animator>();
-  return a && a->IsPlaying();
-}
-
-void PlayEffectSound(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);
-}
-void PlayBGM(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(name, volume);
-}
-void StopBGM() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
-}
-void StopAmbient() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
+// The slot's keys, potions and gold as an ending or a rebirth leaves them.
+void WriteSlotKit(const GameManager& gm, int key, int hpPotion, int manaPotion, std::int64_t gold) {
+  namespace s = keys::slot;
+  SecurePrefs::SetInt(SlotKeyOf(gm, s::kKey), key);
+  SecurePrefs::SetInt(SlotKeyOf(gm, s::kHpPotion), hpPotion);
+  SecurePrefs::SetInt(SlotKeyOf(gm, s::kManaPotion), manaPotion);
+  SecurePrefs::SetLong(SlotKeyOf(gm, s::kGold), gold);
 }
 
 }  // namespace
@@ -450,10 +435,7 @@ void RunFinish::EndingSetData() {
   namespace s = keys::slot;
   const SlotRunReset r = pellmoor::EndingSetData();
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kCurScore), r.curscore);
-  SecurePrefs::SetInt(SlotKeyOf(*game_, s::kKey), r.key);
-  SecurePrefs::SetInt(SlotKeyOf(*game_, s::kHpPotion), r.hpPotion);
-  SecurePrefs::SetInt(SlotKeyOf(*game_, s::kManaPotion), r.manaPotion);
-  SecurePrefs::SetLong(SlotKeyOf(*game_, s::kGold), r.gold);
+  WriteSlotKit(*game_, r.key, r.hpPotion, r.manaPotion, r.gold);
   // The starting equipment (ItemInit, SaveItemAll) is restored by the equipment
   // work.
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kMonLv), r.monLv);
@@ -512,10 +494,7 @@ void RunFinish::RebirthSetData() {
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kDex), r.dex);
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kInt), r.intel);
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kEnd), r.end);
-  SecurePrefs::SetInt(SlotKeyOf(*game_, s::kKey), r.key);
-  SecurePrefs::SetInt(SlotKeyOf(*game_, s::kHpPotion), r.hpPotion);
-  SecurePrefs::SetInt(SlotKeyOf(*game_, s::kManaPotion), r.manaPotion);
-  SecurePrefs::SetLong(SlotKeyOf(*game_, s::kGold), r.gold);
+  WriteSlotKit(*game_, r.key, r.hpPotion, r.manaPotion, r.gold);
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kGem), r.gem);
   // The starting equipment (ItemInit, SaveItemAll) is restored by the equipment
   // work.
