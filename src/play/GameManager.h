@@ -109,6 +109,10 @@ class GameManager : public Component {
   bool IsChance(int rate, int type = 0);
   // A bonfire is about to be placed or has just been: the monster and decoration spawners wait.
   bool InBonfireGap() const;
+  // For observers: how far the spawners advance a fixed step (the ground's speed), and the stage's
+  // weather (0 none, 1 rain, 2 snow), rolled also while the weather option hides it.
+  float SpawnStep() const { return updateUnit; }
+  int Weather() const { return weatherState; }
 
   // --- The angel, weather, the tapped decorations and feedback --------------------------------------
   // The angel flies in (through runlinks::Angel(); nothing comes while no angel is written).

@@ -31,7 +31,7 @@ class ProjectileSceneTest : public GameSceneFixture {
     Hand(0, 0);
     Start();
     Hero().charState = CharState::MOVE;
-    Gm().bScroll = false;
+    Gm().SetScroll(false);
     Hero().SetHPMax(100000000);
     Hero().SetCurHP(100000000);
     Frames(30);

@@ -244,18 +244,18 @@ TEST_F(GameSceneTest, TheRunSpeedToggleSetsTheWorldSpeedAndIsRemembered) {
   GameManager& gm = Start();
   SceneObject& check = Ui("MainUI/SpeedButton/Check");
   EXPECT_FLOAT_EQ(LandManager::Find()->scrollSpeed, 1.5f);
-  EXPECT_FLOAT_EQ(gm.updateUnit, 1.5f) << "the spawners advance by the ground's speed";
+  EXPECT_FLOAT_EQ(gm.SpawnStep(), 1.5f) << "the spawners advance by the ground's speed";
   gm.SpeedCheck();
   EXPECT_TRUE(gm.bSpeedCheck);
   EXPECT_TRUE(check.ActiveSelf());
   EXPECT_FLOAT_EQ(LandManager::Find()->scrollSpeed, 3.0f);
-  EXPECT_FLOAT_EQ(gm.updateUnit, 3.0f);
+  EXPECT_FLOAT_EQ(gm.SpawnStep(), 3.0f);
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeedCheck), 1);
   gm.SetSpeedCheck();
   EXPECT_FLOAT_EQ(LandManager::Find()->scrollSpeed, 3.0f) << "re-applies what the tick shows";
   gm.SpeedCheck();
   EXPECT_FALSE(check.ActiveSelf());
-  EXPECT_FLOAT_EQ(gm.updateUnit, 1.5f);
+  EXPECT_FLOAT_EQ(gm.SpawnStep(), 1.5f);
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeedCheck), 0);
 }
 
@@ -265,7 +265,7 @@ TEST_F(GameSceneTest, ARememberedSpeedToggleIsOnAtTheNextStart) {
   GameManager& gm = Start();
   EXPECT_TRUE(gm.bSpeedCheck);
   EXPECT_TRUE(Ui("MainUI/SpeedButton/Check").ActiveSelf());
-  EXPECT_FLOAT_EQ(gm.updateUnit, 3.0f) << "the hero's own start keeps the toggle's speed";
+  EXPECT_FLOAT_EQ(gm.SpawnStep(), 3.0f) << "the hero's own start keeps the toggle's speed";
 }
 
 TEST_F(GameSceneTest, TheGoButtonStartsTheRunAndTheGoAndShopButtonsCloseHalfASecondLater) {

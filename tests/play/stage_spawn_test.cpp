@@ -64,8 +64,8 @@ TEST_F(StageSpawnTest, TheStageGetsItsMapATileAndMaybeWeather) {
   EXPECT_GE(n, 1);
   EXPECT_LE(n, 10);
   SceneObject& weather = Find("/Stage/WeatherPanel");
-  EXPECT_EQ(weather.FindChild("Snowfall")->ActiveSelf(), gm.weatherState == 2);
-  EXPECT_EQ(weather.FindChild("Rainfall")->ActiveSelf(), gm.weatherState == 1);
+  EXPECT_EQ(weather.FindChild("Snowfall")->ActiveSelf(), gm.Weather() == 2);
+  EXPECT_EQ(weather.FindChild("Rainfall")->ActiveSelf(), gm.Weather() == 1);
 }
 
 TEST_F(StageSpawnTest, WeatherComesOnAboutOneStageInTenAndHonoursTheOption) {
@@ -80,14 +80,14 @@ TEST_F(StageSpawnTest, WeatherComesOnAboutOneStageInTenAndHonoursTheOption) {
     rain.SetActive(false);
     SecurePrefs::SetInt(prefkeys::kOptionWeather, i % 2);
     gm.PickupMap();
-    rainy += gm.weatherState == 1;
-    snowy += gm.weatherState == 2;
+    rainy += gm.Weather() == 1;
+    snowy += gm.Weather() == 2;
     const bool any = snow.ActiveSelf() || rain.ActiveSelf();
     if (i % 2 == 0) {
       EXPECT_FALSE(any) << "the weather option is off";
     } else {
-      EXPECT_EQ(snow.ActiveSelf(), gm.weatherState == 2);
-      EXPECT_EQ(rain.ActiveSelf(), gm.weatherState == 1);
+      EXPECT_EQ(snow.ActiveSelf(), gm.Weather() == 2);
+      EXPECT_EQ(rain.ActiveSelf(), gm.Weather() == 1);
     }
     shown += any;
   }

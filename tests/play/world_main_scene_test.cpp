@@ -146,7 +146,7 @@ TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
   Click("/UIRoot/MainUI/SpeedPanel/1xButton");
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), 7);
   EXPECT_NEAR(land->scrollSpeed, 0.7f, 1e-5);
-  EXPECT_NEAR(gm->updateUnit, 0.7f, 1e-5);
+  EXPECT_NEAR(gm->SpawnStep(), 0.7f, 1e-5);
   Click("/UIRoot/MainUI/SpeedPanel/2xButton");
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), 10);
   Click("/UIRoot/MainUI/SpeedButton");
