@@ -49,6 +49,16 @@ enum class GameState : std::uint8_t {
 // "PLAY", "SHOP", ... as the run report writes the state.
 std::string_view GameStateName(GameState state);
 
+// What is left, in world units, until the spawners' next monster wave, elite, decoration roll and
+// bonfire (and the bonfire countdown's last full length); for observers.
+struct SpawnCountdowns {
+  float wave = 0;
+  float elite = 0;
+  float decoration = 0;
+  float bonfire = 0;
+  float bonfireFull = 0;
+};
+
 class GameManager : public Component {
  public:
   static GameManager* Instance() { return instance_; }
@@ -113,6 +123,9 @@ class GameManager : public Component {
   // weather (0 none, 1 rain, 2 snow), rolled also while the weather option hides it.
   float SpawnStep() const { return updateUnit; }
   int Weather() const { return weatherState; }
+  SpawnCountdowns Countdowns() const {
+    return {monsterUpdateCount, monsterEliteCount, decoUpdateCount, bonfireUpdateCount, bonfireMaxCount};
+  }
 
   // --- The angel, weather, the tapped decorations and feedback --------------------------------------
   // The angel flies in (through runlinks::Angel(); nothing comes while no angel is written).

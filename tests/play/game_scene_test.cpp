@@ -61,7 +61,7 @@ TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum)
     EXPECT_EQ(gm.GetMonsterLevel(), 31);
     EXPECT_EQ(gm.MonsterMaxLevel, c.maxLevel) << "the stage's maximum, not 63";
     EXPECT_TRUE(Find("/UIRoot/StageInfo/Distance").ActiveSelf());
-    EXPECT_FLOAT_EQ(gm.run.varDistance, 1234.5f);
+    EXPECT_FLOAT_EQ(Reported(engine(), "distance").get<float>(), 1234.5f);
     EXPECT_EQ(Find("/UIRoot/StageInfo/Distance").Get<Label>()->Text(), "246m");
   }
 }

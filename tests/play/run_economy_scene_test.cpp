@@ -298,7 +298,7 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   EXPECT_FALSE(Find("/UIRoot/Gameover").ActiveSelf());
   Frames(60 * 8 + 5);
   EXPECT_EQ(Gm().posStage, 0);
-  EXPECT_EQ(Gm().run.noRebirth, 1);
+  EXPECT_EQ(Reported(engine(), "rebirths"), 1);
   EXPECT_FLOAT_EQ(Gm().finish->GetRateRebirthAbility(), 1.2f);
 
   // Not enough gems: the window closes and nothing changes.

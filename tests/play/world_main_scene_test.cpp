@@ -107,13 +107,13 @@ TEST_F(WorldMainSceneTest, AClickOnADecorationBreaksItThroughTheScenesPressDeliv
   deco->Get<DecoManager>()->DisableEnter();
   deco->SetActive(true);
   Frames(1);
-  const int score = gm->run.curScore.Get();
+  const int score = Reported(engine(), "score").get<int>();
   const Vec2 at = WorldToPixels(deco->Position());
   engine().GetInput().TouchDown(0, at);
   Frames(1);
   engine().GetInput().TouchUp(0, at);
   Frames(2);
-  EXPECT_EQ(gm->run.curScore.Get(), score + 100);
+  EXPECT_EQ(Reported(engine(), "score").get<int>(), score + 100);
   EXPECT_FALSE(deco->ActiveSelf());
   EXPECT_EQ(gm->run.countDestoryDeco, deco->Get<DecoManager>()->decoType == 0 ? 1 : 0);
 }
