@@ -23,7 +23,6 @@
 #include "platform/engine/Routine.h"
 #include "play/Feedback.h"
 #include "play/PlayPools.h"
-#include "play/RunEnd.h"
 #include "play/RunState.h"
 
 namespace pellmoor {
