@@ -20,13 +20,13 @@ TEST_F(GameSceneTest, AFreshStartOfSlotOneFixesPrefixStageLevelsAndCountsTheAtte
   GameManager& gm = Start();
   EXPECT_EQ(gm.posSlot, 1);
   EXPECT_EQ(gm.saveTempString, "Slot1_");
-  EXPECT_EQ(gm.posStage, 0);
+  EXPECT_EQ(Reported(engine(), "stage"), 0);
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
   EXPECT_EQ(gm.MonsterMaxLevel, 10);
   EXPECT_EQ(gm.run.retryCount, 1);
   EXPECT_EQ(SecurePrefs::GetInt("Slot1_0retryCount"), 1);
   EXPECT_FALSE(SecurePrefs::HasKey("Slot0_0retryCount"));
-  EXPECT_FALSE(gm.isEndlessMode);
+  EXPECT_EQ(Reported(engine(), "endless"), false);
   EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
   EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 1");
   EXPECT_FALSE(WorldScrolls()) << "the world waits for the go button";
@@ -56,7 +56,7 @@ TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum)
     SecurePrefs::SetString("Slot0_GameState", prefkeys::kGameStateContinue);
     SecurePrefs::SetFloat(prefkeys::kGlobalDistance, 1234.5f);
     GameManager& gm = Start();
-    EXPECT_TRUE(gm.isEndlessMode);
+    EXPECT_EQ(Reported(engine(), "endless"), true);
     EXPECT_TRUE(gm.isEliteMode);
     EXPECT_EQ(gm.GetMonsterLevel(), 31);
     EXPECT_EQ(gm.MonsterMaxLevel, c.maxLevel) << "the stage's maximum, not 63";
@@ -70,7 +70,7 @@ TEST_F(GameSceneTest, DamagedHandOverValuesPlayTheFirstSlotAndStage) {
   Hand(7, 40);
   GameManager& gm = Start();
   EXPECT_EQ(gm.saveTempString, "Slot0_");
-  EXPECT_EQ(gm.posStage, 0);
+  EXPECT_EQ(Reported(engine(), "stage"), 0);
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
   EXPECT_TRUE(Logged("out of range"));
 }

@@ -141,9 +141,9 @@ TEST_F(GameStartTest, TheRunsChoiceIsWrittenAsTheMenuWould) {
   WriteRunChoice(PlayFlags{5, true, false});
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 4);
   EXPECT_EQ(SecurePrefs::GetString(prefkeys::kGameMode), prefkeys::kModeEndless);
-  GameManager& gm = Start();
-  EXPECT_EQ(gm.posStage, 4);
-  EXPECT_TRUE(gm.isEndlessMode);
+  Start();
+  EXPECT_EQ(Reported(engine(), "stage"), 4);
+  EXPECT_EQ(Reported(engine(), "endless"), true);
 }
 
 TEST_F(GameStartTest, TheHeadlessPlayerPressesGoAndAttacksWhenAMonsterIsNear) {

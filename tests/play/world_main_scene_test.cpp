@@ -168,7 +168,7 @@ TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
 TEST_F(WorldMainSceneTest, AnEndlessRunRestsAtItsFirstBonfireOnce) {
   SecurePrefs::SetString(prefkeys::kGameMode, prefkeys::kModeEndless);
   if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
-  ASSERT_TRUE(gm->isEndlessMode);
+  ASSERT_EQ(Reported(engine(), "endless"), true);
   Click("/UIRoot/GoButton");
   int rests = 0;
   GameState last = ReportedState(engine());
