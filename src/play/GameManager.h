@@ -131,6 +131,7 @@ class GameManager : public Component {
   void ActiveAngel();
   void OnWeather();
   void OffWeather();
+  // The tapped plain decorations in a row, toward the decoration artifact (DecoManager.cpp).
   void IncreaseDestroyDeco();
   void InitDestroyDeco();
   void Vibrate(float power, float time, bool bStroke);
@@ -143,6 +144,7 @@ class GameManager : public Component {
   void SetHighscore(int score) { run.highScore = score; }
   int GetGradeCount() const { return run.GradeCount; }
 
+  // --- The stage and leaving it ----------------------------------------------------------------------
   int GetStage() const { return posStage + 1; }
   // The menu scene when the game has one, otherwise the play scene again (the boot flow).
   void LoadMenuScene();

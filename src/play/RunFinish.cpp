@@ -222,7 +222,7 @@ void RunFinish::GameOverSetData() {
   // The gold is written before the state turns, while the save point still
   // takes it.
   Autosave();
-  game_->gameState = GameState::GAMEOVER;
+  game_->SetState(GameState::GAMEOVER);
   SetShown(game_->windows->objGameover, true);
 
   // Which attempt at the stage this was, so a player sees how the stage goes.
@@ -301,8 +301,8 @@ void RunFinish::DisplayRetryCount() {
 void RunFinish::ActiveBreakTime() {
   RunHero* hero = runlinks::Hero();
   if (hero) hero->Stop();
-  game_->bScroll = false;
-  game_->gameState = GameState::BREAKTIME;
+  game_->SetScroll(false);
+  game_->SetState(GameState::BREAKTIME);
   SetShown(game_->windows->objBreaktime, true);
   if (hero) {
     hero->HealHP(100, true);
@@ -314,7 +314,7 @@ void RunFinish::ActiveBreakTime() {
 void RunFinish::Keepon() {
   if (AnimationPlaying(game_->windows->objBreaktime) || game_->gameState == GameState::SHOP) return;
   SetShown(game_->windows->objBreaktime, false);
-  game_->gameState = GameState::PLAY;
+  game_->SetState(GameState::PLAY);
   if (RunHero* hero = runlinks::Hero()) hero->OnPressGo();
   PlayBGM("sfx_bgm_stage_01", 0.35f);
   // Half the time the retry interstitial would follow; the roll is kept so a
@@ -362,7 +362,7 @@ void RunFinish::EndGame(float waitSecond) {
       PlayBGM("sfx_bgm_good_ending", 0.35f);
       self->CallLater("EnableEndingTouch", 1);
     }
-    self->game_->gameState = GameState::CLEAR;
+    self->game_->SetState(GameState::CLEAR);
     self->Autosave();
     SetShown(self->game_->objMainUI, false);
   }(this, waitSecond));
@@ -371,7 +371,7 @@ void RunFinish::EndGame(float waitSecond) {
 void RunFinish::ClearStage() {
   SetShown(game_->windows->objClearPanel, true);
   Autosave();
-  game_->gameState = GameState::CLEAR;
+  game_->SetState(GameState::CLEAR);
   if (game_->posStage == 0 && !newbie_) newbie_ = true;  // the newbie achievement's report, once per scene
   ++Tally().stagesCleared;
 }
