@@ -333,11 +333,11 @@ void BossManager::Hide(SceneObject *effect) {
   if (effect && effect->ActiveSelf()) effect->SetActive(false);
 }
 
-void BossManager::BossShild(int iOption) {
+void BossManager::BossShild(int shield) {
   SceneObject *shields[] = {objBShild, objRShild, objWShild, objPShild, objDefShild};
-  if (iOption < 0 || iOption > 4) return;
+  if (shield < 0 || shield > 4) return;
   isShiled = true;
-  Show(shields[iOption], 0, 0);
+  Show(shields[shield], 0, 0);
 }
 
 void BossManager::BossStun() { Show(objBossStun, 0.5f, 0); }
