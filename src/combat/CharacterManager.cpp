@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/ProjectileLauncher.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
@@ -21,6 +22,7 @@
 #include "play/MapManager.h"
 #include "play/PlayWindows.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 
 namespace pellmoor {
 
@@ -149,7 +151,7 @@ void CharacterManager::OnCreate() {
     out["deaths"] = before.value("deaths", 0) + fight_.deaths;
     out["kills"] = before.value("kills", 0) + fight_.kills;
     const GameManager* g = GameManager::Instance();
-    out["max_kill_chain"] = std::max(before.value("max_kill_chain", 0), g ? g->GetMaxKill() : 0);
+    out["max_kill_chain"] = std::max(before.value("max_kill_chain", 0), g ? g->finish->GetMaxKill() : 0);
   });
   body_ = FindBody(Object());
   const GameManager* gm = GameManager::Instance();
@@ -369,9 +371,7 @@ void CharacterManager::AutoAttack() {
 
 void CharacterManager::OnTrigger(SceneObject& other) {
   if (!other.CompareTag("breath")) return;  // monsters and projectiles apply their own hits
-  const GameManager* gm = GameManager::Instance();
-  constexpr int kRedDragon = 12;
-  Hitted(gm && gm->iBossType == kRedDragon ? 3500 : 2000, false, 0);
+  Hitted(ProjectileLauncher::FightingBoss() == BossList::Red_Dragon ? 3500 : 2000, false, 0);
 }
 
 // --- Helpers -----------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 
 namespace pellmoor {
 
@@ -373,8 +374,8 @@ void CharacterManager::DeathProcess() {
 
 void CharacterManager::GameOverDataProcess() {
   if (GameManager* gm = GameManager::Instance()) {
-    gm->AddDeath();
-    gm->GameOverSetData();
+    gm->finish->AddDeath();
+    gm->finish->GameOverSetData();
   }
 }
 
@@ -385,7 +386,7 @@ void CharacterManager::GameOverBgm() {
 void CharacterManager::ActiveDialogue() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->tutorials || gm->tutorials->tutorialStart == 0 || !objCharacterDialogue) return;
-  gm->DisplayRetryCount();
+  gm->finish->DisplayRetryCount();
   objCharacterDialogue->SetActive(true);
   if (SceneObject* text = objCharacterDialogue->FindChild("text"))
     if (Label* label = text->Get<Label>()) label->SetText(gm->drops->PickupDialogue());

@@ -19,6 +19,7 @@
 #include "play/LandManager.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 
 namespace pellmoor {
 
@@ -382,20 +383,19 @@ void MonsterManager::DeathProcess(AttackType type) {
   }
   const long long points = KillPoints(c, type, isElite, lv);
   gm->economy->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
-  if (c > gm->GetMaxKill()) gm->SetMaxKill(c);
-  gm->AddKillMonster();
+  if (c > gm->finish->GetMaxKill()) gm->finish->SetMaxKill(c);
+  gm->finish->AddKillMonster();
   ++hero->kills;
   if (BossType != BossList::Monster) {
     BossManager::OnDeath(*this);
     bBossDeath = true;
     patternCounter = 99;
     gm->isBossMode = false;
-    gm->iBossType = 0;
   }
   if (last) {
     gm->Vibrate(1, 1, true);
     hero->Stop();
-    gm->EndGame(2);
+    gm->finish->EndGame(2);
   }
   if (!hero->IsRunBoost() && hero->ability.chanceProtect > 0 && IsChance(rnd, hero->ability.chanceProtect))
     hero->ActiveProtect();

@@ -18,11 +18,13 @@
 #include "play/Economy.h"
 #include "play/FxManager.h"
 #include "play/LandManager.h"
+#include "play/PlayHelpers.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
 #include "play/RunEnd.h"
+#include "play/RunFinish.h"
 #include "play/RunLinks.h"
 #include "play/SceneFields.h"
 #include "play/TreasureManager.h"
@@ -115,10 +117,8 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("SaveMonsterLv", &GameManager::SaveMonsterLv)
       .Op("SetStageMonsterMaxLevel", &GameManager::SetStageMonsterMaxLevel)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
-      .Op("Autosave", &GameManager::Autosave)
       .Op("OnWeather", &GameManager::OnWeather)
       .Op("OffWeather", &GameManager::OffWeather);
-  DescribeRunEnd(b);
 }
 
 GameManager::GameManager() { textScratch_.reserve(64); }
@@ -152,6 +152,8 @@ void GameManager::Configure(const Props& props) {
   if (!drops) props.Fail("type", "the play controller needs the run's drops (RunDrops) on its object");
   economy = props.Owner().Get<RunEconomy>();
   if (!economy) props.Fail("type", "the play controller needs the run's economy (RunEconomy) on its object");
+  finish = props.Owner().Get<RunFinish>();
+  if (!finish) props.Fail("type", "the play controller needs the run's end (RunFinish) on its object");
 }
 
 void GameManager::ConfigurePools(const Props& props) {
@@ -321,7 +323,7 @@ void GameManager::OnStart() {
   LoadTables();
   LoadFx();
   LoadTutorialState();
-  LoadData();
+  finish->LoadData();
   updateUnit = LandScrollSpeed();
 
   if (isEndlessMode)
@@ -537,16 +539,11 @@ void GameManager::ReleaseAfter(ScenePool& pool, SceneObject* obj, float waitSeco
 // ---------------------------------------------------------------------------------------------------
 // Helpers
 
-void GameManager::SetShown(SceneObject* obj, bool shown) {
-  if (obj) obj->SetActive(shown);
-}
-
-bool GameManager::Shown(const SceneObject* obj) const { return obj && obj->ActiveInScene(); }
-
-bool GameManager::AnimationPlaying(const SceneObject* obj) const {
-  if (!obj) return false;
-  const Animator* a = obj->Get<Animator>();
-  return a && a->IsPlaying();
+void GameManager::LoadMenuScene() {
+  if (GetEngine().GetResources().Exists("scenes/MenuScene"))
+    GetEngine().Scenes().Load("MenuScene");
+  else
+    GetEngine().Scenes().Load("MainScene");
 }
 
 float GameManager::LandScrollSpeed() const {
@@ -558,9 +555,6 @@ float GameManager::LandScrollSpeed() const {
 // Companions, feedback, weather, options and sound
 
 void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
-void GameManager::PickupHornshot(Vec3 position) { runlinks::Launcher().Hornshot(position); }
-void GameManager::PickupBossFire(Vec3 position) { runlinks::Launcher().BossFire(position); }
-void GameManager::ClickCallBoss(int num) { runlinks::Launcher().CallBoss(num); }
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }
@@ -620,22 +614,6 @@ void GameManager::CloseTip(SceneObject* tip) {
   } else {
     gameState = GameState::PLAY;
   }
-}
-
-void GameManager::PlayEffectSound(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);
-}
-void GameManager::PlayBGM(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(name, volume);
-}
-void GameManager::StopBGM() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
-}
-void GameManager::PlayAmbient(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayAmbient(name, volume);
-}
-void GameManager::StopAmbient() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
 }
 
 }  // namespace pellmoor

@@ -13,6 +13,7 @@
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 #include "play/TreasureManager.h"
 #include "play/WorldTypes.h"
 
@@ -30,6 +31,7 @@ void RegisterPlayTypes() {
   r.Add<PlayWindows>("PlayWindows");
   r.Add<RunDrops>("RunDrops");
   r.Add<RunEconomy>("RunEconomy");
+  r.Add<RunFinish>("RunFinish");
   r.Add<DecoManager>("DecoManager");
   r.Add<TreasureManager>("TreasureManager");
   r.Add<BonfireManager>("BonfireManager");

@@ -10,9 +10,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
 #include "play/GameManager.h"
+#include "play/PlayHelpers.h"
 #include "play/PlayTutorials.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 #include "play/SceneFields.h"
 
 namespace pellmoor {
@@ -36,18 +38,6 @@ constexpr ObjectField<PlayWindows> kWindowFields[] = {
     {"objClearPanel", &PlayWindows::objClearPanel},
     {"objRebirth", &PlayWindows::objRebirth},
 };
-
-void SetShown(SceneObject* obj, bool shown) {
-  if (obj) obj->SetActive(shown);
-}
-
-bool Shown(const SceneObject* obj) { return obj && obj->ActiveInScene(); }
-
-bool AnimationPlaying(const SceneObject* obj) {
-  if (!obj) return false;
-  const Animator* a = obj->Get<Animator>();
-  return a && a->IsPlaying();
-}
 
 void PlayEffectSound(std::string_view name) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, 0.65f);
@@ -150,7 +140,7 @@ void PlayWindows::GotoMainMenu() {
   if (game_->gameState == GameState::SHOP || AnimationPlaying(objGameover) ||
       Shown(game_->Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
     return;
-  game_->Autosave();
+  game_->finish->Autosave();
   DisablePause();
   if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
   game_->LoadMenuScene();

@@ -16,6 +16,7 @@
 #include "play/PlayTutorials.h"
 #include "play/RunEconomy.h"
 #include "play/RunEnd.h"
+#include "play/RunFinish.h"
 #include "play/RunLinks.h"
 
 namespace pellmoor {
@@ -80,14 +81,14 @@ void RunDrops::PickupKey(Vec3 position) {
 }
 
 void RunDrops::PickupPotion(Vec3 position) {
-  if (!PotionDropAllowed(game_->IsClearedStage())) return;
+  if (!PotionDropAllowed(game_->finish->IsClearedStage())) return;
   if (SceneObject* potion = Launch(*game_, PoolId::Potion, position, GemForce(GetEngine().GetRandom()))) {
     if (auto* p = potion->Get<PotionManager>()) p->Init();
   }
 }
 
 void RunDrops::PickupManaPotion(Vec3 position) {
-  if (!PotionDropAllowed(game_->IsClearedStage())) return;
+  if (!PotionDropAllowed(game_->finish->IsClearedStage())) return;
   if (SceneObject* potion = Launch(*game_, PoolId::ManaPotion, position, GemForce(GetEngine().GetRandom()))) {
     if (auto* p = potion->Get<ManaPotionManager>()) p->Init();
   }

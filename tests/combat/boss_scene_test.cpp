@@ -9,6 +9,7 @@
 #include "BossSceneFixture.h"
 #include "combat/BossManager.h"
 #include "combat/BossTactics.h"
+#include "combat/ProjectileLauncher.h"
 #include "platform/engine/Scene.h"
 #include "support/AllocCounter.h"
 
@@ -324,7 +325,7 @@ TEST_F(BossSceneTest, ABossDeathStopsItsPatternAndEndsTheStage) {
 TEST_F(BossSceneTest, TheBossCallButtonBringsTheStagesBoss) {
   GameManager &gm = Gm();
   const int before = ActiveUnder("/Stage/StagePool", "Monster(Clone)");
-  gm.ClickCallBoss(0);
+  ProjectileLauncher::Instance()->ClickCallBoss(0);
   EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
   const BossManager *boss = BossInReach(2000.0f);
   ASSERT_NE(boss, nullptr);
@@ -335,7 +336,7 @@ TEST_F(BossSceneTest, TheBossCallButtonBringsTheStagesBoss) {
   Advance(3000);
   EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
   // A stage number past the table calls nothing.
-  gm.ClickCallBoss(40);
+  ProjectileLauncher::Instance()->ClickCallBoss(40);
   EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
 }
 

@@ -28,7 +28,7 @@ class CombatSceneTest : public GameSceneFixture {
     Start();
     // The hero fights standing in the running pose; the world stays put so nothing else spawns or walks.
     Hero().charState = CharState::MOVE;
-    Gm().bScroll = false;
+    Gm().SetScroll(false);
     Frames(30);
   }
 

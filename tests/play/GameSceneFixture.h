@@ -17,6 +17,7 @@
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 #include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 
@@ -68,12 +69,12 @@ class GameSceneFixture : public EngineFixture {
     GameManager& gm = Gm();
     const bool was = WorldScrolls();
     gm.SetScroll(true);
-    const int steps = static_cast<int>(distance / gm.updateUnit + 0.5f);
+    const int steps = static_cast<int>(distance / gm.SpawnStep() + 0.5f);
     for (int i = 0; i < steps; ++i) gm.OnFixedStep(0.02f);
     gm.SetScroll(was);
   }
   // One fixed step of world advance.
-  void Step() { Advance(Gm().updateUnit); }
+  void Step() { Advance(Gm().SpawnStep()); }
 
   // Past the stage title's animation, during which the run cannot be paused.
   void PastTitle() { Frames(150); }
