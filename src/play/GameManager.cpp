@@ -234,6 +234,8 @@ void GameManager::OnCreate() {
   const std::string retryKey = keys::RetryCountKey(saveTempString, posStage);
   run.retryCount = SecurePrefs::GetInt(retryKey, 0) + 1;
   SecurePrefs::SetInt(retryKey, run.retryCount);
+  bHaveTechnicArtifact =
+      SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 0) != 0;
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
     out["state"] = std::string(GameStateName(gameState));
@@ -245,6 +247,7 @@ void GameManager::OnCreate() {
     out["waves"] = run.countWaves;
     out["monsters_spawned"] = run.countMonstersSpawned;
     out["decorations_broken"] = run.countDecorationsBroken;
+    out["chain_foods"] = run.countChainFoods;
     out["peak_objects"] = GetEngine().PeakObjects();
   });
 }
@@ -561,6 +564,12 @@ void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
 void GameManager::PickupHornshot(Vec3 position) { runlinks::Launcher().Hornshot(position); }
 void GameManager::PickupBossFire(Vec3 position) { runlinks::Launcher().BossFire(position); }
 void GameManager::ClickCallBoss(int num) { runlinks::Launcher().CallBoss(num); }
+
+void GameManager::FindTechnicArtifact() {
+  if (bHaveTechnicArtifact) return;
+  bHaveTechnicArtifact = true;
+  SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 1);
+}
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }
