@@ -9,6 +9,7 @@
 #include "platform/engine/Props.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
+#include "play/Economy.h"
 #include "play/GameManager.h"
 #include "play/PlayTutorials.h"
 #include "play/RunDrops.h"
@@ -156,7 +157,15 @@ void PlayWindows::GotoMainMenu() {
   game_->LoadMenuScene();
 }
 
+// No potion drops on a stage cleared before, so the gems would buy nothing there.
+bool PlayWindows::RefusePotionOnClearedStage() {
+  if (!game_->IsClearedStage()) return false;
+  game_->economy->PickupMessage(kNoPotionOnClearedStageKey, {}, kRefusalMessageType, kRefusalMessageSeconds);
+  return true;
+}
+
 void PlayWindows::ActiveBuyPotion() {
+  if (RefusePotionOnClearedStage()) return;
   SetShown(objBuyPotion, true);
   game_->gameState = GameState::PAUSE;
   GetEngine().GetTime().SetTimeScale(0);
@@ -165,7 +174,7 @@ void PlayWindows::ActiveBuyPotion() {
 void PlayWindows::AcceptBuyPotion() {
   game_->gameState = GameState::PLAY;
   SetShown(objBuyPotion, false);
-  if (game_->economy->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
+  if (!RefusePotionOnClearedStage() && game_->economy->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
   GetEngine().GetTime().SetTimeScale(1);
 }
 

@@ -28,6 +28,7 @@ class PlayWindows : public Component {
   void CancelRebirth();
   void GotoMainMenu();
   void ActiveBuyPotion();
+  // Refused with a message, and nothing paid, on a stage cleared before.
   void AcceptBuyPotion();
   void CancelBuyPotion();
   void EnablePlauButton();
@@ -45,6 +46,7 @@ class PlayWindows : public Component {
   Label* labelShop = nullptr;
 
  private:
+  bool RefusePotionOnClearedStage();
   GameManager* game_ = nullptr;  // the controller beside it; a scene without one is refused
 };
 

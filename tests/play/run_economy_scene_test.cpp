@@ -165,6 +165,30 @@ TEST_F(RunEconomySceneTest, PotionsDropOnlyOnAStageNotClearedBeforeAndFlyToTheir
   EXPECT_EQ(Hero().GetHPPotion(), hp + 1);
 }
 
+TEST_F(RunEconomySceneTest, TheGemPotionIsRefusedWithoutChargeOnAStageClearedBefore) {
+  SecurePrefs::SetString("Slot0_StateStage", "110000000000");
+  Hand(0, 0);
+  GameManager& gm = Start();
+  Hero().SetGem(5);
+  SceneObject& window = Ui("BuyPotion");
+  gm.windows->ActiveBuyPotion();
+  EXPECT_FALSE(window.ActiveSelf()) << "no offer where no potion can drop";
+  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  EXPECT_EQ(Out("Message(Clone)"), 1) << "the refusal is said";
+  gm.windows->AcceptBuyPotion();
+  EXPECT_EQ(Hero().GetGem(), 5);
+  EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+
+  Hand(0, 1);
+  GameManager& next = Start();
+  Hero().SetGem(5);
+  next.windows->ActiveBuyPotion();
+  EXPECT_TRUE(Ui("BuyPotion").ActiveSelf());
+  next.windows->AcceptBuyPotion();
+  EXPECT_EQ(Hero().GetGem(), 3);
+  EXPECT_EQ(Out("Potion(Clone)"), 1);
+}
+
 TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotionsAndScoreForTheRetry) {
   Hand(0, 2);
   Continued(0);
