@@ -239,7 +239,8 @@ void GameManager::OnCreate() {
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
     out["state"] = std::string(GameStateName(gameState));
-    out["stage"] = posStage;
+    out["stage"] = posStage + 1;  // as the player counts, like --stage
+    out["stage_index"] = posStage;
     out["endless"] = isEndlessMode;
     out["monster_level"] = run.MonsterLevel.Get();
     // Endless runs count from the distance carried over; story runs from the start of the stage.
