@@ -4,10 +4,13 @@
 // and shop buttons. Opening a window sets the run's state on the controller; the scene's buttons bind
 // these operations by name.
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
 
 namespace pellmoor {
 
+class Button;
 class GameManager;
 class Label;
 
@@ -16,6 +19,8 @@ class PlayWindows : public Component {
   static void Describe(TypeBuilder<PlayWindows>& b);
 
   void Configure(const Props& props) override;
+  // The keys that press buttons: Z the go button, Return the confirming button of the open window.
+  void OnFrame(float step) override;
 
   void OpenShop();
   void CloseShop();
@@ -47,6 +52,8 @@ class PlayWindows : public Component {
 
  private:
   bool RefusePotionOnClearedStage();
+  static bool ClickFirstShown(const std::vector<Button*>& buttons);
+  std::vector<Button*> zKeyButtons_, returnKeyButtons_;
   GameManager* game_ = nullptr;  // the controller beside it; a scene without one is refused
 };
 
