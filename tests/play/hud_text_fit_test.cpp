@@ -76,6 +76,9 @@ TEST_F(HudTextFitTest, CountersKeepClearOfTheNextIconAtTheirLargestValues) {
   };
   EXPECT_LE(Span(gold).second, iconLeft(gem));
   EXPECT_LE(Span(gem).second, iconLeft(key));
+  // Endless mode's distance stands right of the keys.
+  SceneObject& distance = Ui("StageInfo/Distance");
+  EXPECT_LE(Span(key).second, iconLeft(distance));
   // Each counter has room for its largest value at its own size: nothing shrinks to fit.
   for (const SceneObject* counter : {&gold, &gem, &key})
     EXPECT_EQ(counter->Get<Label>()->ShownFontSize(), counter->Get<Label>()->FontSize()) << counter->Name();
