@@ -385,7 +385,7 @@ void MonsterManager::DeathProcess(AttackType type) {
   }
   if (c > 1) {
     gm->drops->PickupFood(local, 4, c);
-    if (c > 9 && !gm->bHaveDeathArtifact) gm->bHaveDeathArtifact = true;
+    if (c > 9) gm->FindDeathArtifact();
   }
   const long long points = KillPoints(c, type, isElite, lv);
   gm->economy->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);

@@ -236,6 +236,8 @@ void GameManager::OnCreate() {
   SecurePrefs::SetInt(retryKey, run.retryCount);
   bHaveTechnicArtifact =
       SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 0) != 0;
+  bHaveDeathArtifact =
+      SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kHaveDeathArtifact), 0) != 0;
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
     out["state"] = std::string(GameStateName(gameState));
@@ -570,6 +572,12 @@ void GameManager::FindTechnicArtifact() {
   if (bHaveTechnicArtifact) return;
   bHaveTechnicArtifact = true;
   SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 1);
+}
+
+void GameManager::FindDeathArtifact() {
+  if (bHaveDeathArtifact) return;
+  bHaveDeathArtifact = true;
+  SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveDeathArtifact), 1);
 }
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }

@@ -392,6 +392,15 @@ TEST_F(CombatSceneTest, KillsRecordTheChainFoodSkillKillsDragonsThePharaohAndThe
   EXPECT_EQ(Reported("chain_foods"), foods + 1) << "a single kill offers no food";
   EXPECT_EQ(Reported("skill_kills"), skillKills + 2) << "a sword kill is no skill kill";
 
+  // A chain of ten finds the death artifact, nine do not.
+  const std::string death = SavedKey(prefkeys::slot::kHaveDeathArtifact);
+  Frames(90);
+  for (int i = 0; i < 9; ++i) Spawn(100, 1).Hitted(AttackType::SWORD);
+  EXPECT_EQ(SecurePrefs::GetInt(death, 0), 0);
+  Spawn(100, 1).Hitted(AttackType::SWORD);
+  EXPECT_TRUE(gm.bHaveDeathArtifact);
+  EXPECT_EQ(SecurePrefs::GetInt(death, 0), 1);
+
   // The Pharaoh found only by an attack on it in the air.
   const std::string technic = SavedKey(prefkeys::slot::kHaveTechnicArtifact);
   const std::size_t pharaoh = RowOf(gm, "Pharaoh");
