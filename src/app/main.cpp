@@ -5,9 +5,11 @@
 
 #include "autoplay/AutoPlay.h"
 #include "combat/CombatRegistration.h"
+#include "core/SavedStateCheck.h"
 #include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/prefs/Dump.h"
 #include "platform/prefs/PrefFiles.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -23,6 +25,8 @@ namespace {
 
 // The scene the game starts in.
 constexpr const char* kStartScene = "MainScene";
+// How long the last save before quitting waits for another program that holds the saved state.
+constexpr int kExitLockWaitMs = 2000;
 
 // Saves what the frame changed: once at the end of every frame, and to stable storage when the game goes
 // to the background or ends.
@@ -62,9 +66,9 @@ int Main(int argc, char** argv) {
               << settings::kEdition << " edition)\n";
     return 0;
   }
-  if (options.dumpPrefs) {
+  if (options.dumpPrefs || options.checkPrefs) {
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    return DumpPrefs(dataDir, std::cout);
+    return options.dumpPrefs ? DumpPrefs(dataDir, std::cout) : CheckSavedState(dataDir, std::cout);
   }
 
   std::unique_ptr<SqlitePrefStore> store;
@@ -89,17 +93,35 @@ int Main(int argc, char** argv) {
     }
     return true;
   };
+  // Why the session's last changes did not reach the file; empty when they did.
+  std::string notSaved;
   hooks.finish = [&](Engine& engine) {
     if (player) engine.RemoveStage(player.get());
     player.reset();
     engine.RemoveStage(commits.get());
     SecurePrefs::SetStore(nullptr);
-    store.reset();  // commits what is left and closes the database
+    if (store->IsPersistent() && store->SavingFails()) {
+      log::Warning("The saved state " + store->Path() + " is held by another program: waiting up to " +
+                   std::to_string(kExitLockWaitMs / 1000) + " s to save this session.");
+    }
+    if (!store->Flush(kExitLockWaitMs)) {
+      notSaved = store->IsPersistent()
+                     ? "the saved state " + store->Path() + " could not be written (" + store->SaveError() +
+                           "); this session's last changes were not saved"
+                     : "the saved state " + store->Path() +
+                           " could not be opened at start; nothing of this session was saved";
+    }
+    store.reset();  // closes the database
   };
 
   const RunOutcome outcome = RunGame(options, hooks);
   SecurePrefs::SetStore(nullptr);
   if (!outcome.error.empty()) std::cerr << "pellmoor: " << outcome.error << "\n";
+  // A session that could not be saved never ends as a success, so that no one loses it without a word.
+  if (!notSaved.empty()) {
+    std::cerr << "pellmoor: " << notSaved << "\n";
+    return outcome.exitCode != 0 ? outcome.exitCode : 1;
+  }
   return outcome.exitCode;
 }
 

@@ -1,6 +1,7 @@
 #include "play/PlayTypes.h"
 
 #include "core/SoundManager.h"
+#include "core/StoreNotice.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/UiTypes.h"
 #include "play/BonfireManager.h"
@@ -21,6 +22,7 @@ void RegisterPlayTypes() {
   RegisterUiTypes();
   RegisterWorldTypes();
   SoundManager::RegisterType();
+  StoreNotice::RegisterType();
   FxManager::RegisterType();
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");
