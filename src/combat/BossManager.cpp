@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "combat/BossHpBar.h"
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
 #include "combat/ProjectileLauncher.h"
@@ -111,6 +112,7 @@ void BossManager::OnSetData(MonsterManager &monster, const MonsterProperty &data
     CountReport("bosses_met");
     boss->appearedAt_ = boss->GetEngine().GetTime().GameTime();
     log::Info("boss " + data.name + " appears");
+    if (BossHpBar *bar = BossHpBar::Instance()) bar->Track(&monster);
     const BossBook *book = monster.Object().OwnerScene().FindComponent<BossBook>(true);
     boss->pattern_ = book ? book->Find(monster.BossType) : nullptr;
     if (!boss->pattern_)

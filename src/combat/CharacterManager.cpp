@@ -150,6 +150,7 @@ void CharacterManager::OnCreate() {
     out["damage_taken"] = before.value("damage_taken", 0LL) + fight_.damageTaken;
     out["deaths"] = before.value("deaths", 0) + fight_.deaths;
     out["kills"] = before.value("kills", 0) + fight_.kills;
+    out["skill_kills"] = before.value("skill_kills", 0) + fight_.skillKills;
     const GameManager* g = GameManager::Instance();
     out["max_kill_chain"] = std::max(before.value("max_kill_chain", 0), g ? g->finish->GetMaxKill() : 0);
   });
@@ -186,7 +187,7 @@ void CharacterManager::OnDestroy() {
   RunReport& report = GetEngine().Report();
   nlohmann::json& values = report.Values();
   const nlohmann::json now = report.Build();
-  for (const char* key : {"damage_dealt", "damage_taken", "deaths", "kills", "max_kill_chain"})
+  for (const char* key : {"damage_dealt", "damage_taken", "deaths", "kills", "skill_kills", "max_kill_chain"})
     if (now.contains(key)) values[key] = now[key];
   report.RemoveProviders(this);
   if (instance_ == this) instance_ = nullptr;
@@ -219,6 +220,14 @@ void CharacterManager::Move() {
 
 void CharacterManager::Stop() { charState = CharState::READY; }
 
+void CharacterManager::PlayDeathClip() {
+  StopClip("hero_move");
+  if (animator_ && animator_->HasClip("hero_die")) {
+    animator_->SetSpeed(1);
+    animator_->Play("hero_die");
+  }
+}
+
 void CharacterManager::CheckState() {
   GameManager* gm = GameManager::Instance();
   auto scroll = [gm](bool on) {
@@ -234,12 +243,8 @@ void CharacterManager::CheckState() {
       scroll(true);
       break;
     case CharState::DEAD:
-      StopClip("hero_move");
       scroll(false);
-      if (animator_ && animator_->HasClip("hero_die")) {
-        animator_->SetSpeed(1);
-        animator_->Play("hero_die");
-      }
+      PlayDeathClip();
       break;
     case CharState::RUN:
       StopClip("hero_move");

@@ -87,6 +87,7 @@ void CharacterManager::OffChargeEffect() {
   if (!Shown(objChargeEffect)) return;
   objChargeEffect->SetActive(false);
   if (SoundManager* sound = SoundManager::Instance()) sound->StopLoopEffect();
+  if (GameManager* gm = GameManager::Instance()) gm->CancelVibration();
 }
 
 void CharacterManager::SkillAttack(int type) {
@@ -365,7 +366,8 @@ void CharacterManager::DeathProcess() {
   if (gm) gm->bPlayerDeath = true;
   OffChargeEffect();
   if (objMiniHpBar) objMiniHpBar->SetActive(false);
-  CheckState();
+  // The dying pose only: the world goes on scrolling past the fallen hero.
+  PlayDeathClip();
   CallLater("GameOverDataProcess", 1.5f);
   if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
   CallLater("GameOverBgm", 3);

@@ -236,10 +236,15 @@ void GameManager::OnCreate() {
   const std::string retryKey = keys::RetryCountKey(saveTempString, posStage);
   run.retryCount = SecurePrefs::GetInt(retryKey, 0) + 1;
   SecurePrefs::SetInt(retryKey, run.retryCount);
+  bHaveTechnicArtifact =
+      SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 0) != 0;
+  bHaveDeathArtifact =
+      SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kHaveDeathArtifact), 0) != 0;
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
     out["state"] = std::string(GameStateName(gameState));
-    out["stage"] = posStage;
+    out["stage"] = posStage + 1;  // as the player counts, like --stage
+    out["stage_index"] = posStage;
     out["endless"] = isEndlessMode;
     out["monster_level"] = run.MonsterLevel.Get();
     // Endless runs count from the distance carried over; story runs from the start of the stage.
@@ -247,6 +252,7 @@ void GameManager::OnCreate() {
     out["waves"] = run.countWaves;
     out["monsters_spawned"] = run.countMonstersSpawned;
     out["decorations_broken"] = run.countDecorationsBroken;
+    out["chain_foods"] = run.countChainFoods;
     out["peak_objects"] = GetEngine().PeakObjects();
   });
 }
@@ -555,6 +561,18 @@ float GameManager::LandScrollSpeed() const {
 // Companions, feedback, weather, options and sound
 
 void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
+
+void GameManager::FindTechnicArtifact() {
+  if (bHaveTechnicArtifact) return;
+  bHaveTechnicArtifact = true;
+  SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 1);
+}
+
+void GameManager::FindDeathArtifact() {
+  if (bHaveDeathArtifact) return;
+  bHaveDeathArtifact = true;
+  SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveDeathArtifact), 1);
+}
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }

@@ -244,6 +244,10 @@ class GameManager : public Component {
   bool bHaveDecoArtifact = false, bHaveSkyArtifact = false, bHaveChestArtifact = false,
        bHaveTechnicArtifact = false, bHaveDeathArtifact = false, bHavePotionArtifact = false;
   int countDragonArtifact = 0;
+  // Artifacts found by a deed (a Pharaoh killed in the air, a kill chain above nine): saved with the
+  // slot and won later.
+  void FindTechnicArtifact();
+  void FindDeathArtifact();
   bool isGetArtifact = false;
   SceneObject *objArtifact = nullptr, *objEffectArtifact1 = nullptr, *objEffectArtifact2 = nullptr,
               *objEffectArtifact3 = nullptr, *objArtifactPanel = nullptr;

@@ -5,10 +5,13 @@
 #include "core/SoundManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
+#include "play/Economy.h"
 #include "play/GameManager.h"
 #include "play/PlayHelpers.h"
 #include "play/PlayTutorials.h"
@@ -69,8 +72,33 @@ void PlayWindows::Describe(TypeBuilder<PlayWindows>& b) {
 void PlayWindows::Configure(const Props& props) {
   game_ = props.Owner().Get<GameManager>();
   if (!game_) props.Fail("type", "the play windows stand beside the play controller (GameManager)");
-  ReadObjectFields(props, *this, kWindowFields, {"labelShop"});
+  ReadObjectFields(props, *this, kWindowFields, {"labelShop", "zKeyButtons", "returnKeyButtons"});
   if (props.Has("labelShop")) labelShop = props.Get<Label>("labelShop");
+  for (auto [key, list] :
+       {std::pair{"zKeyButtons", &zKeyButtons_}, std::pair{"returnKeyButtons", &returnKeyButtons_}})
+    for (SceneObject* o : props.Objects(key)) {
+      Button* button = o ? o->Get<Button>() : nullptr;
+      if (!button) props.Fail(key, "the object '" + (o ? o->Path() : std::string("?")) + "' is no button");
+      list->push_back(button);
+    }
+}
+
+// A key clicks the first of its buttons that shows and takes presses: the scene lists them topmost first.
+bool PlayWindows::ClickFirstShown(const std::vector<Button*>& buttons) {
+  for (Button* b : buttons)
+    if (b->Object().ActiveInScene() && b->IsEnabled()) {
+      b->Click();
+      return true;
+    }
+  return false;
+}
+
+void PlayWindows::OnFrame(float) {
+  // The controller's Escape chain went first; a window it closed takes no other key this frame.
+  if (game_->EscapeTookThisFrame()) return;
+  const Input& input = GetEngine().GetInput();
+  if (input.KeyDown(Key::Z)) ClickFirstShown(zKeyButtons_);
+  if (input.KeyDown(Key::Return)) ClickFirstShown(returnKeyButtons_);
 }
 
 bool PlayWindows::IsOptionOpen() const { return Shown(objOptionWindow); }
@@ -146,7 +174,15 @@ void PlayWindows::GotoMainMenu() {
   game_->LoadMenuScene();
 }
 
+// No potion drops on a stage cleared before, so the gems would buy nothing there.
+bool PlayWindows::RefusePotionOnClearedStage() {
+  if (!game_->IsClearedStage()) return false;
+  game_->economy->PickupMessage(kNoPotionOnClearedStageKey, {}, kRefusalMessageType, kRefusalMessageSeconds);
+  return true;
+}
+
 void PlayWindows::ActiveBuyPotion() {
+  if (RefusePotionOnClearedStage()) return;
   SetShown(objBuyPotion, true);
   game_->gameState = GameState::PAUSE;
   GetEngine().GetTime().SetTimeScale(0);
@@ -155,7 +191,7 @@ void PlayWindows::ActiveBuyPotion() {
 void PlayWindows::AcceptBuyPotion() {
   game_->gameState = GameState::PLAY;
   SetShown(objBuyPotion, false);
-  if (game_->economy->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
+  if (!RefusePotionOnClearedStage() && game_->economy->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
   GetEngine().GetTime().SetTimeScale(1);
 }
 

@@ -74,6 +74,8 @@ void RunDrops::PickupGem(Vec3 position) {
   }
 }
 
+void RunDrops::PickupFood(Vec3 /*position*/, int /*type*/, int /*subType*/) { ++game_->run.countChainFoods; }
+
 void RunDrops::PickupKey(Vec3 position) {
   if (SceneObject* key = Launch(*game_, PoolId::Key, position, GemForce(GetEngine().GetRandom()))) {
     if (auto* k = key->Get<KeyManager>()) k->Init();

@@ -305,7 +305,8 @@ TEST_F(GameSceneTest, TheRunReportTellsTheStateOfThePlay) {
   Advance(600);
   const nlohmann::json r = engine().Report().Build();
   EXPECT_EQ(r["state"], "PLAY");
-  EXPECT_EQ(r["stage"], 2);
+  EXPECT_EQ(r["stage"], 3) << "as the player counts, like --stage";
+  EXPECT_EQ(r["stage_index"], 2);
   EXPECT_EQ(r["endless"], true);
   EXPECT_EQ(r["monster_level"], gm.GetMonsterLevel());
   EXPECT_NEAR(r["distance"].get<double>(), 600, 2);

@@ -9,6 +9,7 @@
 #include "pellmoor/Settings.h"
 #include "platform/engine/Physics.h"
 #include "platform/ui/Label.h"
+#include "play/Economy.h"
 #include "play/PickupManagers.h"
 #include "play/RunEnd.h"
 #include "play/TreasureManager.h"
@@ -163,6 +164,76 @@ TEST_F(RunEconomySceneTest, PotionsDropOnlyOnAStageNotClearedBeforeAndFlyToTheir
   EXPECT_EQ(Out("Potion(Clone)"), 1);
   Settle();
   EXPECT_EQ(Hero().GetHPPotion(), hp + 1);
+}
+
+// The rectangle a floating text covers where it starts, in the stage's units.
+struct TextBox {
+  float left, right, bottom, top;
+  bool Overlaps(const TextBox& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+  bool OnScreen() const { return left >= -640 && right <= 640 && bottom >= -360 && top <= 360; }
+};
+TextBox BoxOf(const SceneObject& text) {
+  const Label* label = text.GetInChildren<Label>(true);
+  const Vec2 size = label->PrintedSize();
+  const Vec3 at = text.LocalPosition();
+  return {at.x - size.x / 2, at.x + size.x / 2, at.y - size.y / 2, at.y + size.y / 2};
+}
+
+TEST_F(RunEconomySceneTest, FloatingTextsStartingTogetherOnOneSpotStackReadablyInsideTheScreen) {
+  GameManager& gm = Start();
+  SceneObject& hero = Find("/Stage/Character");
+  const Vec3 at = hero.LocalPosition();
+  // A hit, a critical hit, the score of a kill and a message, all on the hero in one frame.
+  std::vector<TextBox> boxes;
+  gm.economy->PickupDamage(7, &hero, false, false);
+  boxes.push_back(BoxOf(*gm.LastTaken(PoolId::Damage)));
+  gm.economy->PickupDamage(455, &hero, true, false);
+  boxes.push_back(BoxOf(*gm.LastTaken(PoolId::Damage)));
+  gm.economy->AddScore(1000, at);
+  boxes.push_back(BoxOf(*gm.LastTaken(PoolId::Message)));
+  gm.economy->PickupMessage("NoEnemy", at, 0, 1);
+  boxes.push_back(BoxOf(*gm.LastTaken(PoolId::Message)));
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_TRUE(boxes[i].OnScreen()) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << i << " on " << j;
+  }
+  // Each stays near the spot: a small rise, not a jump across the screen.
+  for (const TextBox& b : boxes) EXPECT_LT(std::abs((b.left + b.right) / 2 - at.x), 200);
+
+  // At the screen's edges a text starts inside.
+  gm.economy->PickupMessage("12000", {700, -420, 0}, kMessageScore, 1);
+  EXPECT_TRUE(BoxOf(*gm.LastTaken(PoolId::Message)).OnScreen());
+
+  // A moment later the spot is free again: the next number starts on the hero.
+  Frames(60);
+  gm.economy->PickupDamage(9, &hero, false, false);
+  EXPECT_FLOAT_EQ(gm.LastTaken(PoolId::Damage)->LocalPosition().y, at.y);
+}
+
+TEST_F(RunEconomySceneTest, TheGemPotionIsRefusedWithoutChargeOnAStageClearedBefore) {
+  SecurePrefs::SetString("Slot0_StateStage", "110000000000");
+  Hand(0, 0);
+  GameManager& gm = Start();
+  Hero().SetGem(5);
+  SceneObject& window = Ui("BuyPotion");
+  gm.windows->ActiveBuyPotion();
+  EXPECT_FALSE(window.ActiveSelf()) << "no offer where no potion can drop";
+  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  EXPECT_EQ(Out("Message(Clone)"), 1) << "the refusal is said";
+  gm.windows->AcceptBuyPotion();
+  EXPECT_EQ(Hero().GetGem(), 5);
+  EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+
+  Hand(0, 1);
+  GameManager& next = Start();
+  Hero().SetGem(5);
+  next.windows->ActiveBuyPotion();
+  EXPECT_TRUE(Ui("BuyPotion").ActiveSelf());
+  next.windows->AcceptBuyPotion();
+  EXPECT_EQ(Hero().GetGem(), 3);
+  EXPECT_EQ(Out("Potion(Clone)"), 1);
 }
 
 TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotionsAndScoreForTheRetry) {
