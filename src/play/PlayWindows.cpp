@@ -176,7 +176,7 @@ void PlayWindows::GotoMainMenu() {
 
 // No potion drops on a stage cleared before, so the gems would buy nothing there.
 bool PlayWindows::RefusePotionOnClearedStage() {
-  if (!game_->IsClearedStage()) return false;
+  if (!game_->finish->IsClearedStage()) return false;
   game_->economy->PickupMessage(kNoPotionOnClearedStageKey, {}, kRefusalMessageType, kRefusalMessageSeconds);
   return true;
 }

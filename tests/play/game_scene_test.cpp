@@ -20,7 +20,7 @@ TEST_F(GameSceneTest, AFreshStartOfSlotOneFixesPrefixStageLevelsAndCountsTheAtte
   GameManager& gm = Start();
   EXPECT_EQ(gm.posSlot, 1);
   EXPECT_EQ(gm.saveTempString, "Slot1_");
-  EXPECT_EQ(Reported(engine(), "stage"), 0);
+  EXPECT_EQ(Reported(engine(), "stage_index"), 0);
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
   EXPECT_EQ(gm.MonsterMaxLevel, 10);
   EXPECT_EQ(gm.run.retryCount, 1);
@@ -70,7 +70,7 @@ TEST_F(GameSceneTest, DamagedHandOverValuesPlayTheFirstSlotAndStage) {
   Hand(7, 40);
   GameManager& gm = Start();
   EXPECT_EQ(gm.saveTempString, "Slot0_");
-  EXPECT_EQ(Reported(engine(), "stage"), 0);
+  EXPECT_EQ(Reported(engine(), "stage_index"), 0);
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
   EXPECT_TRUE(Logged("out of range"));
 }

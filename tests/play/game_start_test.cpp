@@ -142,7 +142,7 @@ TEST_F(GameStartTest, TheRunsChoiceIsWrittenAsTheMenuWould) {
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 4);
   EXPECT_EQ(SecurePrefs::GetString(prefkeys::kGameMode), prefkeys::kModeEndless);
   Start();
-  EXPECT_EQ(Reported(engine(), "stage"), 4);
+  EXPECT_EQ(Reported(engine(), "stage_index"), 4);
   EXPECT_EQ(Reported(engine(), "endless"), true);
 }
 

@@ -299,7 +299,7 @@ TEST_F(RunEconomySceneTest, ClearingStageElevenOpensStageTwelveAndNextStageLoads
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 11);
   EXPECT_EQ(SecurePrefs::GetString("Slot0_StateStage"), "100000000001");
   Frames(2);
-  EXPECT_EQ(Reported(engine(), "stage"), 11);
+  EXPECT_EQ(Reported(engine(), "stage_index"), 11);
   EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 12");
 }
 
@@ -368,7 +368,7 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3retryCount"), 0);
   EXPECT_FALSE(Find("/UIRoot/Gameover").ActiveSelf());
   Frames(60 * 8 + 5);
-  EXPECT_EQ(Reported(engine(), "stage"), 0);
+  EXPECT_EQ(Reported(engine(), "stage_index"), 0);
   EXPECT_EQ(Reported(engine(), "rebirths"), 1);
   EXPECT_FLOAT_EQ(Gm().finish->GetRateRebirthAbility(), 1.2f);
 
