@@ -7,6 +7,7 @@
 #include "autoplay/MenuAutoPlayer.h"
 #include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
+#include "core/SavedStateCheck.h"
 #include "core/SecurePrefs.h"
 #include "frontend/FrontendTypes.h"
 #include "pellmoor/Settings.h"
@@ -31,6 +32,8 @@ namespace {
 // The scene the game starts in, and the one the development shortcuts (--stage, --endless, --hero) start.
 constexpr const char* kStartScene = "Boot";
 constexpr const char* kPlayScene = "MainScene";
+// How long the last save before quitting waits for another program that holds the saved state.
+constexpr int kExitLockWaitMs = 2000;
 
 // The text table, in the language of the system (or of the command line), once for the whole run.
 void LoadTexts(Engine& engine) {
@@ -82,9 +85,9 @@ int Main(int argc, char** argv) {
               << settings::kEdition << " edition)\n";
     return 0;
   }
-  if (options.dumpPrefs) {
+  if (options.dumpPrefs || options.checkPrefs) {
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    return DumpPrefs(dataDir, std::cout);
+    return options.dumpPrefs ? DumpPrefs(dataDir, std::cout) : CheckSavedState(dataDir, std::cout);
   }
 
   std::unique_ptr<SqlitePrefStore> store;
@@ -133,6 +136,8 @@ int Main(int argc, char** argv) {
     }
     return true;
   };
+  // Why the session's last changes did not reach the file; empty when they did.
+  std::string notSaved;
   hooks.finish = [&](Engine& engine) {
     for (FrameStage* stage :
          {static_cast<FrameStage*>(player.get()), static_cast<FrameStage*>(menuPlayer.get())})
@@ -142,13 +147,29 @@ int Main(int argc, char** argv) {
     engine.Report().RemoveProviders(&engine);
     engine.RemoveStage(commits.get());
     SecurePrefs::SetStore(nullptr);
-    store.reset();  // commits what is left and closes the database
+    if (store->IsPersistent() && store->SavingFails()) {
+      log::Warning("The saved state " + store->Path() + " is held by another program: waiting up to " +
+                   std::to_string(kExitLockWaitMs / 1000) + " s to save this session.");
+    }
+    if (!store->Flush(kExitLockWaitMs)) {
+      notSaved = store->IsPersistent()
+                     ? "the saved state " + store->Path() + " could not be written (" + store->SaveError() +
+                           "); this session's last changes were not saved"
+                     : "the saved state " + store->Path() +
+                           " could not be opened at start; nothing of this session was saved";
+    }
+    store.reset();  // closes the database
   };
 
   const RunOutcome outcome = RunGame(options, hooks);
   ShareService::Install(nullptr);
   SecurePrefs::SetStore(nullptr);
   if (!outcome.error.empty()) std::cerr << "pellmoor: " << outcome.error << "\n";
+  // A session that could not be saved never ends as a success, so that no one loses it without a word.
+  if (!notSaved.empty()) {
+    std::cerr << "pellmoor: " << notSaved << "\n";
+    return outcome.exitCode != 0 ? outcome.exitCode : 1;
+  }
   return outcome.exitCode;
 }
 

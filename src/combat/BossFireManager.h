@@ -1,6 +1,7 @@
 // The dragons' boss fire: a horn shot's flight and contacts (HornShotManager.h)
 // with the dragons' damage.
 #pragma once
+#include "combat/CombatTypes.h"
 #include "combat/HornShotManager.h"
 
 namespace pellmoor {
@@ -12,7 +13,7 @@ class BossFireManager : public BossProjectile {
 
   // The damage to the hero by the current boss type: Red Dragon 5500, Purple
   // Dragon 3000, else 2800.
-  static int DamageFor(int bossType);
+  static int DamageFor(BossList boss);
 
  protected:
   int HeroDamage() override;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "combat/BossHpBar.h"
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
+#include "combat/ProjectileLauncher.h"
 #include "core/DataTables.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
@@ -110,6 +112,7 @@ void BossManager::OnSetData(MonsterManager &monster, const MonsterProperty &data
     CountReport("bosses_met");
     boss->appearedAt_ = boss->GetEngine().GetTime().GameTime();
     log::Info("boss " + data.name + " appears");
+    if (BossHpBar *bar = BossHpBar::Instance()) bar->Track(&monster);
     const BossBook *book = monster.Object().OwnerScene().FindComponent<BossBook>(true);
     boss->pattern_ = book ? book->Find(monster.BossType) : nullptr;
     if (!boss->pattern_)
@@ -125,6 +128,7 @@ bool BossManager::RouteHit(MonsterManager &monster, AttackType type) {
 }
 
 void BossManager::OnDeath(MonsterManager &monster) {
+  if (ProjectileLauncher *launcher = ProjectileLauncher::Instance()) launcher->SetBoss(BossList::Monster);
   BossManager *boss = monster.Object().Get<BossManager>();
   if (!boss || !boss->active_) return;
   boss->StopAllRoutines();
@@ -151,7 +155,7 @@ void BossManager::OnDestroy() {
 
 void BossManager::CheckBoss(const MonsterProperty &data) {
   monster_->BossType = BossTypeOfName(data.name);
-  if (GameManager *gm = GameManager::Instance()) gm->iBossType = static_cast<int>(monster_->BossType);
+  if (ProjectileLauncher *launcher = ProjectileLauncher::Instance()) launcher->SetBoss(monster_->BossType);
 }
 
 std::array<SceneObject **, kBossEffectCount> BossManager::Effects() {
@@ -331,11 +335,11 @@ void BossManager::Hide(SceneObject *effect) {
   if (effect && effect->ActiveSelf()) effect->SetActive(false);
 }
 
-void BossManager::BossShild(int iOption) {
+void BossManager::BossShild(int shield) {
   SceneObject *shields[] = {objBShild, objRShild, objWShild, objPShild, objDefShild};
-  if (iOption < 0 || iOption > 4) return;
+  if (shield < 0 || shield > 4) return;
   isShiled = true;
-  Show(shields[iOption], 0, 0);
+  Show(shields[shield], 0, 0);
 }
 
 void BossManager::BossStun() { Show(objBossStun, 0.5f, 0); }
@@ -357,7 +361,8 @@ Routine BossManager::HornShotSpawn() {
   for (;;) {
     co_await WaitSeconds(GetEngine().GetRandom().Range(2.0f, 5.0f));
     if (State() != BossState::ATK) co_return;
-    if (GameManager *gm = GameManager::Instance()) gm->PickupHornshot(Object().Position());
+    if (ProjectileLauncher *launcher = ProjectileLauncher::Instance())
+      launcher->PickupHornshot(Object().Position());
   }
 }
 
@@ -373,14 +378,16 @@ Routine BossManager::AngleSpawn() {
 
 Routine BossManager::BossFireSpawn() {
   co_await NextFrame();
-  if (GameManager *gm = GameManager::Instance()) gm->PickupBossFire(Object().Position());
+  if (ProjectileLauncher *launcher = ProjectileLauncher::Instance())
+    launcher->PickupBossFire(Object().Position());
 }
 
 Routine BossManager::BossFireRain() {
   for (;;) {
     co_await WaitSeconds(GetEngine().GetRandom().Range(0.4f, 1.3f));
     if (State() != BossState::ATK) co_return;
-    if (GameManager *gm = GameManager::Instance()) gm->PickupBossFire(Object().Position());
+    if (ProjectileLauncher *launcher = ProjectileLauncher::Instance())
+      launcher->PickupBossFire(Object().Position());
   }
 }
 

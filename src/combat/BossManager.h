@@ -61,7 +61,8 @@ class BossManager : public Component {
   void setBossStep(int step);
   void BossRandomStep();
 
-  void BossShild(int iOption);
+  // Shows shield 0 blue, 1 red, 2 white, 3 purple or 4 the defence shield; any other number none.
+  void BossShild(int shield);
   void BossStun();
   void RecoverHp();
   void BossBreathCharge();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/ProjectileLauncher.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
@@ -21,6 +22,7 @@
 #include "play/MapManager.h"
 #include "play/PlayWindows.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 
 namespace pellmoor {
 
@@ -148,8 +150,9 @@ void CharacterManager::OnCreate() {
     out["damage_taken"] = before.value("damage_taken", 0LL) + fight_.damageTaken;
     out["deaths"] = before.value("deaths", 0) + fight_.deaths;
     out["kills"] = before.value("kills", 0) + fight_.kills;
+    out["skill_kills"] = before.value("skill_kills", 0) + fight_.skillKills;
     const GameManager* g = GameManager::Instance();
-    out["max_kill_chain"] = std::max(before.value("max_kill_chain", 0), g ? g->GetMaxKill() : 0);
+    out["max_kill_chain"] = std::max(before.value("max_kill_chain", 0), g ? g->finish->GetMaxKill() : 0);
   });
   body_ = FindBody(Object());
   const GameManager* gm = GameManager::Instance();
@@ -184,7 +187,7 @@ void CharacterManager::OnDestroy() {
   RunReport& report = GetEngine().Report();
   nlohmann::json& values = report.Values();
   const nlohmann::json now = report.Build();
-  for (const char* key : {"damage_dealt", "damage_taken", "deaths", "kills", "max_kill_chain"})
+  for (const char* key : {"damage_dealt", "damage_taken", "deaths", "kills", "skill_kills", "max_kill_chain"})
     if (now.contains(key)) values[key] = now[key];
   report.RemoveProviders(this);
   if (instance_ == this) instance_ = nullptr;
@@ -217,6 +220,14 @@ void CharacterManager::Move() {
 
 void CharacterManager::Stop() { charState = CharState::READY; }
 
+void CharacterManager::PlayDeathClip() {
+  StopClip("hero_move");
+  if (animator_ && animator_->HasClip("hero_die")) {
+    animator_->SetSpeed(1);
+    animator_->Play("hero_die");
+  }
+}
+
 void CharacterManager::CheckState() {
   GameManager* gm = GameManager::Instance();
   auto scroll = [gm](bool on) {
@@ -232,12 +243,8 @@ void CharacterManager::CheckState() {
       scroll(true);
       break;
     case CharState::DEAD:
-      StopClip("hero_move");
       scroll(false);
-      if (animator_ && animator_->HasClip("hero_die")) {
-        animator_->SetSpeed(1);
-        animator_->Play("hero_die");
-      }
+      PlayDeathClip();
       break;
     case CharState::RUN:
       StopClip("hero_move");
@@ -369,9 +376,7 @@ void CharacterManager::AutoAttack() {
 
 void CharacterManager::OnTrigger(SceneObject& other) {
   if (!other.CompareTag("breath")) return;  // monsters and projectiles apply their own hits
-  const GameManager* gm = GameManager::Instance();
-  constexpr int kRedDragon = 12;
-  Hitted(gm && gm->iBossType == kRedDragon ? 3500 : 2000, false, 0);
+  Hitted(ProjectileLauncher::FightingBoss() == BossList::Red_Dragon ? 3500 : 2000, false, 0);
 }
 
 // --- Helpers -----------------------------------------------------------------------------------------

@@ -45,6 +45,7 @@ struct HeroFight {
   long long damageDealt = 0;
   long long damageTaken = 0;
   int kills = 0;
+  int skillKills = 0;  // kills by a lightning skill, either form
   int deaths = 0;
 };
 
@@ -111,6 +112,8 @@ class CharacterManager : public Component {
   // State only: whoever stops the hero stops the scrolling too if it wants to.
   void Stop();
   void CheckState();
+  // "hero_die" from its start, "hero_move" stopped; the scrolling is left as it is.
+  void PlayDeathClip();
   void ClickGoStop();
   void OnPressGo();
   // The ground's speed becomes x / 10 and the background's ratio x 0.1; every world object follows.
@@ -267,6 +270,7 @@ class CharacterManager : public Component {
   // Monsters count what the hero did to them.
   void CountDamageDealt(long long damage) { fight_.damageDealt += damage; }
   void CountKill() { ++fight_.kills; }
+  void CountSkillKill() { ++fight_.skillKills; }
   // The tints of the chosen speed button and of the others.
   static constexpr Color kActiveTint{0.3254902f, 0.654902f, 0.67058825f, 1};
   static constexpr Color kIdleTint{1, 1, 1, 1};

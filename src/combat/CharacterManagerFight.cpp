@@ -20,6 +20,7 @@
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 
 namespace pellmoor {
 
@@ -86,6 +87,7 @@ void CharacterManager::OffChargeEffect() {
   if (!Shown(objChargeEffect)) return;
   objChargeEffect->SetActive(false);
   if (SoundManager* sound = SoundManager::Instance()) sound->StopLoopEffect();
+  if (GameManager* gm = GameManager::Instance()) gm->CancelVibration();
 }
 
 void CharacterManager::SkillAttack(int type) {
@@ -364,7 +366,8 @@ void CharacterManager::DeathProcess() {
   if (gm) gm->bPlayerDeath = true;
   OffChargeEffect();
   if (objMiniHpBar) objMiniHpBar->SetActive(false);
-  CheckState();
+  // The dying pose only: the world goes on scrolling past the fallen hero.
+  PlayDeathClip();
   CallLater("GameOverDataProcess", 1.5f);
   if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
   CallLater("GameOverBgm", 3);
@@ -373,8 +376,8 @@ void CharacterManager::DeathProcess() {
 
 void CharacterManager::GameOverDataProcess() {
   if (GameManager* gm = GameManager::Instance()) {
-    gm->AddDeath();
-    gm->GameOverSetData();
+    gm->finish->AddDeath();
+    gm->finish->GameOverSetData();
   }
 }
 
@@ -385,7 +388,7 @@ void CharacterManager::GameOverBgm() {
 void CharacterManager::ActiveDialogue() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->tutorials || gm->tutorials->tutorialStart == 0 || !objCharacterDialogue) return;
-  gm->DisplayRetryCount();
+  gm->finish->DisplayRetryCount();
   objCharacterDialogue->SetActive(true);
   if (SceneObject* text = objCharacterDialogue->FindChild("text"))
     if (Label* label = text->Get<Label>()) label->SetText(gm->drops->PickupDialogue());

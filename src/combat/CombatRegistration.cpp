@@ -2,6 +2,7 @@
 
 #include "combat/AttackButton.h"
 #include "combat/BossFireManager.h"
+#include "combat/BossHpBar.h"
 #include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/FighterLinks.h"
@@ -22,6 +23,7 @@ void RegisterCombatTypes() {
   r.Add<MonsterManager>("MonsterManager");
   r.Add<FireballManager>("FireballManager");
   r.Add<BossManager>("BossManager");
+  r.Add<BossHpBar>("BossHpBar");
   r.Add<HornshotManager>("HornshotManager");
   r.Add<BossFireManager>("BossFireManager");
   r.Add<MeteoManager>("MeteoManager");

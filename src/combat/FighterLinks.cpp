@@ -81,20 +81,11 @@ MonsterLink g_monsterLink;
 // Forwards to the scene's launcher, when it has one.
 class LauncherLink final : public RunLauncher {
  public:
-  void Hornshot(Vec3 from) override {
-    if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->PickupHornshot(from);
-  }
-  void BossFire(Vec3 from) override {
-    if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->PickupBossFire(from);
-  }
   void Meteors() override {
     if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->PickupMeteo();
   }
   void Bomb() override {
     if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->PickupBomb();
-  }
-  void CallBoss(int stage) override {
-    if (ProjectileLauncher* l = ProjectileLauncher::Instance()) l->ClickCallBoss(stage);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "combat/BossFireManager.h"
 #include "combat/CharacterManager.h"
+#include "combat/ProjectileLauncher.h"
 #include "combat/Projectiles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -53,16 +54,13 @@ void BossFireManager::Describe(TypeBuilder<BossFireManager> &b) {
   b.Op("DeactiveBossFire", &BossFireManager::DeactiveBossFire);
 }
 
-int BossFireManager::DamageFor(int bossType) {
-  if (bossType == 12) return 5500;
-  if (bossType == 11) return 3000;
+int BossFireManager::DamageFor(BossList boss) {
+  if (boss == BossList::Red_Dragon) return 5500;
+  if (boss == BossList::Purple_Dragon) return 3000;
   return 2800;
 }
 
-int BossFireManager::HeroDamage() {
-  const GameManager *gm = GameManager::Instance();
-  return DamageFor(gm ? gm->iBossType : 0);
-}
+int BossFireManager::HeroDamage() { return DamageFor(ProjectileLauncher::FightingBoss()); }
 
 ScenePool *BossFireManager::Pool() {
   GameManager *gm = GameManager::Instance();

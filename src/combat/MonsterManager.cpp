@@ -7,6 +7,8 @@
 #include "combat/CharacterManager.h"
 #include "combat/DamageRules.h"
 #include "core/NameVariants.h"
+#include "core/PrefKeys.h"
+#include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Physics.h"
@@ -19,6 +21,7 @@
 #include "play/LandManager.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 
 namespace pellmoor {
 
@@ -337,6 +340,8 @@ void MonsterManager::DeathProcess(AttackType type) {
   CharacterManager* hero = CharacterManager::Instance();
   if (!gm || !hero) return;
   const bool last = lv == gm->MonsterMaxLevel;
+  // The stage's last monster: the moment the share window will offer as a picture.
+  if (last) gm->run.snapshotFrame = static_cast<long long>(GetEngine().GetTime().FrameCount());
   monState = MonState::DEAD;
   const Vec3 at = Object().Position();
   const Vec3 local = Object().LocalPosition();
@@ -378,29 +383,37 @@ void MonsterManager::DeathProcess(AttackType type) {
     gm->killLabel->SetText(std::to_string(c) + "KILL");
     gm->killLabel->Object().SetActive(true);
     hero->CallLater("HideKillLabel", 1);
-    if (c > 9 && !gm->bHaveDeathArtifact) gm->bHaveDeathArtifact = true;
+  }
+  if (c > 1) {
+    gm->drops->PickupFood(local, 4, c);
+    if (c > 9) gm->FindDeathArtifact();
   }
   const long long points = KillPoints(c, type, isElite, lv);
   gm->economy->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
-  if (c > gm->GetMaxKill()) gm->SetMaxKill(c);
-  gm->AddKillMonster();
+  if (c > gm->finish->GetMaxKill()) gm->finish->SetMaxKill(c);
+  gm->finish->AddKillMonster();
   ++hero->kills;
+  if (mon_name == "Pharaoh" && type == AttackType::AIR_ATTACK) gm->FindTechnicArtifact();
   if (BossType != BossList::Monster) {
+    if (mon_name.find("Dragon") != std::string::npos) {
+      const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);
+      SecurePrefs::SetInt(key, SecurePrefs::GetInt(key, 0) + 1);
+    }
     BossManager::OnDeath(*this);
     bBossDeath = true;
     patternCounter = 99;
     gm->isBossMode = false;
-    gm->iBossType = 0;
   }
   if (last) {
     gm->Vibrate(1, 1, true);
     hero->Stop();
-    gm->EndGame(2);
+    gm->finish->EndGame(2);
   }
   if (!hero->IsRunBoost() && hero->ability.chanceProtect > 0 && IsChance(rnd, hero->ability.chanceProtect))
     hero->ActiveProtect();
   if (hero->ability.chanceHPRecover > 0 && IsChance(rnd, hero->ability.chanceHPRecover))
     hero->HealHP(hero->ability.rateHPRecover, true);
+  if (type == AttackType::SKILL || type == AttackType::SKILL_SECOND) hero->CountSkillKill();
   DeactiveMonster();
 }
 

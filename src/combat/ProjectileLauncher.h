@@ -1,8 +1,10 @@
 // The launches of the play scene, on the controller's object ("ProjectileLauncher"): the bosses' horn
 // shots and fires, flying from a boss at the hero; the special items' five meteors and the thrown bomb;
 // and the boss call button. The objects come from the controller's pools and decide themselves what they
-// hit (HornShotManager, MeteoManager). Play asks for them through runlinks::Launcher().
+// hit (HornShotManager, MeteoManager). The bosses call it directly; play asks for the special items'
+// launches through runlinks::Launcher().
 #pragma once
+#include "combat/CombatTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -28,8 +30,13 @@ class ProjectileLauncher : public Component {
   void ClickCallBoss(int num);
   void ClickCallBossButton() { ClickCallBoss(0); }
 
+  // The boss on the field (Monster while none): the dragons' fire and breath hurt by which one it is.
+  void SetBoss(BossList boss) { boss_ = boss; }
+  static BossList FightingBoss() { return instance_ ? instance_->boss_ : BossList::Monster; }
+
  private:
   static ProjectileLauncher* instance_;
+  BossList boss_ = BossList::Monster;
 };
 
 }  // namespace pellmoor

@@ -4,6 +4,7 @@
 #include "platform/engine/Object.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
+#include "play/RunFinish.h"
 
 namespace pellmoor {
 
@@ -65,7 +66,7 @@ void BonfireManager::OnFrame(float step) {
   if (x > kRestFromX && x < kRestToX && !isPass) {
     // Break time stops the world, so the bonfire stays beside the hero while he rests.
     isPass = true;
-    gm->ActiveBreakTime();
+    gm->finish->ActiveBreakTime();
   }
   if (x < kLeaveX) {
     isPass = false;

@@ -50,6 +50,7 @@ AddGoldResult AddGold(std::int64_t held, std::int64_t goldAmount, std::int64_t a
 // --- Spending ----------------------------------------------------------------------------------------
 
 inline constexpr std::string_view kNoGoldKey = "NoGold";
+inline constexpr std::string_view kNoPotionOnClearedStageKey = "Play_NoPotionOnClearedStage";
 inline constexpr std::string_view kNoGemKey = "NoGem";
 // Refusal messages: information type, one second, at the origin.
 inline constexpr int kRefusalMessageType = 0;

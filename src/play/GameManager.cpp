@@ -13,16 +13,19 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/Widget.h"
 #include "play/DecoManager.h"
 #include "play/Economy.h"
 #include "play/FxManager.h"
 #include "play/LandManager.h"
+#include "play/PlayHelpers.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
 #include "play/RunEnd.h"
+#include "play/RunFinish.h"
 #include "play/RunLinks.h"
 #include "play/SceneFields.h"
 #include "play/TreasureManager.h"
@@ -115,10 +118,8 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("SaveMonsterLv", &GameManager::SaveMonsterLv)
       .Op("SetStageMonsterMaxLevel", &GameManager::SetStageMonsterMaxLevel)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
-      .Op("Autosave", &GameManager::Autosave)
       .Op("OnWeather", &GameManager::OnWeather)
       .Op("OffWeather", &GameManager::OffWeather);
-  DescribeRunEnd(b);
 }
 
 GameManager::GameManager() { textScratch_.reserve(64); }
@@ -152,6 +153,8 @@ void GameManager::Configure(const Props& props) {
   if (!drops) props.Fail("type", "the play controller needs the run's drops (RunDrops) on its object");
   economy = props.Owner().Get<RunEconomy>();
   if (!economy) props.Fail("type", "the play controller needs the run's economy (RunEconomy) on its object");
+  finish = props.Owner().Get<RunFinish>();
+  if (!finish) props.Fail("type", "the play controller needs the run's end (RunFinish) on its object");
 }
 
 void GameManager::ConfigurePools(const Props& props) {
@@ -234,10 +237,15 @@ void GameManager::OnCreate() {
   const std::string retryKey = keys::RetryCountKey(saveTempString, posStage);
   run.retryCount = SecurePrefs::GetInt(retryKey, 0) + 1;
   SecurePrefs::SetInt(retryKey, run.retryCount);
+  bHaveTechnicArtifact =
+      SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 0) != 0;
+  bHaveDeathArtifact =
+      SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kHaveDeathArtifact), 0) != 0;
 
   GetEngine().Report().AddProvider(this, [this](nlohmann::json& out) {
     out["state"] = std::string(GameStateName(gameState));
-    out["stage"] = posStage;
+    out["stage"] = posStage + 1;  // as the player counts, like --stage
+    out["stage_index"] = posStage;
     out["endless"] = isEndlessMode;
     out["monster_level"] = run.MonsterLevel.Get();
     // Endless runs count from the distance carried over; story runs from the start of the stage.
@@ -245,6 +253,7 @@ void GameManager::OnCreate() {
     out["waves"] = run.countWaves;
     out["monsters_spawned"] = run.countMonstersSpawned;
     out["decorations_broken"] = run.countDecorationsBroken;
+    out["chain_foods"] = run.countChainFoods;
     out["peak_objects"] = GetEngine().PeakObjects();
   });
 }
@@ -321,7 +330,7 @@ void GameManager::OnStart() {
   LoadTables();
   LoadFx();
   LoadTutorialState();
-  LoadData();
+  finish->LoadData();
   updateUnit = LandScrollSpeed();
 
   if (isEndlessMode)
@@ -332,7 +341,16 @@ void GameManager::OnStart() {
     if (SceneObject* shop = windows->objGameover->FindChild("ShopButton")) shop->SetActive(false);
 
   PickupMap();
-  if (labelStage) labelStage->SetText("STAGE " + std::to_string(posStage + 1));
+  if (labelStage) {
+    // The stage title in the player's language: "STAGE {0}", "ETAPPE {0}", "第{0}关"...
+    std::string title = TextTable::Instance().Get("Play_Stage");
+    const std::string number = std::to_string(posStage + 1);
+    if (const std::size_t at = title.find("{0}"); at != std::string::npos)
+      title.replace(at, 3, number);
+    else
+      title += " " + number;
+    labelStage->SetText(title);
+  }
   SetStageMonsterMaxLevel();
   PickupMonster();
   economy->AddGold(0);
@@ -537,17 +555,7 @@ void GameManager::ReleaseAfter(ScenePool& pool, SceneObject* obj, float waitSeco
 // ---------------------------------------------------------------------------------------------------
 // Helpers
 
-void GameManager::SetShown(SceneObject* obj, bool shown) {
-  if (obj) obj->SetActive(shown);
-}
-
-bool GameManager::Shown(const SceneObject* obj) const { return obj && obj->ActiveInScene(); }
-
-bool GameManager::AnimationPlaying(const SceneObject* obj) const {
-  if (!obj) return false;
-  const Animator* a = obj->Get<Animator>();
-  return a && a->IsPlaying();
-}
+void GameManager::LoadMenuScene() { GetEngine().Scenes().Load("MenuScene"); }
 
 float GameManager::LandScrollSpeed() const {
   const LandManager* land = LandManager::Find();
@@ -558,9 +566,18 @@ float GameManager::LandScrollSpeed() const {
 // Companions, feedback, weather, options and sound
 
 void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
-void GameManager::PickupHornshot(Vec3 position) { runlinks::Launcher().Hornshot(position); }
-void GameManager::PickupBossFire(Vec3 position) { runlinks::Launcher().BossFire(position); }
-void GameManager::ClickCallBoss(int num) { runlinks::Launcher().CallBoss(num); }
+
+void GameManager::FindTechnicArtifact() {
+  if (bHaveTechnicArtifact) return;
+  bHaveTechnicArtifact = true;
+  SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 1);
+}
+
+void GameManager::FindDeathArtifact() {
+  if (bHaveDeathArtifact) return;
+  bHaveDeathArtifact = true;
+  SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveDeathArtifact), 1);
+}
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }
@@ -620,22 +637,6 @@ void GameManager::CloseTip(SceneObject* tip) {
   } else {
     gameState = GameState::PLAY;
   }
-}
-
-void GameManager::PlayEffectSound(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, volume);
-}
-void GameManager::PlayBGM(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(name, volume);
-}
-void GameManager::StopBGM() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopBGM();
-}
-void GameManager::PlayAmbient(std::string_view name, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayAmbient(name, volume);
-}
-void GameManager::StopAmbient() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
 }
 
 }  // namespace pellmoor

@@ -1,11 +1,11 @@
 // The controller of the play scene "MainScene": its one instance owns the run's state machine and the
 // run's values (RunState), sets the scene's managers up in a fixed order when the scene starts, runs the
 // clock of the run, the keyboard controls and the spawning of the world (StageSpawner.cpp), owns the
-// pools, pauses and resumes the run, ends it (GameManagerRunEnd.cpp) and leaves for the menu.
+// pools, pauses and resumes the run and leaves for the menu.
 //
 // Its parts stand beside it on the same object: the economy (RunEconomy), the drops (RunDrops), the
-// windows (PlayWindows) and the tutorial tips (PlayTutorials). It reaches the hero, the monsters and the
-// launches only through play/RunLinks.h.
+// run's end (RunFinish), the windows (PlayWindows) and the tutorial tips (PlayTutorials). It reaches the
+// hero, the monsters and the launches only through play/RunLinks.h.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -23,7 +23,6 @@
 #include "platform/engine/Routine.h"
 #include "play/Feedback.h"
 #include "play/PlayPools.h"
-#include "play/RunEnd.h"
 #include "play/RunState.h"
 
 namespace pellmoor {
@@ -35,6 +34,7 @@ class PlayTutorials;
 class PlayWindows;
 class RunDrops;
 class RunEconomy;
+class RunFinish;
 
 enum class GameState : std::uint8_t {
   PLAY = 0,
@@ -48,12 +48,20 @@ enum class GameState : std::uint8_t {
 // "PLAY", "SHOP", ... as the run report writes the state.
 std::string_view GameStateName(GameState state);
 
+// What is left, in world units, until the spawners' next monster wave, elite, decoration roll and
+// bonfire (and the bonfire countdown's last full length); for observers.
+struct SpawnCountdowns {
+  float wave = 0;
+  float elite = 0;
+  float decoration = 0;
+  float bonfire = 0;
+  float bonfireFull = 0;
+};
+
 class GameManager : public Component {
  public:
   static GameManager* Instance() { return instance_; }
   static void Describe(TypeBuilder<GameManager>& b);
-  // The operations of the economy, drops and run end that scene buttons and delayed calls name.
-  static void DescribeRunEnd(TypeBuilder<GameManager>& b);
 
   GameManager();
   ~GameManager() override;
@@ -110,28 +118,23 @@ class GameManager : public Component {
   bool IsChance(int rate, int type = 0);
   // A bonfire is about to be placed or has just been: the monster and decoration spawners wait.
   bool InBonfireGap() const;
+  // For observers: how far the spawners advance a fixed step (the ground's speed), and the stage's
+  // weather (0 none, 1 rain, 2 snow), rolled also while the weather option hides it.
+  float SpawnStep() const { return updateUnit; }
+  int Weather() const { return weatherState; }
+  SpawnCountdowns Countdowns() const {
+    return {monsterUpdateCount, monsterEliteCount, decoUpdateCount, bonfireUpdateCount, bonfireMaxCount};
+  }
 
-  // --- Saving, the angel, weather, the tapped decorations and feedback ------------------------------
-  // The tapped plain decorations in a row, toward the decoration artifact (DecoManager.cpp).
-  void Autosave();
-  void LoadData();
+  // --- The angel, weather, the tapped decorations and feedback --------------------------------------
   // The angel flies in (through runlinks::Angel(); nothing comes while no angel is written).
   void ActiveAngel();
   void OnWeather();
   void OffWeather();
+  // The tapped plain decorations in a row, toward the decoration artifact (DecoManager.cpp).
   void IncreaseDestroyDeco();
   void InitDestroyDeco();
   void Vibrate(float power, float time, bool bStroke);
-  // The hero reached a bonfire: the rest of endless mode.
-  void ActiveBreakTime();
-
-  // --- Fight bookkeeping that combat reports into ---------------------------------------------------
-  int GetMaxKill() const { return run.resultData.maxKill; }
-  void SetMaxKill(int n);
-  void AddKillMonster();
-  void AddDeath();
-  // The hero died 1.5 s ago: the game-over screen and what is saved with it.
-  void GameOverSetData();
 
   // --- The run's values as the economy (RunEconomy, beside the controller) keeps them --------------
   std::int64_t GetHaveGold() const { return run.coinAmount.Get(); }
@@ -141,55 +144,10 @@ class GameManager : public Component {
   void SetHighscore(int score) { run.highScore = score; }
   int GetGradeCount() const { return run.GradeCount; }
 
-  // --- Boss projectiles and the boss call, launched by combat (runlinks::Launcher()) ---------------
-  void PickupHornshot(Vec3 position);
-  void PickupBossFire(Vec3 position);
-  void ClickCallBoss(int num);
-
-  // --- Run end, results and rebirth (GameManagerRunEnd.cpp) ----------------------------------------
-  void LoadResultData();
-  void SaveResultData();
-  void InitResultData();
-  void GameContinueGetData();
-  void SaveData();
-  std::int64_t GetRewardGold() const;
-  // Whether a rewarded video can be shown; no video service ships yet, so never.
-  bool IsRewardedVideoReady() const { return false; }
-  void WatchVideo() {}
-  void Retry(int type);
-  void RetryButton() { Retry(0); }
-  void InitRetryCount();
-  void DisplayRetryCount();
-  void Keepon();
-  void EndGame(float waitSecond);
-  void ClearStage();
-  void NextStage();
-  void UnlockStage(int num);
+  // --- The stage and leaving it ----------------------------------------------------------------------
   int GetStage() const { return posStage + 1; }
-  bool IsClearedStage() const;
-  int GetClearStageCount() const;
-  void EnableEndingTouch() { isCanEndingTouch = true; }
-  void OnClick();
-  void UpdateResult();
-  void AddSaveKingdom();
-  void EndingSetData();
-  void ClickRebirth();
-  void Rebirth();
-  void RebirthSetData();
-  void RebirthRetry();
-  void ReviveCharacter();
-  float GetRateRebirthAbility() const;
   // Leaves the run for the menu scene (returning to the menu, tapping through the ending).
   void LoadMenuScene();
-
-  // Counted over the whole process (scenes reload on retries and new stages), for the run report.
-  struct RunTally {
-    int retries = 0;
-    int stagesCleared = 0;
-    int chestsOpened = 0;
-    int rebirths = 0;
-  };
-  static RunTally& Tally();
 
   // The run's values: gold, score, combos, the result counters, the report's counters.
   RunState run;
@@ -270,11 +228,6 @@ class GameManager : public Component {
   Label* killLabel = nullptr;
   Label* hitLabel = nullptr;
 
-  // --- Run end -------------------------------------------------------------------------------------
-  bool isBadEnding = true;
-  bool isCanEndingTouch = false;
-  bool bNewbie = false;
-
   // --- Feedback ------------------------------------------------------------------------------------
   // Shake, slow motion, blink and vibration live in the feedback helper; these forward to it.
   SceneObject* mainCameraTransform = nullptr;
@@ -291,6 +244,10 @@ class GameManager : public Component {
   bool bHaveDecoArtifact = false, bHaveSkyArtifact = false, bHaveChestArtifact = false,
        bHaveTechnicArtifact = false, bHaveDeathArtifact = false, bHavePotionArtifact = false;
   int countDragonArtifact = 0;
+  // Artifacts found by a deed (a Pharaoh killed in the air, a kill chain above nine): saved with the
+  // slot and won later.
+  void FindTechnicArtifact();
+  void FindDeathArtifact();
   bool isGetArtifact = false;
   SceneObject *objArtifact = nullptr, *objEffectArtifact1 = nullptr, *objEffectArtifact2 = nullptr,
               *objEffectArtifact3 = nullptr, *objArtifactPanel = nullptr;
@@ -303,7 +260,6 @@ class GameManager : public Component {
   bool bAngelStone = true;
   SceneObject* objFireballButton = nullptr;
   bool isBossMode = false;
-  int iBossType = 0;
   bool bPlayerDeath = false;
   std::vector<SceneObject*> objList;
 
@@ -311,6 +267,7 @@ class GameManager : public Component {
   PlayWindows* windows = nullptr;
   RunDrops* drops = nullptr;      // the drops, a component beside the controller
   RunEconomy* economy = nullptr;  // gold, score, combos and floating texts, a component beside it
+  RunFinish* finish = nullptr;    // save points, game over, retries, stage end, endings, rebirth, beside it
   SceneObject *objBossButton = nullptr, *objWarning = nullptr, *objMainUI = nullptr, *objSpeedCheck = nullptr;
   Label* labelProgress = nullptr;
   Label* labelStage = nullptr;
@@ -351,9 +308,6 @@ class GameManager : public Component {
   void SpawnWave();
   void SpawnWaveMonsters(const MonsterProperty& record, int d, int count);
   void RollAngel();
-  void SetShown(SceneObject* obj, bool shown);
-  bool Shown(const SceneObject* obj) const;
-  bool AnimationPlaying(const SceneObject* obj) const;
   float LandScrollSpeed() const;
   // A factory for a pool: copies `tmpl` under `parent`, scales it where asked, gives it one of
   // `randomTexture` when that is not empty, deactivates it.
@@ -368,12 +322,6 @@ class GameManager : public Component {
   void LoadTutorialState();
   bool WeatherOptionOn() const;
   void CloseTip(SceneObject* tip);
-
-  void PlayEffectSound(std::string_view name, float volume);
-  void PlayBGM(std::string_view name, float volume);
-  void StopBGM();
-  void PlayAmbient(std::string_view name, float volume);
-  void StopAmbient();
 
   static GameManager* instance_;
   std::string textScratch_;  // reused by the distance and progress labels

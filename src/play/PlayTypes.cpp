@@ -1,6 +1,7 @@
 #include "play/PlayTypes.h"
 
 #include "core/SoundManager.h"
+#include "core/StoreNotice.h"
 #include "platform/engine/Registry.h"
 #include "platform/ui/UiTypes.h"
 #include "play/BonfireManager.h"
@@ -12,6 +13,7 @@
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 #include "play/TreasureManager.h"
 #include "play/WorldTypes.h"
 
@@ -21,6 +23,7 @@ void RegisterPlayTypes() {
   RegisterUiTypes();
   RegisterWorldTypes();
   SoundManager::RegisterType();
+  StoreNotice::RegisterType();
   FxManager::RegisterType();
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");
@@ -28,6 +31,7 @@ void RegisterPlayTypes() {
   r.Add<PlayWindows>("PlayWindows");
   r.Add<RunDrops>("RunDrops");
   r.Add<RunEconomy>("RunEconomy");
+  r.Add<RunFinish>("RunFinish");
   r.Add<DecoManager>("DecoManager");
   r.Add<TreasureManager>("TreasureManager");
   r.Add<BonfireManager>("BonfireManager");

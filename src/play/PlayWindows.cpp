@@ -5,14 +5,19 @@
 #include "core/SoundManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
+#include "play/Economy.h"
 #include "play/GameManager.h"
+#include "play/PlayHelpers.h"
 #include "play/PlayTutorials.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 #include "play/SceneFields.h"
 
 namespace pellmoor {
@@ -36,18 +41,6 @@ constexpr ObjectField<PlayWindows> kWindowFields[] = {
     {"objClearPanel", &PlayWindows::objClearPanel},
     {"objRebirth", &PlayWindows::objRebirth},
 };
-
-void SetShown(SceneObject* obj, bool shown) {
-  if (obj) obj->SetActive(shown);
-}
-
-bool Shown(const SceneObject* obj) { return obj && obj->ActiveInScene(); }
-
-bool AnimationPlaying(const SceneObject* obj) {
-  if (!obj) return false;
-  const Animator* a = obj->Get<Animator>();
-  return a && a->IsPlaying();
-}
 
 void PlayEffectSound(std::string_view name) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, 0.65f);
@@ -79,8 +72,33 @@ void PlayWindows::Describe(TypeBuilder<PlayWindows>& b) {
 void PlayWindows::Configure(const Props& props) {
   game_ = props.Owner().Get<GameManager>();
   if (!game_) props.Fail("type", "the play windows stand beside the play controller (GameManager)");
-  ReadObjectFields(props, *this, kWindowFields, {"labelShop"});
+  ReadObjectFields(props, *this, kWindowFields, {"labelShop", "zKeyButtons", "returnKeyButtons"});
   if (props.Has("labelShop")) labelShop = props.Get<Label>("labelShop");
+  for (auto [key, list] :
+       {std::pair{"zKeyButtons", &zKeyButtons_}, std::pair{"returnKeyButtons", &returnKeyButtons_}})
+    for (SceneObject* o : props.Objects(key)) {
+      Button* button = o ? o->Get<Button>() : nullptr;
+      if (!button) props.Fail(key, "the object '" + (o ? o->Path() : std::string("?")) + "' is no button");
+      list->push_back(button);
+    }
+}
+
+// A key clicks the first of its buttons that shows and takes presses: the scene lists them topmost first.
+bool PlayWindows::ClickFirstShown(const std::vector<Button*>& buttons) {
+  for (Button* b : buttons)
+    if (b->Object().ActiveInScene() && b->IsEnabled()) {
+      b->Click();
+      return true;
+    }
+  return false;
+}
+
+void PlayWindows::OnFrame(float) {
+  // The controller's Escape chain went first; a window it closed takes no other key this frame.
+  if (game_->EscapeTookThisFrame()) return;
+  const Input& input = GetEngine().GetInput();
+  if (input.KeyDown(Key::Z)) ClickFirstShown(zKeyButtons_);
+  if (input.KeyDown(Key::Return)) ClickFirstShown(returnKeyButtons_);
 }
 
 bool PlayWindows::IsOptionOpen() const { return Shown(objOptionWindow); }
@@ -150,13 +168,21 @@ void PlayWindows::GotoMainMenu() {
   if (game_->gameState == GameState::SHOP || AnimationPlaying(objGameover) ||
       Shown(game_->Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
     return;
-  game_->Autosave();
+  game_->finish->Autosave();
   DisablePause();
   if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
   game_->LoadMenuScene();
 }
 
+// No potion drops on a stage cleared before, so the gems would buy nothing there.
+bool PlayWindows::RefusePotionOnClearedStage() {
+  if (!game_->finish->IsClearedStage()) return false;
+  game_->economy->PickupMessage(kNoPotionOnClearedStageKey, {}, kRefusalMessageType, kRefusalMessageSeconds);
+  return true;
+}
+
 void PlayWindows::ActiveBuyPotion() {
+  if (RefusePotionOnClearedStage()) return;
   SetShown(objBuyPotion, true);
   game_->gameState = GameState::PAUSE;
   GetEngine().GetTime().SetTimeScale(0);
@@ -165,7 +191,7 @@ void PlayWindows::ActiveBuyPotion() {
 void PlayWindows::AcceptBuyPotion() {
   game_->gameState = GameState::PLAY;
   SetShown(objBuyPotion, false);
-  if (game_->economy->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
+  if (!RefusePotionOnClearedStage() && game_->economy->SpendGem(2)) game_->drops->PickupPotion({0, 0, 0});
   GetEngine().GetTime().SetTimeScale(1);
 }
 

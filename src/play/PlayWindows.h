@@ -4,10 +4,13 @@
 // and shop buttons. Opening a window sets the run's state on the controller; the scene's buttons bind
 // these operations by name.
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
 
 namespace pellmoor {
 
+class Button;
 class GameManager;
 class Label;
 
@@ -16,6 +19,8 @@ class PlayWindows : public Component {
   static void Describe(TypeBuilder<PlayWindows>& b);
 
   void Configure(const Props& props) override;
+  // The keys that press buttons: Z the go button, Return the confirming button of the open window.
+  void OnFrame(float step) override;
 
   void OpenShop();
   void CloseShop();
@@ -28,6 +33,7 @@ class PlayWindows : public Component {
   void CancelRebirth();
   void GotoMainMenu();
   void ActiveBuyPotion();
+  // Refused with a message, and nothing paid, on a stage cleared before.
   void AcceptBuyPotion();
   void CancelBuyPotion();
   void EnablePlauButton();
@@ -45,6 +51,9 @@ class PlayWindows : public Component {
   Label* labelShop = nullptr;
 
  private:
+  bool RefusePotionOnClearedStage();
+  static bool ClickFirstShown(const std::vector<Button*>& buttons);
+  std::vector<Button*> zKeyButtons_, returnKeyButtons_;
   GameManager* game_ = nullptr;  // the controller beside it; a scene without one is refused
 };
 

@@ -16,6 +16,7 @@
 #include "play/PlayTutorials.h"
 #include "play/RunEconomy.h"
 #include "play/RunEnd.h"
+#include "play/RunFinish.h"
 #include "play/RunLinks.h"
 
 namespace pellmoor {
@@ -73,6 +74,8 @@ void RunDrops::PickupGem(Vec3 position) {
   }
 }
 
+void RunDrops::PickupFood(Vec3 /*position*/, int /*type*/, int /*subType*/) { ++game_->run.countChainFoods; }
+
 void RunDrops::PickupKey(Vec3 position) {
   if (SceneObject* key = Launch(*game_, PoolId::Key, position, GemForce(GetEngine().GetRandom()))) {
     if (auto* k = key->Get<KeyManager>()) k->Init();
@@ -80,14 +83,14 @@ void RunDrops::PickupKey(Vec3 position) {
 }
 
 void RunDrops::PickupPotion(Vec3 position) {
-  if (!PotionDropAllowed(game_->IsClearedStage())) return;
+  if (!PotionDropAllowed(game_->finish->IsClearedStage())) return;
   if (SceneObject* potion = Launch(*game_, PoolId::Potion, position, GemForce(GetEngine().GetRandom()))) {
     if (auto* p = potion->Get<PotionManager>()) p->Init();
   }
 }
 
 void RunDrops::PickupManaPotion(Vec3 position) {
-  if (!PotionDropAllowed(game_->IsClearedStage())) return;
+  if (!PotionDropAllowed(game_->finish->IsClearedStage())) return;
   if (SceneObject* potion = Launch(*game_, PoolId::ManaPotion, position, GemForce(GetEngine().GetRandom()))) {
     if (auto* p = potion->Get<ManaPotionManager>()) p->Init();
   }

@@ -29,6 +29,9 @@ class RunDrops : public Component {
   void PickupPotion(Vec3 position);
   void PickupManaPotion(Vec3 position);
   void PickupUsedKey(Vec3 position);
+  // The food a kill chain of `subType` kills offers (`type` 4). Food is not placed in the world yet: the
+  // offer is counted for the run report, the pick-up has nothing to give.
+  void PickupFood(Vec3 position, int type, int subType);
   void DropTreasure(Vec3 position);
   PictureId GetTreasureTexure(int t) const;
   void DropSpecialItem(int chance, Vec3 position);

@@ -173,7 +173,9 @@ void RunEconomy::DisplayHitCombo(SceneObject* objTrans) {
   if (game_->hitLabel) {
     game_->hitLabel->SetText(HitComboText(h));
     SceneObject& label = game_->hitLabel->Object();
-    label.SetLocalPosition({run_->tempPos.x, run_->tempPos.y, label.LocalPosition().z});
+    const Vec2 at =
+        FloatingTextLayout::InsideScreen({run_->tempPos.x, run_->tempPos.y}, game_->hitLabel->PrintedSize());
+    label.SetLocalPosition({at.x, at.y, label.LocalPosition().z});
     if (hitLabelShown_) label.SetActive(false);
     label.SetActive(true);
   }
@@ -199,14 +201,17 @@ void RunEconomy::PickupDamage(int dmg, SceneObject* target, bool bCritical, bool
   if (!number) return;
   const DamageNumber look =
       pellmoor::PickupDamage(dmg, target->Name() == "Character", bCritical, bReturn, GetEngine().GetRandom());
-  if (Label* label = number->GetInChildren<Label>(true)) {
+  Label* label = number->GetInChildren<Label>(true);
+  if (label) {
     label->SetText(look.text);
     label->SetColor(look.color == DamageColor::Critical ? GameManager::cirticalColor
                     : look.color == DamageColor::Return ? GameManager::returnColor
                                                         : GameManager::whiteColor);
   }
   const Vec3 at = target->LocalPosition();
-  number->SetLocalPosition({at.x, at.y, kDamageNumberDepth});
+  const Vec2 start = textLayout_.Place({at.x, at.y}, label ? label->PrintedSize() : Vec2{},
+                                       GetEngine().GetTime().RealTime());
+  number->SetLocalPosition({start.x, start.y, kDamageNumberDepth});
   number->SetLocalScale(GameManager::Size1);
   RigidBody* body = number->Get<RigidBody>();
   if (body) body->velocity = {0, 0};
@@ -239,6 +244,11 @@ void RunEconomy::PickupMessage(std::string_view text, Vec3 position, int type, f
   }
   if (look.background)
     if (SceneObject* background = message->FindChild("background")) background->SetActive(*look.background);
+  if (label) {
+    const Vec2 start = textLayout_.Place({look.position.x, look.position.y}, label->PrintedSize(),
+                                         GetEngine().GetTime().RealTime());
+    message->SetLocalPosition({start.x, start.y, look.position.z});
+  }
   if (body && look.upwardForce > 0) body->AddForce({0, look.upwardForce});
   game_->ReleaseAfter(game_->Pool(PoolId::Message), message, seconds);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "play/TextLayout.h"
 
 namespace pellmoor {
 
@@ -61,6 +62,7 @@ class RunEconomy : public Component {
   GameManager* game_ = nullptr;  // the controller beside it; a scene without one is refused
   RunState* run_ = nullptr;      // the controller's run values
   bool hitLabelShown_ = false;
+  FloatingTextLayout textLayout_;  // where the fight's floating texts start
 };
 
 }  // namespace pellmoor

@@ -3,7 +3,6 @@
 // Play sits below combat, so it owns these narrow interfaces; combat implements them and installs them
 // when it registers its types. Until then there is no hero and the monster hooks do nothing.
 #pragma once
-#include "platform/engine/Math.h"
 
 namespace pellmoor {
 
@@ -75,16 +74,12 @@ class RunAngel {
   virtual void Appear() {}
 };
 
-// The launches the run asks of combat: a boss's horn shot or fire from its world position, the special
-// items' meteors and bomb, and the boss call (0: the stage's own boss). Without combat nothing comes.
+// The launches the run asks of combat: the special items' meteors and bomb. Without combat nothing comes.
 class RunLauncher {
  public:
   virtual ~RunLauncher() = default;
-  virtual void Hornshot(Vec3 /*from*/) {}
-  virtual void BossFire(Vec3 /*from*/) {}
   virtual void Meteors() {}
   virtual void Bomb() {}
-  virtual void CallBoss(int /*stage*/) {}
 };
 
 namespace runlinks {

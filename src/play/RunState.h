@@ -49,6 +49,8 @@ struct RunState {
   int countWaves = 0;
   int countMonstersSpawned = 0;
   int countDecorationsBroken = 0;  // raised by the decorations when they break
+  int countChainFoods = 0;         // foods offered by kill chains
+  long long snapshotFrame = -1;    // the frame the stage's last monster died in, for the share window
   double distanceTravelled = 0;    // world advance of this scene, in the spawners' units
 };
 

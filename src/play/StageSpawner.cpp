@@ -18,6 +18,7 @@
 #include "play/BonfireManager.h"
 #include "play/DecoManager.h"
 #include "play/GameManager.h"
+#include "play/PlayHelpers.h"
 #include "play/RunEconomy.h"
 #include "play/RunLinks.h"
 #include "play/TreasureManager.h"

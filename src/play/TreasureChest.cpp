@@ -7,6 +7,7 @@
 #include "play/GameManager.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 #include "play/RunLinks.h"
 #include "play/TreasureManager.h"
 
@@ -32,7 +33,7 @@ void TreasureManager::OpenChest() {
   gm->drops->DropTreasure(Object().LocalPosition());
   // The chest artifact's check comes with the artifacts work.
   gm->bFirstOpenChest = false;
-  ++GameManager::Tally().chestsOpened;
+  ++RunFinish::Tally().chestsOpened;
 }
 
 }  // namespace pellmoor

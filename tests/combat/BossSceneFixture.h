@@ -81,7 +81,7 @@ class BossSceneFixture : public GameSceneFixture {
   // Set-up: the boss is the stage's last monster, whose death ends the stage.
   void MakeLast(BossManager &b) { b.Monster()->lv = Gm().MonsterMaxLevel; }
   // Set-up: the world scrolls (the boss may walk) or stands.
-  void Scroll(bool on) { Gm().bScroll = on; }
+  void Scroll(bool on) { Gm().SetScroll(on); }
   // Set-up: the hero's death as the controller sees it, without the death sequence.
   void HeroDown(bool down) { Gm().bPlayerDeath = down; }
 

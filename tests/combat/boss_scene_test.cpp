@@ -7,9 +7,14 @@
 #include <string>
 
 #include "BossSceneFixture.h"
+#include "combat/BossHpBar.h"
 #include "combat/BossManager.h"
 #include "combat/BossTactics.h"
+#include "combat/ProjectileLauncher.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextTable.h"
 #include "support/AllocCounter.h"
 
 namespace pellmoor::testing {
@@ -324,7 +329,7 @@ TEST_F(BossSceneTest, ABossDeathStopsItsPatternAndEndsTheStage) {
 TEST_F(BossSceneTest, TheBossCallButtonBringsTheStagesBoss) {
   GameManager &gm = Gm();
   const int before = ActiveUnder("/Stage/StagePool", "Monster(Clone)");
-  gm.ClickCallBoss(0);
+  ProjectileLauncher::Instance()->ClickCallBoss(0);
   EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
   const BossManager *boss = BossInReach(2000.0f);
   ASSERT_NE(boss, nullptr);
@@ -335,7 +340,7 @@ TEST_F(BossSceneTest, TheBossCallButtonBringsTheStagesBoss) {
   Advance(3000);
   EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
   // A stage number past the table calls nothing.
-  gm.ClickCallBoss(40);
+  ProjectileLauncher::Instance()->ClickCallBoss(40);
   EXPECT_EQ(ActiveUnder("/Stage/StagePool", "Monster(Clone)"), before + 1);
 }
 
@@ -373,6 +378,40 @@ TEST_F(BossSceneTest, TheHeadlessPlayerChoosesWhatTheStanceLetsThrough) {
     Frames(1);
   }
   EXPECT_EQ(AdviseBossTactic(460.0f, true, 0), BossTactic::None);
+}
+
+TEST_F(BossSceneTest, AWideHpBarWithTheBossesNameShowsAtTheTopWhileTheBossLives) {
+  TextTable &table = TextTable::Instance();
+  if (table.Size() == 0) table.LoadFolder(engine().GetResources());
+  SceneObject &bar = Ui("BossHud/Bar");
+  const Label &name = *Ui("BossHud/Bar/Name").Get<Label>();
+  const Sprite &fill = *Ui("BossHud/Bar/Fill").Get<Sprite>();
+  EXPECT_FALSE(bar.ActiveInScene()) << "no boss, no bar";
+  BossManager &b = Boss("Skeleton Warrior", 1000);
+  Frames(1);
+  ASSERT_TRUE(bar.ActiveInScene());
+  EXPECT_EQ(name.Text(), "Skeleton Warrior");
+  EXPECT_FLOAT_EQ(fill.FillAmount(), 1);
+  EXPECT_GE(bar.LocalPosition().y, 180) << "at the top of the screen";
+  EXPECT_GE(fill.LocalSize().x, 400) << "wide, not the monster's small bar";
+  SetHp(b, 250);
+  Frames(1);
+  EXPECT_FLOAT_EQ(fill.FillAmount(), 0.25f);
+  // Every language names every boss.
+  for (std::string_view language : TextTable::kLanguages) {
+    table.SetLanguage(language);
+    for (int type = 1; type <= 12; ++type)
+      EXPECT_TRUE(table.Has(BossHpBar::NameKey(type))) << language << " " << type;
+  }
+  table.SetLanguage("German");
+  Frames(1);
+  EXPECT_EQ(name.Text(), "Skelettkrieger");
+  table.SetLanguage("English");
+  // Dead, it goes.
+  SetHp(b, 1);
+  b.Monster()->Hitted(kSword, true, HitOption::PLAIN);
+  Frames(1);
+  EXPECT_FALSE(bar.ActiveInScene());
 }
 
 }  // namespace

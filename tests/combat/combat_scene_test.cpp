@@ -28,21 +28,21 @@ class CombatSceneTest : public GameSceneFixture {
     Start();
     // The hero fights standing in the running pose; the world stays put so nothing else spawns or walks.
     Hero().charState = CharState::MOVE;
-    Gm().bScroll = false;
+    Gm().SetScroll(false);
     Frames(30);
   }
 
   const Scene& Field() { return Gm().Object().OwnerScene(); }
 
   // A monster of the first row at a local x in front of the hero, on the ground.
-  MonsterManager& Spawn(float x, int hp = 0) {
+  MonsterManager& Spawn(float x, int hp = 0, std::size_t row = 0, int kind = 0) {
     GameManager& gm = Gm();
     SceneObject* m = gm.Pool(PoolId::Monster).pop();
     m->SetLocalPosition({x, -155, -3});
     m->SetLocalRotation(-180);
     m->SetLocalScale(GameManager::ObjectSize);
     auto* mm = m->Get<MonsterManager>();
-    mm->SetData(gm.monsterArray[0], 0);
+    mm->SetData(gm.monsterArray.at(row), kind);
     if (hp > 0) mm->hp = mm->hpMax = hp;
     mm->UpdateHpBar();
     m->SetActive(true);
@@ -162,6 +162,18 @@ TEST_F(CombatSceneTest, AChargeIsReadyAfterOneAndAHalfSecondsOrAFifthWithTheSpee
   Frames(2);
   EXPECT_TRUE(Charged());
   controls.LeftSkillButtonUp();
+}
+
+TEST_F(CombatSceneTest, EndingAChargeCancelsTheVibration) {
+  HeroControls& controls = *HeroControls::Instance();
+  controls.LeftSkillButtonDown();
+  Frames(91);
+  ASSERT_TRUE(Charged());
+  Gm().Vibrate(1, 5, true);  // still rumbling when the charge ends
+  ASSERT_TRUE(Gm().feedback->IsVibrating());
+  controls.LeftSkillButtonUp();
+  EXPECT_FALSE(Charged());
+  EXPECT_FALSE(Gm().feedback->IsVibrating());
 }
 
 TEST_F(CombatSceneTest, TheAttackKeyCharges) {
@@ -287,6 +299,18 @@ TEST_F(CombatSceneTest, DeathSetsTheGameOverUpAfterOneAndAHalfSeconds) {
   EXPECT_EQ(SecurePrefs::GetInt(gemKey, -1), saved);
 }
 
+TEST_F(CombatSceneTest, TheWorldGoesOnScrollingWhileTheHeroDies) {
+  CharacterManager& hero = Hero();
+  hero.Move();
+  ASSERT_TRUE(WorldScrolls());
+  hero.SetCurHP(1);
+  hero.Hitted(500, false, 0);
+  ASSERT_TRUE(hero.IsDead());
+  EXPECT_TRUE(WorldScrolls());
+  Frames(30);
+  EXPECT_TRUE(WorldScrolls());
+}
+
 TEST_F(CombatSceneTest, PotionsHealHalfAndRefuseAtFullHealth) {
   CharacterManager& hero = Hero();
   const int max = hero.GetHPMax();
@@ -344,6 +368,64 @@ TEST_F(CombatSceneTest, ALightningThatKillsEveryTargetReleasesEachOnce) {
   // Each went back once: three monsters now are three objects.
   std::set<MonsterManager*> next = {&Spawn(200), &Spawn(300), &Spawn(400)};
   EXPECT_EQ(next.size(), 3u);
+}
+
+// Where a monster row of the given name is.
+std::size_t RowOf(const GameManager& gm, const std::string& name) {
+  for (std::size_t i = 0; i < gm.monsterArray.size(); ++i)
+    if (gm.monsterArray[i].name == name) return i;
+  ADD_FAILURE() << "no monster " << name;
+  return 0;
+}
+
+TEST_F(CombatSceneTest, KillsRecordTheChainFoodSkillKillsDragonsThePharaohAndTheLastMonster) {
+  GameManager& gm = Gm();
+  // A chain of two lightning kills: one chain food, two skill kills.
+  const long long foods = Reported("chain_foods"), skillKills = Reported("skill_kills");
+  Spawn(100, 1);
+  Spawn(150, 1);
+  Hero().SkillAttack(1);
+  EXPECT_EQ(Reported("chain_foods"), foods + 1);
+  EXPECT_EQ(Reported("skill_kills"), skillKills + 2);
+  Frames(90);  // the chain is over
+  Spawn(100, 1).Hitted(AttackType::SWORD);
+  EXPECT_EQ(Reported("chain_foods"), foods + 1) << "a single kill offers no food";
+  EXPECT_EQ(Reported("skill_kills"), skillKills + 2) << "a sword kill is no skill kill";
+
+  // A chain of ten finds the death artifact, nine do not.
+  const std::string death = SavedKey(prefkeys::slot::kHaveDeathArtifact);
+  Frames(90);
+  for (int i = 0; i < 9; ++i) Spawn(100, 1).Hitted(AttackType::SWORD);
+  EXPECT_EQ(SecurePrefs::GetInt(death, 0), 0);
+  Spawn(100, 1).Hitted(AttackType::SWORD);
+  EXPECT_TRUE(gm.bHaveDeathArtifact);
+  EXPECT_EQ(SecurePrefs::GetInt(death, 0), 1);
+
+  // The Pharaoh found only by an attack on it in the air.
+  const std::string technic = SavedKey(prefkeys::slot::kHaveTechnicArtifact);
+  const std::size_t pharaoh = RowOf(gm, "Pharaoh");
+  Frames(90);
+  Spawn(100, 1, pharaoh).Hitted(AttackType::SWORD);
+  EXPECT_FALSE(gm.bHaveTechnicArtifact);
+  EXPECT_EQ(SecurePrefs::GetInt(technic, 0), 0);
+  MonsterManager& flying = Spawn(100, 1, pharaoh);
+  flying.SetState(MonState::AIR);
+  flying.Hitted(AttackType::AIR_ATTACK);
+  EXPECT_TRUE(gm.bHaveTechnicArtifact);
+  EXPECT_EQ(SecurePrefs::GetInt(technic, 0), 1);
+
+  // A dragon boss counts in the slot; another boss does not.
+  const std::string dragons = SavedKey(prefkeys::slot::kCountKillDragon);
+  Spawn(100, 1, RowOf(gm, "Gold Dragon"), 2).Hitted(AttackType::SWORD, true, HitOption::PLAIN);
+  EXPECT_EQ(SecurePrefs::GetInt(dragons, 0), 1);
+  EXPECT_FALSE(gm.isBossMode);
+  Spawn(100, 1, RowOf(gm, "Pharaoh"), 2).Hitted(AttackType::SWORD, true, HitOption::PLAIN);
+  EXPECT_EQ(SecurePrefs::GetInt(dragons, 0), 1);
+
+  // The stage's last monster marks the moment for the share window's picture.
+  EXPECT_EQ(gm.run.snapshotFrame, -1);
+  Spawn(100, 1, static_cast<std::size_t>(gm.MonsterMaxLevel - 1)).Hitted(AttackType::SWORD);
+  EXPECT_EQ(gm.run.snapshotFrame, static_cast<long long>(engine().GetTime().FrameCount()));
 }
 
 TEST_F(CombatSceneTest, AFireballReleasedTwiceGoesBackOnce) {

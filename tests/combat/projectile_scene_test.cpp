@@ -31,7 +31,7 @@ class ProjectileSceneTest : public GameSceneFixture {
     Hand(0, 0);
     Start();
     Hero().charState = CharState::MOVE;
-    Gm().bScroll = false;
+    Gm().SetScroll(false);
     Hero().SetHPMax(100000000);
     Hero().SetCurHP(100000000);
     Frames(30);
@@ -138,10 +138,10 @@ TEST_F(ProjectileSceneTest, AHornShotHurtsTheHeroTwoToThreeThousand) {
 }
 
 TEST_F(ProjectileSceneTest, BossFireDamageByBossAndNothingThroughTheProtection) {
-  EXPECT_EQ(BossFireManager::DamageFor(12), 5500);
-  EXPECT_EQ(BossFireManager::DamageFor(11), 3000);
-  EXPECT_EQ(BossFireManager::DamageFor(10), 2800);
-  EXPECT_EQ(BossFireManager::DamageFor(0), 2800);
+  EXPECT_EQ(BossFireManager::DamageFor(BossList::Red_Dragon), 5500);
+  EXPECT_EQ(BossFireManager::DamageFor(BossList::Purple_Dragon), 3000);
+  EXPECT_EQ(BossFireManager::DamageFor(BossList::Green_Dragon), 2800);
+  EXPECT_EQ(BossFireManager::DamageFor(BossList::Monster), 2800);
 
   GameManager &gm = Gm();
   Hero().ActiveProtect();

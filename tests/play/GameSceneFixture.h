@@ -13,11 +13,13 @@
 #include "frontend/FrontendTypes.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
+#include "platform/ui/TextTable.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
+#include "play/RunFinish.h"
 #include "play/WorldScroll.h"
 #include "support/EngineFixture.h"
 
@@ -33,6 +35,9 @@ class GameSceneFixture : public EngineFixture {
     SecurePrefs::InstallKeys();
     SecurePrefs::SeedKeyChoice(3);
     engine().GetResources().SetRoot(BuildAssetDir());
+    // The game loads its text table before any scene; so does every play-scene test.
+    TextTable& texts = TextTable::Instance();
+    if (texts.Size() == 0) texts.LoadFolder(engine().GetResources());
   }
   ~GameSceneFixture() override { SecurePrefs::SetStore(nullptr); }
 
@@ -70,12 +75,12 @@ class GameSceneFixture : public EngineFixture {
     GameManager& gm = Gm();
     const bool was = WorldScrolls();
     gm.SetScroll(true);
-    const int steps = static_cast<int>(distance / gm.updateUnit + 0.5f);
+    const int steps = static_cast<int>(distance / gm.SpawnStep() + 0.5f);
     for (int i = 0; i < steps; ++i) gm.OnFixedStep(0.02f);
     gm.SetScroll(was);
   }
   // One fixed step of world advance.
-  void Step() { Advance(Gm().updateUnit); }
+  void Step() { Advance(Gm().SpawnStep()); }
 
   // Past the stage title's animation, during which the run cannot be paused.
   void PastTitle() { Frames(150); }

@@ -1,5 +1,5 @@
-// What the play scene reports, for scenario tests that look at the run from outside: the run report's
-// "state", read back as the controller's state.
+// What the play scene reports, for scenario tests that look at the run from outside: a line of the run
+// report, and its "state" read back as the controller's state.
 #pragma once
 #include <string>
 
@@ -7,6 +7,11 @@
 #include "play/GameManager.h"
 
 namespace pellmoor::testing {
+
+// One line of the run report as it stands now; null when no part of the scene writes it.
+inline nlohmann::json Reported(Engine& engine, const char* key) {
+  return engine.Report().Build().value(key, nlohmann::json());
+}
 
 inline GameState ReportedState(Engine& engine) {
   const std::string name = engine.Report().Build()["state"].get<std::string>();

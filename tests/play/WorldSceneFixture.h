@@ -46,6 +46,7 @@ inline constexpr const char* kWorldScene = R"({
         "objMainUI": "/Stage/MainUI"},
         {"type": "RunEconomy"},
         {"type": "RunDrops"},
+        {"type": "RunFinish"},
         {"type": "PlayWindows", "objShop": "/Stage/Shop", "objBreaktime": "/Stage/Breaktime"}]},
       {"name": "Map1", "position": [0, 0, 20], "scale": [1280, 720, 1], "components": [{"type": "QuadRenderer"}]},
       {"name": "Map2", "position": [1280, 0, 20], "scale": [1280, 720, 1], "components": [{"type": "QuadRenderer"}]},

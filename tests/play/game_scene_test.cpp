@@ -7,6 +7,7 @@
 #include "PlayReport.h"
 #include "platform/engine/Animation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextTable.h"
 #include "play/LandManager.h"
 #include "play/WorldScroll.h"
 
@@ -20,13 +21,13 @@ TEST_F(GameSceneTest, AFreshStartOfSlotOneFixesPrefixStageLevelsAndCountsTheAtte
   GameManager& gm = Start();
   EXPECT_EQ(gm.posSlot, 1);
   EXPECT_EQ(gm.saveTempString, "Slot1_");
-  EXPECT_EQ(gm.posStage, 0);
+  EXPECT_EQ(Reported(engine(), "stage_index"), 0);
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
   EXPECT_EQ(gm.MonsterMaxLevel, 10);
   EXPECT_EQ(gm.run.retryCount, 1);
   EXPECT_EQ(SecurePrefs::GetInt("Slot1_0retryCount"), 1);
   EXPECT_FALSE(SecurePrefs::HasKey("Slot0_0retryCount"));
-  EXPECT_FALSE(gm.isEndlessMode);
+  EXPECT_EQ(Reported(engine(), "endless"), false);
   EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
   EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 1");
   EXPECT_FALSE(WorldScrolls()) << "the world waits for the go button";
@@ -44,6 +45,21 @@ TEST_F(GameSceneTest, EveryStartCountsOneMoreAttemptAtTheStage) {
   EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 4");
 }
 
+TEST_F(GameSceneTest, TheStageTitleSpeaksThePlayersLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+  };
+  for (const Case& c :
+       {Case{"German", "ETAPPE 4"}, Case{"Korean", "스테이지 4"}, Case{"ChineseSimplified", "第4关"}}) {
+    TextTable::Instance().SetLanguage(c.language);
+    Hand(0, 3);
+    Start();
+    EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), c.title) << c.language;
+  }
+  TextTable::Instance().SetLanguage("English");
+}
+
 TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum) {
   struct Case {
     int stageIndex;
@@ -56,12 +72,12 @@ TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum)
     SecurePrefs::SetString("Slot0_GameState", prefkeys::kGameStateContinue);
     SecurePrefs::SetFloat(prefkeys::kGlobalDistance, 1234.5f);
     GameManager& gm = Start();
-    EXPECT_TRUE(gm.isEndlessMode);
+    EXPECT_EQ(Reported(engine(), "endless"), true);
     EXPECT_TRUE(gm.isEliteMode);
     EXPECT_EQ(gm.GetMonsterLevel(), 31);
     EXPECT_EQ(gm.MonsterMaxLevel, c.maxLevel) << "the stage's maximum, not 63";
     EXPECT_TRUE(Find("/UIRoot/StageInfo/Distance").ActiveSelf());
-    EXPECT_FLOAT_EQ(gm.run.varDistance, 1234.5f);
+    EXPECT_FLOAT_EQ(Reported(engine(), "distance").get<float>(), 1234.5f);
     EXPECT_EQ(Find("/UIRoot/StageInfo/Distance").Get<Label>()->Text(), "246m");
   }
 }
@@ -70,7 +86,7 @@ TEST_F(GameSceneTest, DamagedHandOverValuesPlayTheFirstSlotAndStage) {
   Hand(7, 40);
   GameManager& gm = Start();
   EXPECT_EQ(gm.saveTempString, "Slot0_");
-  EXPECT_EQ(gm.posStage, 0);
+  EXPECT_EQ(Reported(engine(), "stage_index"), 0);
   EXPECT_EQ(gm.GetMonsterLevel(), 1);
   EXPECT_TRUE(Logged("out of range"));
 }
@@ -244,18 +260,18 @@ TEST_F(GameSceneTest, TheRunSpeedToggleSetsTheWorldSpeedAndIsRemembered) {
   GameManager& gm = Start();
   SceneObject& check = Ui("MainUI/SpeedButton/Check");
   EXPECT_FLOAT_EQ(LandManager::Find()->scrollSpeed, 1.5f);
-  EXPECT_FLOAT_EQ(gm.updateUnit, 1.5f) << "the spawners advance by the ground's speed";
+  EXPECT_FLOAT_EQ(gm.SpawnStep(), 1.5f) << "the spawners advance by the ground's speed";
   gm.SpeedCheck();
   EXPECT_TRUE(gm.bSpeedCheck);
   EXPECT_TRUE(check.ActiveSelf());
   EXPECT_FLOAT_EQ(LandManager::Find()->scrollSpeed, 3.0f);
-  EXPECT_FLOAT_EQ(gm.updateUnit, 3.0f);
+  EXPECT_FLOAT_EQ(gm.SpawnStep(), 3.0f);
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeedCheck), 1);
   gm.SetSpeedCheck();
   EXPECT_FLOAT_EQ(LandManager::Find()->scrollSpeed, 3.0f) << "re-applies what the tick shows";
   gm.SpeedCheck();
   EXPECT_FALSE(check.ActiveSelf());
-  EXPECT_FLOAT_EQ(gm.updateUnit, 1.5f);
+  EXPECT_FLOAT_EQ(gm.SpawnStep(), 1.5f);
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeedCheck), 0);
 }
 
@@ -265,7 +281,7 @@ TEST_F(GameSceneTest, ARememberedSpeedToggleIsOnAtTheNextStart) {
   GameManager& gm = Start();
   EXPECT_TRUE(gm.bSpeedCheck);
   EXPECT_TRUE(Ui("MainUI/SpeedButton/Check").ActiveSelf());
-  EXPECT_FLOAT_EQ(gm.updateUnit, 3.0f) << "the hero's own start keeps the toggle's speed";
+  EXPECT_FLOAT_EQ(gm.SpawnStep(), 3.0f) << "the hero's own start keeps the toggle's speed";
 }
 
 TEST_F(GameSceneTest, TheGoButtonStartsTheRunAndTheGoAndShopButtonsCloseHalfASecondLater) {
@@ -305,7 +321,8 @@ TEST_F(GameSceneTest, TheRunReportTellsTheStateOfThePlay) {
   Advance(600);
   const nlohmann::json r = engine().Report().Build();
   EXPECT_EQ(r["state"], "PLAY");
-  EXPECT_EQ(r["stage"], 2);
+  EXPECT_EQ(r["stage"], 3) << "as the player counts, like --stage";
+  EXPECT_EQ(r["stage_index"], 2);
   EXPECT_EQ(r["endless"], true);
   EXPECT_EQ(r["monster_level"], gm.GetMonsterLevel());
   EXPECT_NEAR(r["distance"].get<double>(), 600, 2);

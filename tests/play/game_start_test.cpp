@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameSceneFixture.h"
+#include "PlayReport.h"
 #include "autoplay/AutoPlay.h"
 #include "play/PlayStart.h"
 #include "play/WorldScroll.h"
@@ -140,22 +141,22 @@ TEST_F(GameStartTest, TheRunsChoiceIsWrittenAsTheMenuWould) {
   WriteRunChoice(PlayFlags{5, true, false});
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 4);
   EXPECT_EQ(SecurePrefs::GetString(prefkeys::kGameMode), prefkeys::kModeEndless);
-  GameManager& gm = Start();
-  EXPECT_EQ(gm.posStage, 4);
-  EXPECT_TRUE(gm.isEndlessMode);
+  Start();
+  EXPECT_EQ(Reported(engine(), "stage_index"), 4);
+  EXPECT_EQ(Reported(engine(), "endless"), true);
 }
 
 TEST_F(GameStartTest, TheHeadlessPlayerPressesGoAndAttacksWhenAMonsterIsNear) {
   Hand(0, 0);
   AutoPlayer player;
   engine().AddStage(&player);
-  GameManager& gm = Start();
+  Start();
   Frames(90);
   EXPECT_EQ(player.goPresses, 1);
   EXPECT_TRUE(WorldScrolls()) << "the go button was pressed through the touch input";
   EXPECT_EQ(Hero().charState, CharState::MOVE);
   Frames(60 * 12);
-  EXPECT_GT(gm.run.countMonstersSpawned, 0);
+  EXPECT_GT(Reported(engine(), "monsters_spawned").get<int>(), 0);
   EXPECT_GT(player.attacks, 0) << "monsters came near";
   engine().RemoveStage(&player);
 }

@@ -80,7 +80,7 @@ TEST_F(HeroTest, SpeedButtonsSetTheWorldSpeedsWriteTheSpeedKeyAndTintTheChosenBu
     EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), c.saved);
     EXPECT_NEAR(land->scrollSpeed, c.ground, 1e-5);
     EXPECT_NEAR(maps->scrollSpeed, c.background, 1e-5);
-    EXPECT_NEAR(gm->updateUnit, c.ground, 1e-5) << "the spawners advance by the new speed";
+    EXPECT_NEAR(gm->SpawnStep(), c.ground, 1e-5) << "the spawners advance by the new speed";
     EXPECT_NEAR(deco.Get<DecoManager>()->speed, c.ground, 1e-5) << "live decorations follow";
     for (const char* name : {"1xButton", "2xButton", "3xButton"})
       EXPECT_EQ(tint(name),
@@ -105,7 +105,7 @@ TEST_F(HeroTest, TheHeroStartsFromTheSavedRunSpeedToggle) {
   SecurePrefs::SetInt(prefkeys::kSpeedCheck, 1);
   Start();
   EXPECT_NEAR(land->scrollSpeed, 3.0f, 1e-5) << "the saved 1x button does not come back";
-  EXPECT_NEAR(gm->updateUnit, 3.0f, 1e-5);
+  EXPECT_NEAR(gm->SpawnStep(), 3.0f, 1e-5);
 }
 
 TEST_F(HeroTest, TheStandingHeroAlternatesItsTwoIdleFrames) {

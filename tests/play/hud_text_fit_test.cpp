@@ -76,7 +76,12 @@ TEST_F(HudTextFitTest, CountersKeepClearOfTheNextIconAtTheirLargestValues) {
   };
   EXPECT_LE(Span(gold).second, iconLeft(gem));
   EXPECT_LE(Span(gem).second, iconLeft(key));
-  EXPECT_GE(gold.Get<Label>()->ShownFontSize(), 10);
+  // Endless mode's distance stands right of the keys.
+  SceneObject& distance = Ui("StageInfo/Distance");
+  EXPECT_LE(Span(key).second, iconLeft(distance));
+  // Each counter has room for its largest value at its own size: nothing shrinks to fit.
+  for (const SceneObject* counter : {&gold, &gem, &key})
+    EXPECT_EQ(counter->Get<Label>()->ShownFontSize(), counter->Get<Label>()->FontSize()) << counter->Name();
   for (const char* potion : {"MainUI/HPPotionButton", "MainUI/ManaPotionButton"}) {
     SceneObject& count = *Ui(potion).FindChild("Count");
     count.Get<Label>()->SetText("999");

@@ -298,8 +298,8 @@ TEST_F(PoolListTest, AFaultyEntryStopsTheSceneWithWhatIsWrong) {
   }
 }
 
-// The windows, the drops and the economy are parts of the controller's object: a scene that has one without
-// the others is refused as it loads, with what is missing.
+// The windows, the drops, the economy and the run's end are parts of the controller's object: a scene that
+// has one without the others is refused as it loads, with what is missing.
 TEST_F(PoolListTest, TheControllerAndItsPartsComeTogether) {
   RegisterPlayTypes();
   struct Case {
@@ -313,6 +313,9 @@ TEST_F(PoolListTest, TheControllerAndItsPartsComeTogether) {
       {R"({"type": "GameManager"}, {"type": "PlayWindows"}, {"type": "RunDrops"})", "RunEconomy"},
       {R"({"type": "RunDrops"})", "GameManager"},
       {R"({"type": "RunEconomy"})", "GameManager"},
+      {R"({"type": "GameManager"}, {"type": "PlayWindows"}, {"type": "RunDrops"}, {"type": "RunEconomy"})",
+       "RunFinish"},
+      {R"({"type": "RunFinish"})", "GameManager"},
   };
   for (const Case& c : cases) {
     try {

@@ -9,6 +9,7 @@
 #include "pellmoor/Settings.h"
 #include "platform/engine/Physics.h"
 #include "platform/ui/Label.h"
+#include "play/Economy.h"
 #include "play/PickupManagers.h"
 #include "play/RunEnd.h"
 #include "play/TreasureManager.h"
@@ -68,7 +69,7 @@ TEST_F(RunEconomySceneTest, TheHighScoreIsStoredPerStageAndLoadedAtTheNextStart)
   EXPECT_EQ(Find("/UIRoot/MainUI/Score").Get<Label>()->Text(), "700");
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3highscore"), 700) << "stage 3's key";
   EXPECT_FALSE(SecurePrefs::HasKey("Slot0_1highscore"));
-  gm.Autosave();
+  gm.finish->Autosave();
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_highscore"), 700) << "the menu's copy";
 
   GameManager& again = Start();
@@ -148,7 +149,7 @@ TEST_F(RunEconomySceneTest, PotionsDropOnlyOnAStageNotClearedBeforeAndFlyToTheir
   SecurePrefs::SetString("Slot0_StateStage", "110000000000");
   Hand(0, 0);
   GameManager& gm = Start();
-  EXPECT_TRUE(gm.IsClearedStage());
+  EXPECT_TRUE(gm.finish->IsClearedStage());
   gm.drops->PickupPotion({200, 0, 0});
   gm.drops->PickupManaPotion({200, 0, 0});
   EXPECT_EQ(Out("Potion(Clone)") + Out("ManaPotion(Clone)"), 0);
@@ -157,12 +158,82 @@ TEST_F(RunEconomySceneTest, PotionsDropOnlyOnAStageNotClearedBeforeAndFlyToTheir
 
   Hand(0, 1);
   GameManager& next = Start();
-  EXPECT_FALSE(next.IsClearedStage());
+  EXPECT_FALSE(next.finish->IsClearedStage());
   const int hp = Hero().GetHPPotion();
   next.drops->PickupPotion({200, 0, 0});
   EXPECT_EQ(Out("Potion(Clone)"), 1);
   Settle();
   EXPECT_EQ(Hero().GetHPPotion(), hp + 1);
+}
+
+// The rectangle a floating text covers where it starts, in the stage's units.
+struct TextBox {
+  float left, right, bottom, top;
+  bool Overlaps(const TextBox& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+  bool OnScreen() const { return left >= -640 && right <= 640 && bottom >= -360 && top <= 360; }
+};
+TextBox BoxOf(const SceneObject& text) {
+  const Label* label = text.GetInChildren<Label>(true);
+  const Vec2 size = label->PrintedSize();
+  const Vec3 at = text.LocalPosition();
+  return {at.x - size.x / 2, at.x + size.x / 2, at.y - size.y / 2, at.y + size.y / 2};
+}
+
+TEST_F(RunEconomySceneTest, FloatingTextsStartingTogetherOnOneSpotStackReadablyInsideTheScreen) {
+  GameManager& gm = Start();
+  SceneObject& hero = Find("/Stage/Character");
+  const Vec3 at = hero.LocalPosition();
+  // A hit, a critical hit, the score of a kill and a message, all on the hero in one frame.
+  std::vector<TextBox> boxes;
+  gm.economy->PickupDamage(7, &hero, false, false);
+  boxes.push_back(BoxOf(*gm.LastTaken(PoolId::Damage)));
+  gm.economy->PickupDamage(455, &hero, true, false);
+  boxes.push_back(BoxOf(*gm.LastTaken(PoolId::Damage)));
+  gm.economy->AddScore(1000, at);
+  boxes.push_back(BoxOf(*gm.LastTaken(PoolId::Message)));
+  gm.economy->PickupMessage("NoEnemy", at, 0, 1);
+  boxes.push_back(BoxOf(*gm.LastTaken(PoolId::Message)));
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_TRUE(boxes[i].OnScreen()) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << i << " on " << j;
+  }
+  // Each stays near the spot: a small rise, not a jump across the screen.
+  for (const TextBox& b : boxes) EXPECT_LT(std::abs((b.left + b.right) / 2 - at.x), 200);
+
+  // At the screen's edges a text starts inside.
+  gm.economy->PickupMessage("12000", {700, -420, 0}, kMessageScore, 1);
+  EXPECT_TRUE(BoxOf(*gm.LastTaken(PoolId::Message)).OnScreen());
+
+  // A moment later the spot is free again: the next number starts on the hero.
+  Frames(60);
+  gm.economy->PickupDamage(9, &hero, false, false);
+  EXPECT_FLOAT_EQ(gm.LastTaken(PoolId::Damage)->LocalPosition().y, at.y);
+}
+
+TEST_F(RunEconomySceneTest, TheGemPotionIsRefusedWithoutChargeOnAStageClearedBefore) {
+  SecurePrefs::SetString("Slot0_StateStage", "110000000000");
+  Hand(0, 0);
+  GameManager& gm = Start();
+  Hero().SetGem(5);
+  SceneObject& window = Ui("BuyPotion");
+  gm.windows->ActiveBuyPotion();
+  EXPECT_FALSE(window.ActiveSelf()) << "no offer where no potion can drop";
+  EXPECT_EQ(gm.gameState, GameState::PLAY);
+  EXPECT_EQ(Out("Message(Clone)"), 1) << "the refusal is said";
+  gm.windows->AcceptBuyPotion();
+  EXPECT_EQ(Hero().GetGem(), 5);
+  EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+
+  Hand(0, 1);
+  GameManager& next = Start();
+  Hero().SetGem(5);
+  next.windows->ActiveBuyPotion();
+  EXPECT_TRUE(Ui("BuyPotion").ActiveSelf());
+  next.windows->AcceptBuyPotion();
+  EXPECT_EQ(Hero().GetGem(), 3);
+  EXPECT_EQ(Out("Potion(Clone)"), 1);
 }
 
 TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotionsAndScoreForTheRetry) {
@@ -179,8 +250,8 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
   gm.economy->AddScore(900, {0, 0, 0});
   gm.SetMonsterLevel(24);
 
-  gm.AddDeath();
-  gm.GameOverSetData();
+  gm.finish->AddDeath();
+  gm.finish->GameOverSetData();
   EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
   EXPECT_TRUE(Find("/UIRoot/Gameover").ActiveSelf());
   EXPECT_FALSE(Find("/UIRoot/Gameover").FindChild("WatchButton")->ActiveSelf()) << "no video is ready";
@@ -192,7 +263,7 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_monLv"), 22);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_deathCount"), 1);
 
-  gm.Retry(0);
+  gm.finish->Retry(0);
   Frames(2);
   GameManager& retry = Gm();
   EXPECT_EQ(retry.GetHaveGold(), 5000);
@@ -202,7 +273,7 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
   EXPECT_EQ(retry.GetCurScore(), 0);
   EXPECT_EQ(retry.run.retryCount, 6) << "the game-over scene's start and the retry's each count";
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_2retryCount"), 6);
-  EXPECT_EQ(GameManager::Tally().retries >= 1, true);
+  EXPECT_EQ(RunFinish::Tally().retries >= 1, true);
 }
 
 TEST_F(RunEconomySceneTest, ANewGameGoesOnSoTheNextSceneKeepsTheGoldAndTheHerosCounters) {
@@ -211,7 +282,7 @@ TEST_F(RunEconomySceneTest, ANewGameGoesOnSoTheNextSceneKeepsTheGoldAndTheHerosC
   EXPECT_EQ(SecurePrefs::GetString("Slot0_GameState"), "continue");
   gm.economy->AddGold(1234);
   Hero().AddGem(3);
-  gm.Autosave();
+  gm.finish->Autosave();
   GameManager& next = Start();
   EXPECT_EQ(next.GetHaveGold(), 1234);
   EXPECT_EQ(Hero().GetGem(), (settings::kPaidEdition ? 5 : 0) + 3) << "the paid edition's new game gives 5";
@@ -221,21 +292,21 @@ TEST_F(RunEconomySceneTest, ANewGameGoesOnSoTheNextSceneKeepsTheGoldAndTheHerosC
 TEST_F(RunEconomySceneTest, ClearingStageElevenOpensStageTwelveAndNextStageLoadsIt) {
   Hand(0, 10);
   GameManager& gm = Start();
-  gm.ClearStage();
+  gm.finish->ClearStage();
   EXPECT_TRUE(Find("/UIRoot/ClearPanel").ActiveSelf());
   EXPECT_EQ(ReportedState(engine()), GameState::CLEAR);
-  gm.NextStage();
+  gm.finish->NextStage();
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kStagePos), 11);
   EXPECT_EQ(SecurePrefs::GetString("Slot0_StateStage"), "100000000001");
   Frames(2);
-  EXPECT_EQ(Gm().posStage, 11);
+  EXPECT_EQ(Reported(engine(), "stage_index"), 11);
   EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 12");
 }
 
 TEST_F(RunEconomySceneTest, TheEndOfAStageWaitsThenShowsTheClearPanel) {
   Hand(0, 0);
   GameManager& gm = Start();
-  gm.EndGame(2);
+  gm.finish->EndGame(2);
   Frames(60);
   EXPECT_FALSE(Find("/UIRoot/ClearPanel").ActiveSelf()) << "still waiting";
   // A first clear awards an artifact and waits 8 s more for it.
@@ -254,19 +325,19 @@ TEST_F(RunEconomySceneTest, TheLastBossGivesTheBadEndingWithNineteenArtifactsAnd
     SecurePrefs::SetString("Slot0_artifact", c.owned);
     Hand(0, 11);
     GameManager& gm = Start();
-    gm.EndGame(2);
+    gm.finish->EndGame(2);
     Frames(60 * 11);
     EXPECT_TRUE(Find("/UIRoot/Ending").ActiveSelf());
     EXPECT_EQ(Find("/UIRoot/Ending/BadEnding").ActiveSelf(), c.bad);
     EXPECT_EQ(Find("/UIRoot/Ending/RealEnding").ActiveSelf(), !c.bad);
     EXPECT_FALSE(Find("/UIRoot/MainUI").ActiveSelf());
     EXPECT_FALSE(Find("/UIRoot/ClearPanel").ActiveSelf()) << "the last stage has no next stage";
-    EXPECT_TRUE(gm.isCanEndingTouch) << "a second after the ending shows";
+    EXPECT_TRUE(gm.finish->EndingTouchable()) << "a second after the ending shows";
     // Tapping through: the ending, the credits, then away.
-    gm.OnClick();
+    gm.finish->OnClick();
     EXPECT_FALSE(Find("/UIRoot/Ending").ActiveSelf());
     EXPECT_TRUE(Find("/UIRoot/Credit").ActiveSelf());
-    gm.OnClick();
+    gm.finish->OnClick();
     Frames(1);
     EXPECT_NE(GameManager::Instance(), &gm);
   }
@@ -280,12 +351,12 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   SecurePrefs::SetLong("Slot0_gold", 999);
   SecurePrefs::SetInt("Slot0_str", 7);
   GameManager& gm = Start();
-  gm.AddDeath();
-  gm.GameOverSetData();
-  gm.ClickRebirth();
+  gm.finish->AddDeath();
+  gm.finish->GameOverSetData();
+  gm.finish->ClickRebirth();
   ASSERT_TRUE(Find("/UIRoot/Rebirth").ActiveSelf());
   EXPECT_EQ(Find("/UIRoot/Rebirth").FindChild("Gem/Label")->Get<Label>()->Text(), "20");
-  gm.Rebirth();
+  gm.finish->Rebirth();
   const int left = 25 - 20 + (settings::kPaidEdition ? kPaidEditionRebirthGems : 0);
   EXPECT_EQ(Hero().GetGem(), left);
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_gem"), left);
@@ -297,29 +368,29 @@ TEST_F(RunEconomySceneTest, RebirthCostsItsGemsResetsTheRunAndKeepsTheGems) {
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_3retryCount"), 0);
   EXPECT_FALSE(Find("/UIRoot/Gameover").ActiveSelf());
   Frames(60 * 8 + 5);
-  EXPECT_EQ(Gm().posStage, 0);
-  EXPECT_EQ(Gm().run.noRebirth, 1);
-  EXPECT_FLOAT_EQ(Gm().GetRateRebirthAbility(), 1.2f);
+  EXPECT_EQ(Reported(engine(), "stage_index"), 0);
+  EXPECT_EQ(Reported(engine(), "rebirths"), 1);
+  EXPECT_FLOAT_EQ(Gm().finish->GetRateRebirthAbility(), 1.2f);
 
   // Not enough gems: the window closes and nothing changes.
-  Gm().ClickRebirth();
+  Gm().finish->ClickRebirth();
   EXPECT_EQ(Find("/UIRoot/Rebirth").FindChild("Gem/Label")->Get<Label>()->Text(), "40");
-  Gm().Rebirth();
+  Gm().finish->Rebirth();
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_RebirthCount"), 1);
 
   // The 101st is refused before the window opens.
   Gm().run.noRebirth = 100;
-  Gm().ClickRebirth();
+  Gm().finish->ClickRebirth();
   EXPECT_FALSE(Find("/UIRoot/Rebirth").ActiveSelf());
 }
 
 TEST_F(RunEconomySceneTest, BreakTimeRestsTheHeroAndKeeponGoesOn) {
   Hand(0, 0, true);
   GameManager& gm = Start();
-  gm.ActiveBreakTime();
+  gm.finish->ActiveBreakTime();
   EXPECT_EQ(ReportedState(engine()), GameState::BREAKTIME);
   EXPECT_TRUE(Find("/UIRoot/Breaktime").ActiveSelf());
-  gm.Keepon();
+  gm.finish->Keepon();
   EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
   EXPECT_FALSE(Find("/UIRoot/Breaktime").ActiveSelf());
   EXPECT_EQ(Hero().charState, CharState::MOVE);

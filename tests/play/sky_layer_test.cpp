@@ -28,7 +28,7 @@ TEST_F(SkyLayerTest, TheSkyStaysWhileTheLandScrollsAndFollowsTheStagesLand) {
 
   const Vec3 skyAt = scroller.LocalPosition();
   const float landX = land.LocalPosition().x;
-  gm.bScroll = true;
+  gm.SetScroll(true);
   Frames(120);
   EXPECT_NE(land.LocalPosition().x, landX) << "the land scrolled";
   EXPECT_EQ(scroller.LocalPosition(), skyAt) << "the sky did not";

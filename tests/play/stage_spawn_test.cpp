@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
+#include "PlayReport.h"
 #include "combat/MonsterManager.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/Label.h"
@@ -19,6 +20,11 @@ namespace {
 
 class StageSpawnTest : public GameSceneFixture {
  protected:
+  // What the run report says of the spawners: the world's advance (a story run's own, an endless run's
+  // carried-over distance), the monsters and the waves that came.
+  double Travelled() { return Reported(engine(), "distance").get<double>(); }
+  int Spawned() { return Reported(engine(), "monsters_spawned").get<int>(); }
+  int Waves() { return Reported(engine(), "waves").get<int>(); }
   std::vector<SceneObject*> ActiveMonsters() {
     std::vector<SceneObject*> out;
     for (SceneObject* c : Gm().stagePool->Children())
@@ -64,8 +70,8 @@ TEST_F(StageSpawnTest, TheStageGetsItsMapATileAndMaybeWeather) {
   EXPECT_GE(n, 1);
   EXPECT_LE(n, 10);
   SceneObject& weather = Find("/Stage/WeatherPanel");
-  EXPECT_EQ(weather.FindChild("Snowfall")->ActiveSelf(), gm.weatherState == 2);
-  EXPECT_EQ(weather.FindChild("Rainfall")->ActiveSelf(), gm.weatherState == 1);
+  EXPECT_EQ(weather.FindChild("Snowfall")->ActiveSelf(), gm.Weather() == 2);
+  EXPECT_EQ(weather.FindChild("Rainfall")->ActiveSelf(), gm.Weather() == 1);
 }
 
 TEST_F(StageSpawnTest, WeatherComesOnAboutOneStageInTenAndHonoursTheOption) {
@@ -80,14 +86,14 @@ TEST_F(StageSpawnTest, WeatherComesOnAboutOneStageInTenAndHonoursTheOption) {
     rain.SetActive(false);
     SecurePrefs::SetInt(prefkeys::kOptionWeather, i % 2);
     gm.PickupMap();
-    rainy += gm.weatherState == 1;
-    snowy += gm.weatherState == 2;
+    rainy += gm.Weather() == 1;
+    snowy += gm.Weather() == 2;
     const bool any = snow.ActiveSelf() || rain.ActiveSelf();
     if (i % 2 == 0) {
       EXPECT_FALSE(any) << "the weather option is off";
     } else {
-      EXPECT_EQ(snow.ActiveSelf(), gm.weatherState == 2);
-      EXPECT_EQ(rain.ActiveSelf(), gm.weatherState == 1);
+      EXPECT_EQ(snow.ActiveSelf(), gm.Weather() == 2);
+      EXPECT_EQ(rain.ActiveSelf(), gm.Weather() == 1);
     }
     shown += any;
   }
@@ -99,7 +105,7 @@ TEST_F(StageSpawnTest, WeatherComesOnAboutOneStageInTenAndHonoursTheOption) {
 TEST_F(StageSpawnTest, TheFirstWaveOfTheFirstStageIsOneMonsterOfLevelOneAtTheRightEdge) {
   Hand(0, 0);
   GameManager& gm = Start();
-  EXPECT_EQ(gm.run.countWaves, 0) << "the start's spawner call falls in the first 100 units";
+  EXPECT_EQ(Waves(), 0) << "the start's spawner call falls in the first 100 units";
   const std::vector<SceneObject*> wave = NextWave();
   ASSERT_EQ(wave.size(), 1u);
   SceneObject& m = *wave[0];
@@ -112,9 +118,13 @@ TEST_F(StageSpawnTest, TheFirstWaveOfTheFirstStageIsOneMonsterOfLevelOneAtTheRig
   EXPECT_EQ(m.LocalScale(), (Vec3{128, 128, 5}));
   EXPECT_FLOAT_EQ(m.Get<MonsterManager>()->speed, 1.5f);
   // 100 units of the bonfire gap, then the 81 of the first countdown.
-  EXPECT_NEAR(gm.run.distanceTravelled, 181, 1.5);
-  EXPECT_GE(gm.monsterUpdateCount, 41);
-  EXPECT_LE(gm.monsterUpdateCount, 322);
+  const double firstAt = Travelled();
+  EXPECT_NEAR(firstAt, 181, 1.5);
+  EXPECT_EQ(Waves(), 1);
+  // The next countdown is 41 to 322 units, run down by fixed steps.
+  ASSERT_FALSE(NextWave().empty());
+  EXPECT_GE(Travelled() - firstAt, 41);
+  EXPECT_LE(Travelled() - firstAt, 322 + 1.5);
 }
 
 TEST_F(StageSpawnTest, WavesAtLevelSevenAreOneToSevenMinusDMonstersOfOneRecord) {
@@ -149,12 +159,12 @@ TEST_F(StageSpawnTest, TheLevelRisesOnceEveryThousandUnitsAndTheBonfireGapHoldsT
   GameManager& gm = Start();
   std::vector<int> risesAt;
   int level = gm.GetMonsterLevel();
-  while (gm.run.distanceTravelled < 5000) {
+  while (Travelled() < 5000) {
     Step();
     if (gm.GetMonsterLevel() != level) {
       EXPECT_EQ(gm.GetMonsterLevel(), level + 1);
       level = gm.GetMonsterLevel();
-      risesAt.push_back(static_cast<int>(gm.run.distanceTravelled));
+      risesAt.push_back(static_cast<int>(Travelled()));
       EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(),
                 "Progress : " + std::to_string((level - 1) * 10) + "%");
     }
@@ -194,9 +204,9 @@ TEST_F(StageSpawnTest, TheBossWaveAtTheMaximumLevelIsTheLastOfTheScene) {
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_0bCallBoss"), 1);
   EXPECT_EQ(Find("/UIRoot/StageInfo/Progress").Get<Label>()->Text(), "Progress : 100%");
 
-  const int spawned = gm.run.countMonstersSpawned;
+  const int spawned = Spawned();
   Advance(6000);
-  EXPECT_EQ(gm.run.countMonstersSpawned, spawned) << "nothing spawns after the boss";
+  EXPECT_EQ(Spawned(), spawned) << "nothing spawns after the boss";
   EXPECT_EQ(ActiveMonsters().size(), 1u);
 }
 
@@ -220,7 +230,7 @@ TEST_F(StageSpawnTest, ElitesComeEveryThousandUnitsInEndlessMode) {
   gm.monsterUpdateCount = 1e9f;                       // only elites
   gm.bonfireUpdateCount = gm.bonfireMaxCount = 1e6f;  // and no bonfire in the way
   std::vector<int> at;
-  while (gm.run.distanceTravelled < 3500) {
+  while (Travelled() < 3500) {
     for (SceneObject* m : StepAndCollect()) {
       auto* mm = m->Get<MonsterManager>();
       EXPECT_TRUE(mm->isElite);
@@ -232,7 +242,7 @@ TEST_F(StageSpawnTest, ElitesComeEveryThousandUnitsInEndlessMode) {
       EXPECT_LT(mm->lv - 1, gm.GetMonsterLevel());
       EXPECT_EQ(mm->hp, 3 * gm.monsterArray[mm->lv - 1].hp);
       EXPECT_FALSE(m->FindChild("miniHpUI")->ActiveSelf());
-      at.push_back(static_cast<int>(gm.run.distanceTravelled));
+      at.push_back(static_cast<int>(Travelled()));
     }
   }
   ASSERT_GE(at.size(), 2u);
@@ -248,36 +258,37 @@ TEST_F(StageSpawnTest, NothingSpawnsFromJustBeforeABonfireUntilAHundredUnitsAfte
   gm.monsterUpdateCount = 0;   // a wave is due
   gm.monsterEliteCount = 400;  // and an elite
   gm.decoUpdateCount = 100;    // and a decoration roll
-  const int spawned = gm.run.countMonstersSpawned;
-  const float deco = gm.decoUpdateCount;
+  const int spawned = Spawned();
+  const float deco = gm.Countdowns().decoration;
   SceneObject* bonfire = nullptr;
   while (!bonfire) {
     Step();
-    EXPECT_EQ(gm.run.countMonstersSpawned, spawned);
-    EXPECT_FLOAT_EQ(gm.decoUpdateCount, deco);
+    EXPECT_EQ(Spawned(), spawned);
+    EXPECT_FLOAT_EQ(gm.Countdowns().decoration, deco);
     for (SceneObject* c : Find("/Stage/ObjectPool").Children())
       if (c->Name() == "Bonfire(Clone)" && c->ActiveSelf()) bonfire = c;
-    ASSERT_LT(gm.run.distanceTravelled, 400);
+    ASSERT_LT(Travelled(), 400);
   }
   EXPECT_FLOAT_EQ(bonfire->LocalPosition().x, 800);
   EXPECT_FLOAT_EQ(bonfire->LocalPosition().y, -155);
   EXPECT_FALSE(bonfire->Get<BonfireManager>()->isPass);
-  EXPECT_FLOAT_EQ(gm.bonfireMaxCount, gm.bonfireUpdateCount);
-  EXPECT_GE(gm.bonfireUpdateCount, 2000);
-  EXPECT_LE(gm.bonfireUpdateCount, (31 / 30) * 3000 + 4000);
-  const double placedAt = gm.run.distanceTravelled;
-  while (gm.run.countMonstersSpawned == spawned) {
+  const SpawnCountdowns next = gm.Countdowns();
+  EXPECT_FLOAT_EQ(next.bonfireFull, next.bonfire);
+  EXPECT_GE(next.bonfire, 2000);
+  EXPECT_LE(next.bonfire, (31 / 30) * 3000 + 4000);
+  const double placedAt = Travelled();
+  while (Spawned() == spawned) {
     Step();
-    ASSERT_LT(gm.run.distanceTravelled, placedAt + 200);
+    ASSERT_LT(Travelled(), placedAt + 200);
   }
-  EXPECT_NEAR(gm.run.distanceTravelled - placedAt, 100, 3) << "spawning resumes 100 units after the bonfire";
+  EXPECT_NEAR(Travelled() - placedAt, 100, 3) << "spawning resumes 100 units after the bonfire";
 }
 
 TEST_F(StageSpawnTest, StoryRunsPlaceNoBonfire) {
   Hand(0, 0);
   GameManager& gm = Start();
   Advance(2600);
-  EXPECT_LT(gm.bonfireUpdateCount, -500) << "the countdown runs below zero once and is not reset";
+  EXPECT_LT(gm.Countdowns().bonfire, -500) << "the countdown runs below zero once and is not reset";
   EXPECT_EQ(ActiveUnder("/Stage/ObjectPool", "Bonfire(Clone)"), 0);
 }
 
@@ -290,7 +301,7 @@ TEST_F(StageSpawnTest, DecorationRollsComeEveryTimeTheCountPassesTwenty) {
   const float expected[] = {5, 10, 15, 20, 0, 5, 10, 15, 20, 0};
   for (float e : expected) {
     gm.PickupDeco();
-    EXPECT_FLOAT_EQ(gm.decoUpdateCount, e);
+    EXPECT_FLOAT_EQ(gm.Countdowns().decoration, e);
   }
 }
 

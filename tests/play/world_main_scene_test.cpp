@@ -107,13 +107,13 @@ TEST_F(WorldMainSceneTest, AClickOnADecorationBreaksItThroughTheScenesPressDeliv
   deco->Get<DecoManager>()->DisableEnter();
   deco->SetActive(true);
   Frames(1);
-  const int score = gm->run.curScore.Get();
+  const int score = Reported(engine(), "score").get<int>();
   const Vec2 at = WorldToPixels(deco->Position());
   engine().GetInput().TouchDown(0, at);
   Frames(1);
   engine().GetInput().TouchUp(0, at);
   Frames(2);
-  EXPECT_EQ(gm->run.curScore.Get(), score + 100);
+  EXPECT_EQ(Reported(engine(), "score").get<int>(), score + 100);
   EXPECT_FALSE(deco->ActiveSelf());
   EXPECT_EQ(gm->run.countDestoryDeco, deco->Get<DecoManager>()->decoType == 0 ? 1 : 0);
 }
@@ -146,7 +146,7 @@ TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
   Click("/UIRoot/MainUI/SpeedPanel/1xButton");
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), 7);
   EXPECT_NEAR(land->scrollSpeed, 0.7f, 1e-5);
-  EXPECT_NEAR(gm->updateUnit, 0.7f, 1e-5);
+  EXPECT_NEAR(gm->SpawnStep(), 0.7f, 1e-5);
   Click("/UIRoot/MainUI/SpeedPanel/2xButton");
   EXPECT_EQ(SecurePrefs::GetInt(prefkeys::kSpeed, 0), 10);
   Click("/UIRoot/MainUI/SpeedButton");
@@ -168,7 +168,7 @@ TEST_F(WorldMainSceneTest, TheScenesSpeedButtonsAndPauseDriveTheWorld) {
 TEST_F(WorldMainSceneTest, AnEndlessRunRestsAtItsFirstBonfireOnce) {
   SecurePrefs::SetString(prefkeys::kGameMode, prefkeys::kModeEndless);
   if (!Start()) GTEST_SKIP() << "the build's assets or MainScene are not there";
-  ASSERT_TRUE(gm->isEndlessMode);
+  ASSERT_EQ(Reported(engine(), "endless"), true);
   Click("/UIRoot/GoButton");
   int rests = 0;
   GameState last = ReportedState(engine());

@@ -63,15 +63,15 @@ TEST_F(WorldPlayTest, ATappedDecorationBreaksOnceAndQuickBreaksMultiplyTheScore)
   DecoManager& second = SpawnDeco(400);
   first.OnPress(true);
   first.OnPress(true);
-  EXPECT_EQ(gm->run.curScore.Get(), 100);
-  EXPECT_EQ(gm->run.countDecorationsBroken, 1) << "a second tap gives nothing";
+  EXPECT_EQ(Reported(engine(), "score").get<int>(), 100);
+  EXPECT_EQ(Reported(engine(), "decorations_broken").get<int>(), 1) << "a second tap gives nothing";
   Frames(1);
   EXPECT_FALSE(first.Object().ActiveSelf()) << "released on the next frame";
 
   Frames(18);  // 0.3 s later
   second.OnPress(true);
   EXPECT_EQ(gm->run.countDecoDrop, 2);
-  EXPECT_EQ(gm->run.curScore.Get(), 100 + 200);
+  EXPECT_EQ(Reported(engine(), "score").get<int>(), 100 + 200);
   EXPECT_GE(second.lastGoldRoll, 1);
   EXPECT_LE(second.lastGoldRoll, 2) << "no monster table: the base is 1, the roll 1 or 2";
 
@@ -79,7 +79,7 @@ TEST_F(WorldPlayTest, ATappedDecorationBreaksOnceAndQuickBreaksMultiplyTheScore)
   Frames(31);  // more than 0.5 s after the last break
   late.OnPress(true);
   EXPECT_EQ(gm->run.countDecoDrop, 1);
-  EXPECT_EQ(gm->run.curScore.Get(), 300 + 100);
+  EXPECT_EQ(Reported(engine(), "score").get<int>(), 300 + 100);
 
   for (GameState refused : {GameState::SHOP, GameState::PAUSE}) {
     gm->SetState(refused);
@@ -92,7 +92,7 @@ TEST_F(WorldPlayTest, ATappedDecorationBreaksOnceAndQuickBreaksMultiplyTheScore)
   hero->SetState(CharState::DEAD);
   DecoManager& d = SpawnDeco(200);
   d.OnTouchEnter();
-  EXPECT_EQ(gm->run.curScore.Get(), 400) << "nothing breaks for a dead hero";
+  EXPECT_EQ(Reported(engine(), "score").get<int>(), 400) << "nothing breaks for a dead hero";
 }
 
 TEST_F(WorldPlayTest, HitsBreakDecorationsAndTheTappedRunCountsOnlyPlainTaps) {

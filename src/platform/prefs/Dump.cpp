@@ -13,6 +13,28 @@
 namespace pellmoor {
 namespace {
 
+void WriteValue(std::ostream& out, const PrefEntry& entry) {
+  char buffer[64];
+  switch (entry.kind) {
+    case PrefKind::Int: {
+      auto end = std::to_chars(buffer, buffer + sizeof buffer, entry.intValue).ptr;
+      out.write(buffer, end - buffer);
+      break;
+    }
+    case PrefKind::Float: {
+      // The shortest text that reads back as the same float.
+      auto end = std::to_chars(buffer, buffer + sizeof buffer, entry.floatValue).ptr;
+      out.write(buffer, end - buffer);
+      break;
+    }
+    case PrefKind::Text:
+      WriteEscaped(out, entry.text);
+      break;
+  }
+}
+
+}  // namespace
+
 void WriteEscaped(std::ostream& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   for (char c : text) {
@@ -40,44 +62,21 @@ void WriteEscaped(std::ostream& out, std::string_view text) {
   }
 }
 
-void WriteValue(std::ostream& out, const PrefEntry& entry) {
-  char buffer[64];
-  switch (entry.kind) {
-    case PrefKind::Int: {
-      auto end = std::to_chars(buffer, buffer + sizeof buffer, entry.intValue).ptr;
-      out.write(buffer, end - buffer);
-      break;
-    }
-    case PrefKind::Float: {
-      // The shortest text that reads back as the same float.
-      auto end = std::to_chars(buffer, buffer + sizeof buffer, entry.floatValue).ptr;
-      out.write(buffer, end - buffer);
-      break;
-    }
-    case PrefKind::Text:
-      WriteEscaped(out, entry.text);
-      break;
-  }
-}
-
-}  // namespace
-
-int DumpPrefs(const std::string& dataDir, std::ostream& out) {
+bool ReadPrefsFile(const std::string& dataDir, const PrefRowVisitor& visit, std::string& why) {
   std::string path = PrefsDatabasePath(dataDir);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
     log::Info("No saved state at " + path + ".");
-    return 0;
+    return true;
   }
   sqlite3* db = nullptr;
-  std::string why;
-  int status = 1;
+  bool ok = false;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     why = prefsdb::ErrorText(db);
   } else {
     switch (prefsdb::Inspect(db, why)) {
       case prefsdb::FileState::Empty:
-        status = 0;
+        ok = true;
         break;
       case prefsdb::FileState::Damaged:
       case prefsdb::FileState::Foreign:
@@ -94,26 +93,42 @@ int DumpPrefs(const std::string& dataDir, std::ostream& out) {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
           std::string_view key;
           std::string problem;
-          if (!prefsdb::DecodeRow(stmt, key, entry, problem)) {
-            log::Warning("Saved state entry '" + std::string(key) + "' is unreadable: " + problem + ".");
-            continue;
+          if (prefsdb::DecodeRow(stmt, key, entry, problem)) {
+            visit(key, &entry, {});
+          } else {
+            visit(key, nullptr, problem);
           }
-          WriteEscaped(out, key);
-          out << '\t' << PrefKindName(entry.kind) << '\t';
-          WriteValue(out, entry);
-          out << '\n';
         }
-        if (rc == SQLITE_DONE) status = 0;
-        if (rc != SQLITE_DONE) why = prefsdb::ErrorText(db);
+        ok = rc == SQLITE_DONE;
+        if (!ok) why = prefsdb::ErrorText(db);
         sqlite3_finalize(stmt);
         break;
       }
     }
   }
   sqlite3_close_v2(db);
-  if (status != 0) log::Error("Cannot read the saved state " + path + ": " + why + ".");
+  return ok;
+}
+
+int DumpPrefs(const std::string& dataDir, std::ostream& out) {
+  std::string why;
+  bool ok = ReadPrefsFile(
+      dataDir,
+      [&out](std::string_view key, const PrefEntry* entry, std::string_view problem) {
+        if (!entry) {
+          log::Warning("Saved state entry '" + std::string(key) + "' is unreadable: " + std::string(problem) +
+                       ".");
+          return;
+        }
+        WriteEscaped(out, key);
+        out << '\t' << PrefKindName(entry->kind) << '\t';
+        WriteValue(out, *entry);
+        out << '\n';
+      },
+      why);
+  if (!ok) log::Error("Cannot read the saved state " + PrefsDatabasePath(dataDir) + ": " + why + ".");
   out.flush();
-  return status;
+  return ok ? 0 : 1;
 }
 
 }  // namespace pellmoor

@@ -13,6 +13,15 @@ namespace pellmoor {
 
 enum class PrefKind : std::uint8_t { Int, Float, Text };
 
+// How a store came up, for what the player is told. A good or new file, and a store that lives in memory by
+// design, have nothing to tell.
+enum class StoreStart : std::uint8_t {
+  Normal,
+  RestoredFromBackup,   // the file was damaged or missing and the backup came back
+  StartedFromDefaults,  // the file was damaged and no backup could be used
+  NotSaved,             // no file could be used: nothing of this session will be kept
+};
+
 // "int", "float" or "text": the names the database and the dump use.
 std::string_view PrefKindName(PrefKind kind);
 
@@ -49,6 +58,13 @@ class PrefStore {
   // Visits every entry, in no particular order.
   virtual void ForEach(
       const std::function<void(std::string_view key, const PrefEntry& entry)>& visit) const = 0;
+
+  // How the store came up, and where a damaged file found then was kept (empty when none was moved).
+  virtual StoreStart Start() const { return StoreStart::Normal; }
+  virtual std::string_view DamagedFileKeptAs() const { return {}; }
+  // Whether writes are not reaching storage just now (another program holds the file, the disk is full):
+  // they stay pending and are tried again.
+  virtual bool SavingFails() const { return false; }
 };
 
 // The in-memory copy both stores keep: lookups without allocation, and a list of the entries changed since

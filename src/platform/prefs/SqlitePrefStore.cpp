@@ -1,10 +1,16 @@
 #include "platform/prefs/SqlitePrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqliteSchema.h"
@@ -14,13 +20,27 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-// A second copy of the game holding the write lock is waited for this long before a commit gives up
-// (and is tried again next frame).
-constexpr int kBusyTimeoutMs = 50;
+// Where the restore and the backup write their copy before it is renamed into place.
+constexpr const char* kRestoreSuffix = ".restoring";
+constexpr const char* kBackupTempSuffix = ".new";
+constexpr const char* kJournalSuffixes[] = {"-wal", "-journal", "-shm"};
 
 bool Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(path, ec);
+}
+
+// The size of a regular file; 0 for one that is missing.
+std::uintmax_t SizeOf(const std::string& path) {
+  std::error_code ec;
+  std::uintmax_t size = fs::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
+void RemoveWithJournals(const std::string& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  for (const char* suffix : kJournalSuffixes) fs::remove(path + suffix, ec);
 }
 
 // Runs a statement and resets it for the next use.
@@ -35,10 +55,10 @@ void CloseDb(sqlite3*& db) {
   db = nullptr;
 }
 
-// Opens one side of a backup copy; the handle is returned even on failure, to be closed.
+// Opens one side of a copy; the handle is returned even on failure, to be closed.
 bool OpenFile(const std::string& path, int flags, sqlite3*& db, std::string& why) {
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, SqlitePrefStore::kLockWaitMs);
     return true;
   }
   why = prefsdb::ErrorText(db);
@@ -61,6 +81,56 @@ bool CopyDatabase(sqlite3* from, sqlite3* to, std::string& why) {
   return true;
 }
 
+// Puts a file's bytes, or a folder's list of names, on stable storage.
+bool SyncPath(const std::string& path, bool folder, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  bool ok = fd >= 0 && ::fsync(fd) == 0;
+  if (!ok) why = path + ": " + std::strerror(errno);
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+// Renames a finished copy into place and makes the new name survive a power cut.
+bool RenameIntoPlace(const std::string& from, const std::string& to, std::string& why) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  std::string folder = fs::path(to).parent_path().string();
+  return SyncPath(folder.empty() ? "." : folder, true, why);
+}
+
+// Writes a whole copy of `from` to `target`, in the rollback mode and on stable storage. The backup API
+// copies the source's header, journal mode included; a copy in the rollback mode is one file that reads
+// alone, without a journal beside it.
+// The copy is not synced page by page: a copy cut short is never renamed into place, and one fsync at the
+// end puts the finished file on stable storage.
+bool WriteCopy(sqlite3* from, const std::string& target, std::string& why) {
+  RemoveWithJournals(target);
+  sqlite3* to = nullptr;
+  bool ok = OpenFile(target, kOpenFlags | SQLITE_OPEN_CREATE, to, why) &&
+            sqlite3_exec(to, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", nullptr, nullptr,
+                         nullptr) == SQLITE_OK &&
+            CopyDatabase(from, to, why);
+  CloseDb(to);
+  if (ok && (ok = OpenFile(target, kOpenFlags, to, why))) {
+    sqlite3_exec(to, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_stmt* mode = nullptr;
+    const unsigned char* text = nullptr;
+    ok = sqlite3_prepare_v2(to, "PRAGMA journal_mode=DELETE", -1, &mode, nullptr) == SQLITE_OK &&
+         sqlite3_step(mode) == SQLITE_ROW && (text = sqlite3_column_text(mode, 0)) != nullptr &&
+         std::string_view(reinterpret_cast<const char*>(text)) == "delete";
+    if (!ok) why = "cannot leave the write-ahead journal: " + prefsdb::ErrorText(to);
+    sqlite3_finalize(mode);
+  }
+  CloseDb(to);
+  if (ok) ok = SyncPath(target, false, why);
+  if (!ok) RemoveWithJournals(target);
+  return ok;
+}
+
 // The name a damaged file is kept under: the path, ".damaged-", the local date and time, and a number
 // when that name is taken.
 std::string AsideName(const std::string& path) {
@@ -71,7 +141,8 @@ std::string AsideName(const std::string& path) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   std::string base = path + ".damaged-" + stamp;
   std::string name = base;
-  for (int n = 1; Exists(name) || Exists(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
+  auto taken = [](const std::string& n) { return Exists(n) || Exists(n + "-wal") || Exists(n + "-journal"); };
+  for (int n = 1; taken(name); ++n) name = base + "-" + std::to_string(n);
   return name;
 }
 
@@ -90,6 +161,57 @@ std::string MoveAside(const std::string& path) {
   return target;
 }
 
+// Journals left beside a file that is gone would be read with the file that takes its name: kept aside
+// under a name of their own, with the index removed.
+void ClearOrphanJournals(const std::string& path) {
+  std::error_code ec;
+  std::string target;
+  for (const char* suffix : {"-wal", "-journal"}) {
+    if (!Exists(path + suffix)) continue;
+    if (SizeOf(path + suffix) == 0) {
+      fs::remove(path + suffix, ec);
+      continue;
+    }
+    if (target.empty()) target = AsideName(path);
+    fs::rename(path + suffix, target + suffix, ec);
+    if (ec) fs::remove(path + suffix, ec);
+    log::Warning("A journal without its saved state was kept as " + target + suffix + ".");
+  }
+  fs::remove(path + "-shm", ec);
+}
+
+// Whether the database at `path` holds at least one entry (false also when it cannot be read).
+bool HoldsEntries(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string why;
+  bool holds = false;
+  if (Exists(path) && OpenFile(path, SQLITE_OPEN_READONLY, db, why)) {
+    sqlite3_stmt* stmt = nullptr;
+    holds = sqlite3_prepare_v2(db, "SELECT 1 FROM entries LIMIT 1", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+  }
+  CloseDb(db);
+  return holds;
+}
+
+// Whether a file is a database in the rollback mode (bytes 18 and 19 of the header are 1; 2 is the
+// write-ahead journal).
+bool InRollbackMode(const std::string& path) {
+  char header[20] = {};
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool whole = ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+  ::close(fd);
+  return whole && std::memcmp(header, "SQLite format 3", 16) == 0 && header[18] == 1 && header[19] == 1;
+}
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 std::string SqlitePrefStore::BackupPath(const std::string& path) { return path + ".bak"; }
@@ -101,18 +223,67 @@ SqlitePrefStore::~SqlitePrefStore() {
   CloseMain();
 }
 
+StoreStart SqlitePrefStore::Start() const {
+  switch (outcome_) {
+    case OpenOutcome::Opened:
+    case OpenOutcome::Created:
+      return StoreStart::Normal;
+    case OpenOutcome::RestoredFromBackup:
+      return StoreStart::RestoredFromBackup;
+    case OpenOutcome::StartedEmpty:
+      return StoreStart::StartedFromDefaults;
+    case OpenOutcome::MemoryOnly:
+      return StoreStart::NotSaved;
+  }
+  return StoreStart::Normal;
+}
+
+int SqlitePrefStore::OnBusy(void* self, int /*attempts*/) {
+  auto& store = *static_cast<SqlitePrefStore*>(self);
+  // Once a commit has failed on the lock, the next ones only try: a frame never waits twice in a row.
+  const int budgetMs = store.flushWaitMs_ > 0 ? store.flushWaitMs_ : store.commitFailing_ ? 0 : kLockWaitMs;
+  if (budgetMs <= 0) return 0;
+  const std::int64_t now = NowNs();
+  if (!store.waiting_) {
+    store.waiting_ = true;
+    store.waitStartNs_ = now;
+    ++store.lockWaits_;
+  }
+  if (now - store.waitStartNs_ >= std::int64_t{budgetMs} * 1'000'000) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
+}
+
 void SqlitePrefStore::OpenAtStart() {
   std::error_code ec;
   fs::path parent = fs::path(path_).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
+  // Copies a kill interrupted: never renamed into place, so no one's data.
+  RemoveWithJournals(path_ + kRestoreSuffix);
+  RemoveWithJournals(BackupPath(path_) + kBackupTempSuffix);
 
   std::string why;
-  bool existed = Exists(path_);
+  const bool existed = Exists(path_);
+  const bool hasBackup = Exists(BackupPath(path_));
   if (existed) {
-    Access access = OpenMain(false, why);
+    bool created = false;
+    Access access;
+    if (SizeOf(path_) == 0 && (hasBackup || SizeOf(path_ + "-wal") > 0)) {
+      // SQLite would take it for a new database and delete the journal beside it.
+      why = "the file is empty";
+      access = Access::Unusable;
+    } else {
+      access = OpenMain(false, hasBackup, created, why);
+      // A file that cannot be opened or read for any reason but another process's lock is damaged as far
+      // as the player is concerned, when there is a backup to go on with; it is kept aside all the same.
+      const int code = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_CANTOPEN;
+      if (access == Access::Unavailable && hasBackup && code != SQLITE_BUSY && code != SQLITE_LOCKED) {
+        access = Access::Unusable;
+      }
+    }
     if (access == Access::Ready) {
-      outcome_ = OpenOutcome::Opened;
-      MakeBackup();
+      outcome_ = created ? OpenOutcome::Created : OpenOutcome::Opened;
+      if (!created) MakeBackup();
       return;
     }
     // Closing must not fold the journal into a file that is about to be kept aside as it was.
@@ -134,11 +305,15 @@ void SqlitePrefStore::OpenAtStart() {
       outcome_ = OpenOutcome::MemoryOnly;
       return;
     }
+    damagedAside_ = aside;
     log::Warning("The saved state " + path_ + " cannot be used (" + why + "); it was moved to " + aside +
                  ".");
+  } else {
+    ClearOrphanJournals(path_);
   }
 
-  switch (RestoreBackup()) {
+  bool badBackup = false;
+  switch (RestoreBackup(badBackup)) {
     case Access::Ready:
       outcome_ = OpenOutcome::RestoredFromBackup;
       return;
@@ -150,9 +325,11 @@ void SqlitePrefStore::OpenAtStart() {
     case Access::Unusable:
       break;
   }
-  if (OpenMain(true, why) == Access::Ready) {
-    outcome_ = existed ? OpenOutcome::StartedEmpty : OpenOutcome::Created;
-    if (existed) log::Warning("No usable backup of the saved state: starting from the defaults.");
+  bool created = false;
+  if (OpenMain(true, false, created, why) == Access::Ready) {
+    const bool lost = existed || badBackup;
+    outcome_ = lost ? OpenOutcome::StartedEmpty : OpenOutcome::Created;
+    if (lost) log::Warning("No usable backup of the saved state: starting from the defaults.");
     return;
   }
   CloseMain();
@@ -161,12 +338,20 @@ void SqlitePrefStore::OpenAtStart() {
   outcome_ = OpenOutcome::MemoryOnly;
 }
 
-SqlitePrefStore::Access SqlitePrefStore::OpenMain(bool create, std::string& why) {
+SqlitePrefStore::Access SqlitePrefStore::OpenMain(bool create, bool emptyIsDamaged, bool& created,
+                                                  std::string& why) {
+  created = false;
   if (!OpenFile(path_, kOpenFlags | (create ? SQLITE_OPEN_CREATE : 0), db_, why)) return Access::Unavailable;
+  sqlite3_busy_handler(db_, &SqlitePrefStore::OnBusy, this);
   switch (prefsdb::Inspect(db_, why)) {
     case prefsdb::FileState::Good:
       break;
     case prefsdb::FileState::Empty: {
+      if (emptyIsDamaged) {
+        why = "the file holds no saved state";
+        return Access::Unusable;
+      }
+      created = true;
       std::string sql = std::string("BEGIN IMMEDIATE;") + prefsdb::kCreateSchema + "COMMIT;";
       if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         why = prefsdb::ErrorText(db_);
@@ -256,29 +441,37 @@ void SqlitePrefStore::CloseMain() {
 }
 
 void SqlitePrefStore::MakeBackup() {
-  std::string backupPath = BackupPath(path_);
-  std::string why;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    sqlite3* backup = nullptr;
-    bool done =
-        OpenFile(backupPath, kOpenFlags | SQLITE_OPEN_CREATE, backup, why) && CopyDatabase(db_, backup, why);
-    bool damaged = !done && backup && prefsdb::FailureState(backup) == prefsdb::FileState::Damaged;
-    CloseDb(backup);
-    if (done) return;
-    if (!damaged) break;
-    // A damaged old backup blocks the copy; the good database replaces it.
-    std::error_code ec;
-    fs::remove(backupPath, ec);
-    fs::remove(backupPath + "-journal", ec);
+  const std::string backupPath = BackupPath(path_);
+  if (Size() == 0 && HoldsEntries(backupPath)) {
+    log::Info("The saved state holds nothing: the backup " + backupPath + " keeps the earlier one.");
+    return;
   }
-  log::Warning("The saved state could not be backed up to " + backupPath + " (" + why + ").");
+  const std::string temp = backupPath + kBackupTempSuffix;
+  std::string why;
+  bool done = WriteCopy(db_, temp, why);
+  if (done) {
+    // Journals of the old backup would be read with the new one.
+    std::error_code ec;
+    for (const char* suffix : kJournalSuffixes) fs::remove(backupPath + suffix, ec);
+    done = RenameIntoPlace(temp, backupPath, why);
+    if (!done) RemoveWithJournals(temp);
+  }
+  if (!done) log::Warning("The saved state could not be backed up to " + backupPath + " (" + why + ").");
 }
 
-SqlitePrefStore::Access SqlitePrefStore::RestoreBackup() {
-  std::string backupPath = BackupPath(path_);
+SqlitePrefStore::Access SqlitePrefStore::RestoreBackup(bool& badBackup) {
+  const std::string backupPath = BackupPath(path_);
   if (!Exists(backupPath)) return Access::Unusable;
+  // SQLite reads a write-ahead journal beside any file, whatever its header says; the backups are written
+  // in the rollback mode, so one beside them is left from an older file.
+  if (InRollbackMode(backupPath)) {
+    std::error_code ec;
+    fs::remove(backupPath + "-wal", ec);
+    fs::remove(backupPath + "-shm", ec);
+  }
   std::string why;
   sqlite3* backup = nullptr;
+  // Read-write, so that SQLite can settle a journal an older version of the game left beside it.
   prefsdb::FileState state = OpenFile(backupPath, kOpenFlags, backup, why) ? prefsdb::Inspect(backup, why)
                                                                            : prefsdb::FileState::Unavailable;
   if (state == prefsdb::FileState::Unavailable) {
@@ -288,29 +481,38 @@ SqlitePrefStore::Access SqlitePrefStore::RestoreBackup() {
   }
   if (state != prefsdb::FileState::Good) {
     CloseDb(backup);
+    badBackup = true;
     std::string aside = MoveAside(backupPath);
+    if (damagedAside_.empty()) damagedAside_ = aside;
     log::Warning("The backup " + backupPath + " cannot be used either (" + why + ")" +
                  (aside.empty() ? std::string() : "; it was moved to " + aside) + ".");
     return Access::Unusable;
   }
-  bool copied = OpenFile(path_, kOpenFlags | SQLITE_OPEN_CREATE, db_, why) && CopyDatabase(backup, db_, why);
+  // The copy goes to a file of its own and takes the store's name only when it is whole: a kill during the
+  // restore leaves no file at all, and the next start restores again.
+  const std::string temp = path_ + kRestoreSuffix;
+  bool copied = WriteCopy(backup, temp, why);
   CloseDb(backup);
-  CloseMain();
-  if (copied && OpenMain(false, why) == Access::Ready) {
+  if (copied) {
+    ClearOrphanJournals(path_);
+    copied = RenameIntoPlace(temp, path_, why);
+  }
+  bool created = false;
+  if (copied && OpenMain(false, true, created, why) == Access::Ready) {
     log::Warning("The saved state was restored from the backup " + backupPath + ".");
     return Access::Ready;
   }
-  // The half-made copy is no one's data; the backup stays for the next start.
+  // The copy is no one's data; the backup stays for the next start.
   CloseMain();
   log::Warning("The backup " + backupPath + " could not be restored (" + why + ").");
-  std::error_code ec;
-  fs::remove(path_, ec);
-  fs::remove(path_ + "-wal", ec);
-  fs::remove(path_ + "-shm", ec);
+  RemoveWithJournals(temp);
+  if (copied) RemoveWithJournals(path_);
   return Access::Unavailable;
 }
 
-bool SqlitePrefStore::WriteBatch(std::string& why) {
+bool SqlitePrefStore::WriteBatch(std::string* why) {
+  // One budget for the whole commit, however often SQLite asks.
+  waiting_ = false;
   bool ok = Step(begin_);
   if (ok && ClearAllPending()) ok = Step(eraseAll_);
   for (const Node* node : DirtyNodes()) {
@@ -325,7 +527,7 @@ bool SqlitePrefStore::WriteBatch(std::string& why) {
   }
   if (ok) ok = Step(commit_);
   if (!ok) {
-    why = prefsdb::ErrorText(db_);
+    if (why) *why = prefsdb::ErrorText(db_);
     if (!sqlite3_get_autocommit(db_)) Step(rollback_);
   }
   return ok;
@@ -335,13 +537,19 @@ void SqlitePrefStore::Commit() {
   if (!HasPendingChanges()) return;
   if (db_) {
     std::string why;
-    if (!WriteBatch(why)) {
-      // Said once, not every frame; the writes stay pending and go in with a later commit.
-      if (!commitFailing_) log::Warning("The game state could not be saved (" + why + "); trying again.");
+    // The reason is taken once, when the failing starts: a frame that fails again allocates nothing.
+    if (!WriteBatch(commitFailing_ ? nullptr : &why)) {
+      if (!commitFailing_) {
+        log::Warning("The game state could not be saved to " + path_ + " (" + why + "); trying again.");
+        saveError_ = why;
+      }
       commitFailing_ = true;
       return;
     }
-    if (commitFailing_) log::Info("The game state is being saved again.");
+    if (commitFailing_) {
+      log::Info("The game state is being saved again.");
+      saveError_.clear();
+    }
     commitFailing_ = false;
   }
   FinishCommit();
@@ -350,6 +558,14 @@ void SqlitePrefStore::Commit() {
 void SqlitePrefStore::Sync() {
   Commit();
   if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+bool SqlitePrefStore::Flush(int waitMs) {
+  if (!db_) return false;
+  flushWaitMs_ = waitMs > 0 ? waitMs : 0;
+  Sync();
+  flushWaitMs_ = 0;
+  return !HasPendingChanges();
 }
 
 }  // namespace pellmoor

@@ -71,6 +71,7 @@ Options:
   --fullscreen           start in full screen
   --scene NAME           start another scene (development)
   --dump-prefs           print the saved state and exit
+  --check-prefs          check the saved state and every value's digest, and exit (1 on a problem)
   --quiet                log only warnings and errors
 
 A picture without a display:
@@ -141,6 +142,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, std::string_v
     } else if (name == "--dump-prefs") {
       if (!flag()) return r;
       o.dumpPrefs = true;
+    } else if (name == "--check-prefs") {
+      if (!flag()) return r;
+      o.checkPrefs = true;
     } else if (name == "--frames") {
       constexpr std::string_view what = "a whole number of frames, at least 1";
       if (!value(what, v)) return r;

@@ -16,6 +16,7 @@ struct RunOptions {
   bool fullscreen = false;
   bool quiet = false;
   bool dumpPrefs = false;
+  bool checkPrefs = false;
   std::optional<std::uint64_t> frames;  // stop after this many frames
   std::optional<double> seconds;        // stop after this many seconds on the game's clock
   std::optional<std::uint64_t> seed;    // none: a seed from the clock, written to the report

@@ -2,7 +2,12 @@
 // files, and commits that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <random>
+#include <thread>
 
 #include "PrefsTestSupport.h"
 #include "platform/prefs/PrefFiles.h"
@@ -92,6 +97,21 @@ TEST_F(SqliteStore, AnUnusableFileIsMovedAsideAndTheBackupRestored) {
                          "; CREATE TABLE other(x);");
        }},
       {"newer layout", [](const std::string& db) { ExecSql(db, "PRAGMA user_version = 99"); }},
+      // What a full disk or a cut write leaves: nothing, or the first part of the file.
+      {"zero bytes", [](const std::string& db) { WriteFile(db, ""); }},
+      {"truncated", [](const std::string& db) { WriteFile(db, ReadFile(db).substr(0, 4096 + 1000)); }},
+      {"random bytes",
+       [](const std::string& db) {
+         std::mt19937 random(7);
+         std::string bytes(8192, '\0');
+         for (char& c : bytes) c = static_cast<char>(random());
+         WriteFile(db, bytes);
+       }},
+      {"a database with nothing in it",
+       [](const std::string& db) {
+         std::remove(db.c_str());
+         ExecSql(db, "PRAGMA user_version = 0; CREATE TABLE t(x); DROP TABLE t;");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,6 +129,9 @@ TEST_F(SqliteStore, AnUnusableFileIsMovedAsideAndTheBackupRestored) {
     SqlitePrefStore store(db);
     EXPECT_EQ(store.Outcome(), Outcome::RestoredFromBackup);
     EXPECT_EQ(store.GetInt("gold"), 1200);
+    // The backup is not replaced by what was found, nor by the restored copy in the same start.
+    EXPECT_EQ(QueryText(SqlitePrefStore::BackupPath(db), "SELECT value FROM entries WHERE key = 'gold'"),
+              "1200");
     // The file keeps its journal beside it, if it had one.
     std::vector<std::string> aside;
     for (const std::string& name : dir.FilesWith("prefs.sqlite.damaged-")) {
@@ -116,6 +139,8 @@ TEST_F(SqliteStore, AnUnusableFileIsMovedAsideAndTheBackupRestored) {
     }
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadFile(dir.File(aside[0])), spoiled);
+    EXPECT_EQ(store.Start(), StoreStart::RestoredFromBackup);
+    EXPECT_EQ(store.DamagedFileKeptAs(), dir.File(aside[0]));
     EXPECT_TRUE(log.Has(LogLevel::Warning, {db, "cannot be used", aside[0]})) << log.All();
     EXPECT_TRUE(log.Has(LogLevel::Warning, {"restored from the backup"})) << log.All();
     // The restored store is a working one.
@@ -150,8 +175,10 @@ TEST_F(SqliteStore, DamagedFileAndDamagedBackupStartEmptyAndKeepBoth) {
   WriteFile(Backup(), "neither is this one..........................................................");
   SqlitePrefStore store(Db());
   EXPECT_EQ(store.Outcome(), Outcome::StartedEmpty);
+  EXPECT_EQ(store.Start(), StoreStart::StartedFromDefaults);
   EXPECT_EQ(Aside("prefs.sqlite"), 1u);
   EXPECT_EQ(Aside("prefs.sqlite.bak"), 1u);
+  EXPECT_TRUE(store.DamagedFileKeptAs().starts_with(Db() + ".damaged-")) << store.DamagedFileKeptAs();
   EXPECT_TRUE(log_.Has(LogLevel::Warning, {"backup", "cannot be used either"})) << log_.All();
   store.SetInt("fresh", 1);
   store.Commit();
@@ -164,6 +191,146 @@ TEST_F(SqliteStore, AMissingFileComesBackFromTheBackup) {
   SqlitePrefStore store(Db());
   EXPECT_EQ(store.Outcome(), Outcome::RestoredFromBackup);
   EXPECT_EQ(store.GetString("name"), "Knight");
+}
+
+// SQLite takes a zero-byte file for a new database and drops a journal beside it; the store decides first.
+// Without a backup and without a journal there is nothing to lose and the file is simply a new store.
+TEST_F(SqliteStore, AZeroByteFileIsNewOnlyWhenNothingCouldBeLost) {
+  struct Case {
+    const char* name;
+    bool backup;
+    bool journal;
+    Outcome outcome;
+  } cases[] = {
+      {"alone", false, false, Outcome::Created},
+      {"with a journal", false, true, Outcome::StartedEmpty},
+      {"with a backup", true, false, Outcome::RestoredFromBackup},
+      {"with a journal and a backup", true, true, Outcome::RestoredFromBackup},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDir dir;
+    std::string db = PrefsDatabasePath(dir.Path());
+    if (c.backup) {
+      {
+        SqlitePrefStore store(db);
+        store.SetInt("gold", 1200);
+      }
+      { SqlitePrefStore backedUp(db); }
+    }
+    const std::string journal = "pages that only this journal holds";
+    WriteFile(db, "");
+    if (c.journal) WriteFile(db + "-wal", journal);
+
+    testing::LogCapture log;
+    SqlitePrefStore store(db);
+    EXPECT_EQ(store.Outcome(), c.outcome) << log.All();
+    EXPECT_EQ(store.GetInt("gold"), c.backup ? 1200 : 0);
+    std::vector<std::string> aside = dir.FilesWith("prefs.sqlite.damaged-");
+    if (c.outcome == Outcome::Created) {
+      EXPECT_TRUE(aside.empty());
+      EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.All();
+      continue;
+    }
+    std::sort(aside.begin(), aside.end());
+    ASSERT_EQ(aside.size(), c.journal ? 2u : 1u);
+    EXPECT_EQ(ReadFile(dir.File(aside[0])), "");
+    if (c.journal) {
+      EXPECT_EQ(ReadFile(dir.File(aside[1])), journal);
+    }
+    EXPECT_TRUE(log.Has(LogLevel::Warning, {"empty", aside[0]})) << log.All();
+  }
+}
+
+// Anything in the way of reading the file, but another process's lock, counts as damage when there is a
+// backup to go on with (here a folder where the file should be); it is moved aside, not removed.
+TEST_F(SqliteStore, AFileThatCannotBeOpenedGivesWayToTheBackup) {
+  WriteGoodStore();
+  std::filesystem::remove(Db());
+  std::filesystem::create_directory(Db());
+  WriteFile(Db() + "/inside", "kept");
+  SqlitePrefStore store(Db());
+  EXPECT_EQ(store.Outcome(), Outcome::RestoredFromBackup) << log_.All();
+  EXPECT_EQ(store.GetInt("gold"), 1200);
+  EXPECT_EQ(ReadFile(std::string(store.DamagedFileKeptAs()) + "/inside"), "kept");
+}
+
+// A journal left beside a missing file would be read with the next file of that name.
+TEST_F(SqliteStore, AJournalWithoutItsFileIsKeptAsideBeforeARestore) {
+  WriteGoodStore();
+  {
+    SqlitePrefStore store(Db());
+    store.SetInt("gold", 5);
+  }
+  const std::string orphan = "pages of a file that is gone";
+  WriteFile(Db() + "-wal", orphan);
+  std::filesystem::remove(Db());
+  SqlitePrefStore store(Db());
+  EXPECT_EQ(store.Outcome(), Outcome::RestoredFromBackup);
+  EXPECT_EQ(store.GetInt("gold"), 1200);
+  std::vector<std::string> aside = dir_.FilesWith(".damaged-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(aside[0].ends_with("-wal"));
+  EXPECT_EQ(ReadFile(dir_.File(aside[0])), orphan);
+  EXPECT_TRUE(log_.Has(LogLevel::Warning, {"journal without its saved state", "-wal"})) << log_.All();
+}
+
+// A store that opens well but holds nothing (its rows deleted behind the game's back) is kept, but it does
+// not replace a backup that holds more.
+TEST_F(SqliteStore, AStoreWithNoEntriesDoesNotReplaceAFullerBackup) {
+  WriteGoodStore();
+  ASSERT_EQ(ExecSql(Db(), "DELETE FROM entries"), SQLITE_OK);
+  {
+    SqlitePrefStore store(Db());
+    EXPECT_EQ(store.Outcome(), Outcome::Opened);
+    EXPECT_EQ(store.Size(), 0u);
+  }
+  EXPECT_EQ(QueryText(Backup(), "SELECT value FROM entries WHERE key = 'gold'"), "1200");
+}
+
+// A journal left beside the backup belongs to an older file: it must never be read with the backup.
+TEST_F(SqliteStore, AStaleJournalBesideTheBackupNeverReachesARestore) {
+  WriteGoodStore();
+  // A journal with committed pages of another copy of the store, as a kill would leave it.
+  std::string other = dir_.File("other.sqlite");
+  WriteFile(other, ReadFile(Backup()));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "UPDATE entries SET value = 999999 WHERE key = 'gold';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::string staleJournal = ReadFile(other + "-wal");
+  sqlite3_close(db);
+  ASSERT_FALSE(staleJournal.empty());
+
+  WriteFile(Backup() + "-wal", staleJournal);
+  WriteFile(Db(), "damaged");
+  SqlitePrefStore store(Db());
+  EXPECT_EQ(store.Outcome(), Outcome::RestoredFromBackup);
+  EXPECT_EQ(store.GetInt("gold"), 1200);
+}
+
+// The backup is one file that reads alone: written whole in the rollback mode, with nothing beside it, so
+// a journal left beside it earlier cannot meet the new copy.
+TEST_F(SqliteStore, TheBackupStandsAloneAndStaleFilesBesideItAreRemoved) {
+  WriteGoodStore();
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) WriteFile(Backup() + suffix, "stale");
+  {
+    SqlitePrefStore store(Db());
+    ASSERT_EQ(store.Outcome(), Outcome::Opened);
+  }
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    EXPECT_FALSE(std::filesystem::exists(Backup() + suffix)) << suffix;
+  }
+  // Bytes 18 and 19 of the header: 1 for the rollback journal, 2 for the write-ahead journal.
+  std::string header = ReadFile(Backup()).substr(0, 100);
+  ASSERT_EQ(header.size(), 100u);
+  EXPECT_EQ(header[18], 1);
+  EXPECT_EQ(header[19], 1);
+  EXPECT_EQ(QueryText(Backup(), "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(QueryText(Backup(), "SELECT value FROM entries WHERE key = 'gold'"), "1200");
 }
 
 // A row that does not hold what its kind says reads as absent, is reported, and stays in the file.
@@ -213,6 +380,52 @@ TEST_F(SqliteStore, AFailedCommitKeepsItsWritesForTheNextOne) {
   EXPECT_EQ(QueryText(Db(), "SELECT value FROM entries WHERE key = 'name'"), "Sorcerer");
 }
 
+// The first commit that meets another process's lock waits for it; the later ones only try, so that frames
+// keep their pace, until one goes through. The last save before quitting waits as long as it is given.
+TEST_F(SqliteStore, ALockHeldElsewhereIsWaitedForOnceThenTriedWithoutWaiting) {
+  SqlitePrefStore store(Db());
+  store.SetInt("frame", 0);
+  store.Commit();
+  EXPECT_EQ(store.LockWaits(), 0);
+  EXPECT_FALSE(store.SavingFails());
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int frame = 1; frame <= 100; ++frame) {
+    store.SetInt("frame", frame);
+    store.Commit();
+  }
+  EXPECT_TRUE(store.SavingFails());
+  EXPECT_EQ(store.LockWaits(), 1);
+  EXPECT_FALSE(store.Flush(20));
+  EXPECT_EQ(store.LockWaits(), 2);
+
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  });
+  EXPECT_TRUE(store.Flush(60'000));
+  EXPECT_EQ(store.LockWaits(), 3);
+  release.join();
+  EXPECT_FALSE(store.SavingFails());
+  EXPECT_EQ(QueryText(Db(), "SELECT value FROM entries WHERE key = 'frame'"), "100");
+
+  // Saving again, so a new lock is waited for once more.
+  ASSERT_EQ(sqlite3_open(Db().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int frame = 101; frame <= 110; ++frame) {
+    store.SetInt("frame", frame);
+    store.Commit();
+  }
+  EXPECT_EQ(store.LockWaits(), 4);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.Commit();
+  EXPECT_FALSE(store.SavingFails());
+}
+
 // A file that cannot be read just now (here: locked by another process) is not damaged: it must not be
 // moved aside or replaced by the backup.
 TEST_F(SqliteStore, ALockedFileIsLeftAloneAndTheSessionRunsInMemory) {
@@ -224,6 +437,9 @@ TEST_F(SqliteStore, ALockedFileIsLeftAloneAndTheSessionRunsInMemory) {
   {
     SqlitePrefStore store(Db());
     EXPECT_EQ(store.Outcome(), Outcome::MemoryOnly);
+    EXPECT_EQ(store.Start(), StoreStart::NotSaved);
+    EXPECT_TRUE(store.SavingFails());
+    EXPECT_FALSE(store.Flush(0));
     EXPECT_TRUE(log_.Has(LogLevel::Warning, {"cannot be read", "will not be saved"})) << log_.All();
     store.SetInt("gold", 1);
   }
