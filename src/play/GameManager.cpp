@@ -330,6 +330,7 @@ void GameManager::OnStart() {
   LoadFx();
   LoadTutorialState();
   finish->LoadData();
+  runlinks::Artifacts().LoadRun(*this);
   updateUnit = LandScrollSpeed();
 
   if (isEndlessMode)

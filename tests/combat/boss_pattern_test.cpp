@@ -9,6 +9,7 @@
 #include "combat/BossManager.h"
 #include "combat/BossPattern.h"
 #include "combat/CombatRegistration.h"
+#include "progression/ProgressionRegistration.h"
 #include "platform/engine/Registry.h"
 #include "play/PlayTypes.h"
 
@@ -25,6 +26,7 @@ std::string Shipped() {
 const ComponentType &BossOps() {
   RegisterPlayTypes();
   RegisterCombatTypes();
+  RegisterProgressionTypes();
   return *TypeRegistry::Get().TypeOf<BossManager>();
 }
 

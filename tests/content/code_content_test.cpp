@@ -12,6 +12,7 @@
 #include "combat/BossManager.h"
 #include "combat/BossPattern.h"
 #include "combat/CombatRegistration.h"
+#include "progression/ProgressionRegistration.h"
 #include "core/CsvGrid.h"
 #include "core/DataTables.h"
 #include "platform/engine/Registry.h"
@@ -153,6 +154,7 @@ TEST_F(BuiltAssetsTest, EveryPictureTheDataTablesNameIsBuilt) {
 TEST_F(BuiltAssetsTest, EveryBossOfTheMonsterTableHasAPatternAndEveryPatternABoss) {
   RegisterPlayTypes();
   RegisterCombatTypes();
+  RegisterProgressionTypes();
   const ComponentType* ops = TypeRegistry::Get().TypeOf<BossManager>();
   ASSERT_NE(ops, nullptr);
   try {
