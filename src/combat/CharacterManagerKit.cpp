@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "play/GameManager.h"
 #include "play/RunEconomy.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -53,19 +54,20 @@ void CharacterManager::ClickHPPotion() {
   if (gm && sheet_.curHp.Get() <= sheet_.hpMax.Get() / 10)
     gm->economy->AddScore(1000, Object().LocalPosition());
   Random& rnd = GetEngine().GetRandom();
-  HealHP(sheet_.ability.chanceHPPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceHPPotionRecover) ? 100
-                                                                                                         : 50,
-         true);
+  const bool full =
+      sheet_.ability.chanceHPPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceHPPotionRecover);
+  HealHP(full ? 100 : 50, true);
+  if (full) runlinks::Artifacts().PlayEffectUseArtifact(kArtifactHeartStone);
 }
 
 void CharacterManager::ClickManaPotion() {
   if (!CanDrink(sheet_.curMp, sheet_.mpMax, "FullMP", kit_.manaPotionCount)) return;
   AddManaPotion(-1);
   Random& rnd = GetEngine().GetRandom();
-  HealMana(sheet_.ability.chanceManaPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceManaPotionRecover)
-               ? 100
-               : 50,
-           true);
+  const bool full =
+      sheet_.ability.chanceManaPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceManaPotionRecover);
+  HealMana(full ? 100 : 50, true);
+  if (full) runlinks::Artifacts().PlayEffectUseArtifact(kArtifactRingMana);
 }
 
 // --- Counters and saving ------------------------------------------------------------------------------

@@ -564,13 +564,14 @@ float GameManager::LandScrollSpeed() const {
 void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
 
 void GameManager::FindTechnicArtifact() {
-  if (bHaveTechnicArtifact) return;
+  // A deed counts only once the slot owns some artifact.
+  if (bHaveTechnicArtifact || artifact.find('1') == std::string::npos) return;
   bHaveTechnicArtifact = true;
   SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 1);
 }
 
 void GameManager::FindDeathArtifact() {
-  if (bHaveDeathArtifact) return;
+  if (bHaveDeathArtifact || artifact.find('1') == std::string::npos) return;
   bHaveDeathArtifact = true;
   SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveDeathArtifact), 1);
 }
