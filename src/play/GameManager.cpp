@@ -398,6 +398,7 @@ void GameManager::OnFrame(float step) {
 }
 
 bool GameManager::HandleEscape() {
+  if (runlinks::Artifacts().CloseWindowOnBack()) return true;
   if (windows->IsOptionOpen()) {
     windows->CloseOption();
     return true;

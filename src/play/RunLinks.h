@@ -94,6 +94,8 @@ class RunArtifacts {
   virtual void PlayEffectUseArtifact(int /*num*/) {}
   // The worn slots were changed in their keys: read them again and rebuild the abilities.
   virtual void ReloadWorn(GameManager&) {}
+  // The back key: closes the artifact window when it is open; true when it took the key.
+  virtual bool CloseWindowOnBack() { return false; }
 };
 
 namespace runlinks {

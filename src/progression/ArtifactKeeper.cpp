@@ -17,6 +17,7 @@
 #include "play/GameManager.h"
 #include "play/PlayHelpers.h"
 #include "play/RunEconomy.h"
+#include "progression/ArtifactWindow.h"
 
 namespace pellmoor {
 
@@ -143,6 +144,13 @@ void ArtifactKeeper::LoadCharArtifact(GameManager& gm, int type) {
 }
 
 void ArtifactKeeper::ReloadWorn(GameManager& gm) { LoadCharArtifact(gm, 1); }
+
+bool ArtifactKeeper::CloseWindowOnBack() {
+  ArtifactEquipManager* window = ArtifactEquipManager::Instance();
+  if (!window || !window->IsOpened()) return false;
+  window->CloseArtifactInven();
+  return true;
+}
 
 void ArtifactKeeper::ApplyWorn(GameManager& gm, int type) {
   std::array<int, kArtifactWornSlots> worn{};

@@ -19,6 +19,7 @@ class ArtifactKeeper : public RunArtifacts {
   void Win(GameManager& gm, int type) override;
   void PlayEffectUseArtifact(int num) override;
   void ReloadWorn(GameManager& gm) override;
+  bool CloseWindowOnBack() override;
 
   // The controller's operations of the artifacts.
   void LoadArtifact(GameManager& gm);
