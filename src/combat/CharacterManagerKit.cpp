@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
 #include "play/GameManager.h"
 #include "play/RunEconomy.h"
@@ -48,6 +49,12 @@ bool CharacterManager::CanDrink(const Guarded<int>& cur, const Guarded<int>& max
 }
 
 void CharacterManager::ClickHPPotion() {
+  if (GameManager* gm = GameManager::Instance();
+      gm && !gm->bHavePotionArtifact && !IsDead() && sheet_.curHp.Get() >= sheet_.hpMax.Get()) {
+    const SceneObject* weather = Object().OwnerScene().Find("WeatherPanel");
+    const SceneObject* rain = weather ? weather->FindChild("Rainfall") : nullptr;
+    if (rain && rain->ActiveInScene()) gm->CheckPotionArtifact();
+  }
   if (!CanDrink(sheet_.curHp, sheet_.hpMax, "FullHP", kit_.hpPotionCount)) return;
   GameManager* gm = GameManager::Instance();
   AddHPPotion(-1);

@@ -82,9 +82,8 @@ ArtifactKeeper& ArtifactKeeper::Get() {
 }
 
 void ArtifactKeeper::LoadRun(GameManager& gm) {
+  // The win and fire counts run over the whole session, across stages, for the run report.
   levels_ = {};
-  wins_ = 0;
-  fires_ = {};
   LoadArtifact(gm);
   LoadFindArtifactState(gm);
   LoadCharArtifact(gm, 0);

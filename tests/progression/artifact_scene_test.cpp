@@ -10,7 +10,9 @@
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/UiInput.h"
 #include "play/GameSceneFixture.h"
+#include "play/PlayPools.h"
 #include "play/PlayReport.h"
+#include "play/TreasureManager.h"
 #include "progression/ArtifactKeeper.h"
 #include "progression/ArtifactWindow.h"
 
@@ -164,6 +166,83 @@ TEST_F(ArtifactSceneTest, WornAbilitiesReachTheFight) {
   runlinks::Artifacts().ReloadWorn(Gm());
   EXPECT_EQ(Hero().ability.meleeAttackRate, 28);
   EXPECT_GT(Hero().GetMaxNormalAtk(), plain);
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
+
+namespace pellmoor::testing {
+namespace {
+
+class DiscoverySceneTest : public GameSceneFixture {
+ protected:
+  GameManager& StartOwning(const char* owned) {
+    SecurePrefs::SetString("Slot0_artifact", owned);
+    Hand(0, 0);
+    return Start();
+  }
+  SceneObject& OpenableChest() {
+    SceneObject* chest = Gm().Pool(PoolId::Treasure).pop();
+    chest->SetLocalPosition({-130, -155, 0});
+    chest->SetActive(true);
+    Hero().AddKey(3);
+    return *chest;
+  }
+};
+
+TEST_F(DiscoverySceneTest, TheChestNeedsTheFirstOpeningOfExactlyTheEleventhChest) {
+  struct Case {
+    const char* owned;
+    int appeared;
+    bool openedBefore, found;
+  };
+  const Case cases[] = {{"10000000000000000000", 11, false, true},
+                        {"10000000000000000000", 10, false, false},
+                        {"10000000000000000000", 12, false, false},
+                        {"10000000000000000000", 11, true, false},
+                        {"00000000000000000000", 11, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appeared);
+    SecurePrefs::SetInt("Slot0_HaveChestArtifact", 0);
+    GameManager& gm = StartOwning(c.owned);
+    gm.run.countAppearChest = c.appeared;
+    gm.bFirstOpenChest = !c.openedBefore;
+    OpenableChest().Get<TreasureManager>()->OpenChest();
+    EXPECT_EQ(gm.bHaveChestArtifact, c.found);
+    EXPECT_EQ(SecurePrefs::GetInt("Slot0_HaveChestArtifact", 0), c.found ? 1 : 0);
+  }
+}
+
+TEST_F(DiscoverySceneTest, ThePotionAtFullHpInTheRainAndTheSecretSpot) {
+  GameManager& gm = StartOwning("00000100000000000000");
+  Hero().AddHPPotion(1);
+  gm.OffWeather();
+  Hero().ClickHPPotion();
+  EXPECT_FALSE(gm.bHavePotionArtifact) << "no rain";
+  gm.weatherState = 1;
+  gm.OnWeather();
+  Hero().ClickHPPotion();
+  EXPECT_TRUE(gm.bHavePotionArtifact);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_HavePotionArtifact", 0), 1);
+
+  EXPECT_FALSE(gm.bHaveSkyArtifact);
+  SceneObject& title = Find("/UIRoot/StageInfo/StageTitle");
+  const Vec2 at = WorldToPixels(title.Position()) - ScreenToUi(engine(), {0, 0});
+  engine().GetInput().TouchDown(0, at);
+  Frames(1);
+  engine().GetInput().TouchUp(0, at);
+  Frames(1);
+  EXPECT_TRUE(gm.bHaveSkyArtifact);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_HaveSkyArtifact", 0), 1);
+}
+
+TEST_F(DiscoverySceneTest, FlagsLoadWithTheRun) {
+  for (const char* key : {"Slot0_HaveDecoArtifact", "Slot0_HaveDeathArtifact", "Slot0_HaveChestArtifact",
+                          "Slot0_HavePotionArtifact", "Slot0_HaveTechnicArtifact", "Slot0_HaveSkyArtifact"})
+    SecurePrefs::SetInt(key, 1);
+  GameManager& gm = StartOwning("00000000000000000000");
+  EXPECT_TRUE(gm.bHaveDecoArtifact && gm.bHaveDeathArtifact && gm.bHaveChestArtifact &&
+              gm.bHavePotionArtifact && gm.bHaveTechnicArtifact && gm.bHaveSkyArtifact);
 }
 
 }  // namespace
