@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
 #include "play/Economy.h"
@@ -222,6 +223,10 @@ void ArtifactKeeper::GetArtifactEffect(GameManager& gm, int num) {
     if (SceneObject* texture = gm.objArtifact->FindChild("Texture"))
       if (PictureWidget* picture = texture->Get<PictureWidget>())
         picture->SetPictureId(gm.artifactTexture[num - 1]);
+  // The won artifact's name under its picture.
+  if (SceneObject* name = gm.objArtifact ? gm.objArtifact->FindChild("Name") : nullptr)
+    if (Label* label = name->Get<Label>())
+      label->SetText(TextTable::Instance().Get("Artifact" + std::to_string(num) + "_Name"));
   if (FxManager* fx = FxManager::Instance()) fx->PlayFor("FX_Artifact", {0, 100, -5}, kWinEffectSeconds);
   PlayEffectSound("sfx_se_get_artifact_event_01", 0.65f);
   gm.StartRoutine(Present(&gm));
