@@ -8,6 +8,7 @@
 #include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
@@ -195,6 +196,21 @@ void ArtifactKeeper::GetArtifactForEndless(GameManager& gm, int type, int draw) 
   UpgradeArtifact(gm, num);
   GetArtifactEffect(gm, num);
   ++wins_;
+}
+
+void ArtifactKeeper::GetArtifact(GameManager& gm) {
+  if (OwnedCount(gm.artifact) >= 10) {
+    log::Info("Full Normal Artifact!!");
+    return;
+  }
+  // Fewer than ten owned in all leaves at least one of the first ten free.
+  if (OwnedCount(gm.artifact, 10) >= 10) return;
+  Random& rnd = gm.GetEngine().GetRandom();
+  int num = rnd.Range(1, 11);
+  while (IsOwned(gm.artifact, num)) num = rnd.Range(1, 11);
+  SetArtifact(gm, num);
+  ShowMessage(gm, "GetArtifact", kGetMessageSeconds);
+  GetArtifactEffect(gm, num);
 }
 
 void ArtifactKeeper::SetArtifact(GameManager& gm, int num) {

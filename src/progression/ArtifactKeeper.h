@@ -29,6 +29,9 @@ class ArtifactKeeper : public RunArtifacts {
   // Wins with the draw given (1..20), for the caller that drew it.
   void GetArtifactForEndless(GameManager& gm, int type, int draw);
   void UpgradeArtifact(GameManager& gm, int num);
+  // The plain award of one of the ten stage artifacts not yet owned; no level changes. Nothing once
+  // ten are owned.
+  void GetArtifact(GameManager& gm);
   void SetArtifact(GameManager& gm, int num);
   void GetArtifactEffect(GameManager& gm, int num);
 

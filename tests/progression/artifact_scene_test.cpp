@@ -64,6 +64,18 @@ TEST_F(ArtifactSceneTest, AFirstStageClearWinsPresentsAndGivesPlayBack) {
   EXPECT_EQ(Reported(engine(), "artifact_levels"), 3);
 }
 
+TEST_F(ArtifactSceneTest, ThePlainAwardGivesAFreeStageArtifactUntilTenAreOwned) {
+  SecurePrefs::SetString("Slot0_artifact", "11111011110000000000");
+  Hand(0, 0);
+  GameManager& gm = Start();
+  ArtifactKeeper::Get().GetArtifact(gm);
+  EXPECT_EQ(gm.artifact, "11111111110000000000");
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_MushroomLifeLevel", 0), 0) << "the level stays";
+  ArtifactKeeper::Get().GetArtifact(gm);
+  EXPECT_EQ(gm.artifact, "11111111110000000000");
+  EXPECT_TRUE(Logged("Full Normal Artifact!!"));
+}
+
 TEST_F(ArtifactSceneTest, TheEndOfAFirstClearAwardsAnArtifact) {
   Hand(0, 0);
   GameManager& gm = Start();
