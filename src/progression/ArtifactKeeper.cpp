@@ -1,5 +1,6 @@
 #include "progression/ArtifactKeeper.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,12 +251,18 @@ void ArtifactKeeper::GetArtifactEffect(GameManager& gm, int num) {
 
 void ArtifactKeeper::PlayEffectUseArtifact(int num) {
   if (num < 1 || num > kArtifactTotal) return;
-  ++fires_[num];
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
+  if (std::find(gm->charArtifact.begin(), gm->charArtifact.end(), num) == gm->charArtifact.end()) return;
+  ++fires_[num];
+  // The flashes sit on the HUD strip, which skips empty slots: the slot's flash is the one over the
+  // place where its artifact shows.
   SceneObject* flashes[] = {gm->objEffectArtifact1, gm->objEffectArtifact2, gm->objEffectArtifact3};
+  std::array<int, kArtifactWornSlots> worn{};
+  for (int i = 0; i < kArtifactWornSlots; ++i) worn[i] = gm->charArtifact[i];
+  const std::array<int, kArtifactWornSlots> strip = HudStrip(worn);
   for (int i = 0; i < kArtifactWornSlots; ++i) {
-    if (gm->charArtifact[i] != num || !flashes[i]) continue;
+    if (strip[i] != num || !flashes[i]) continue;
     SetShown(flashes[i], true);
     gm->StartRoutine(HideFlash(flashes[i]));
   }

@@ -168,6 +168,24 @@ TEST_F(ArtifactSceneTest, BadStoredValuesAreMendedNeverAboveTheLevelTenValues) {
   EXPECT_EQ(SecurePrefs::GetString("Slot0_artifact"), "1x1") << "reading mends nothing stored";
 }
 
+TEST_F(ArtifactSceneTest, AFiredAbilityFlashesWhereItsArtifactShowsForASecond) {
+  SecurePrefs::SetString("Slot0_artifact", "00000000000000010001");
+  SecurePrefs::SetInt("Slot0_charArtifact2", 16);
+  SecurePrefs::SetInt("Slot0_charArtifact3", 20);
+  Hand(0, 0);
+  Start();
+  EXPECT_TRUE(Ui("Artifact/1").ActiveSelf());
+  EXPECT_TRUE(Ui("Artifact/2").ActiveSelf());
+  runlinks::Artifacts().PlayEffectUseArtifact(20);
+  runlinks::Artifacts().PlayEffectUseArtifact(5);  // not worn: no flash, but nothing breaks
+  EXPECT_FALSE(Ui("Artifact/Flash1").ActiveSelf());
+  EXPECT_TRUE(Ui("Artifact/Flash2").ActiveSelf()) << "the lamp shows second on the strip";
+  Frames(61);
+  EXPECT_FALSE(Ui("Artifact/Flash2").ActiveSelf());
+  EXPECT_EQ(Reported(engine(), "ability_fires").value("20", 0), 1);
+  EXPECT_EQ(Reported(engine(), "ability_fires").value("5", 0), 0);
+}
+
 TEST_F(ArtifactSceneTest, WornAbilitiesReachTheFight) {
   SecurePrefs::SetString("Slot0_artifact", "00100000000000000000");
   SecurePrefs::SetInt("Slot0_RingStrengthLevel", 10);
