@@ -25,6 +25,7 @@
 #include "platform/ui/UiTypes.h"
 #include "play/PlayStart.h"
 #include "play/PlayTypes.h"
+#include "progression/ProgressionRegistration.h"
 
 namespace pellmoor {
 namespace {
@@ -100,6 +101,7 @@ int Main(int argc, char** argv) {
     RegisterSampleTypes();
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterProgressionTypes();
     RegisterFrontendTypes();
   };
   SdlClipboard clipboard;

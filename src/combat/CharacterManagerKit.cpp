@@ -9,9 +9,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
 #include "play/GameManager.h"
 #include "play/RunEconomy.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -47,25 +49,32 @@ bool CharacterManager::CanDrink(const Guarded<int>& cur, const Guarded<int>& max
 }
 
 void CharacterManager::ClickHPPotion() {
+  if (GameManager* gm = GameManager::Instance();
+      gm && !gm->bHavePotionArtifact && !IsDead() && sheet_.curHp.Get() >= sheet_.hpMax.Get()) {
+    const SceneObject* weather = Object().OwnerScene().Find("WeatherPanel");
+    const SceneObject* rain = weather ? weather->FindChild("Rainfall") : nullptr;
+    if (rain && rain->ActiveInScene()) gm->CheckPotionArtifact();
+  }
   if (!CanDrink(sheet_.curHp, sheet_.hpMax, "FullHP", kit_.hpPotionCount)) return;
   GameManager* gm = GameManager::Instance();
   AddHPPotion(-1);
   if (gm && sheet_.curHp.Get() <= sheet_.hpMax.Get() / 10)
     gm->economy->AddScore(1000, Object().LocalPosition());
   Random& rnd = GetEngine().GetRandom();
-  HealHP(sheet_.ability.chanceHPPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceHPPotionRecover) ? 100
-                                                                                                         : 50,
-         true);
+  const bool full =
+      sheet_.ability.chanceHPPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceHPPotionRecover);
+  HealHP(full ? 100 : 50, true);
+  if (full) runlinks::Artifacts().PlayEffectUseArtifact(kArtifactHeartStone);
 }
 
 void CharacterManager::ClickManaPotion() {
   if (!CanDrink(sheet_.curMp, sheet_.mpMax, "FullMP", kit_.manaPotionCount)) return;
   AddManaPotion(-1);
   Random& rnd = GetEngine().GetRandom();
-  HealMana(sheet_.ability.chanceManaPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceManaPotionRecover)
-               ? 100
-               : 50,
-           true);
+  const bool full =
+      sheet_.ability.chanceManaPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceManaPotionRecover);
+  HealMana(full ? 100 : 50, true);
+  if (full) runlinks::Artifacts().PlayEffectUseArtifact(kArtifactRingMana);
 }
 
 // --- Counters and saving ------------------------------------------------------------------------------

@@ -107,9 +107,14 @@ struct ArtifactAbility {
 };
 
 // Artifact numbers that the hit rules report as fired, for the controller's flash of the worn slot.
+inline constexpr int kArtifactHeartStone = 2;
 inline constexpr int kArtifactNecklaceMana = 11;
+inline constexpr int kArtifactJewelProtectection = 13;
 inline constexpr int kArtifactSpellBookRecluse = 14;
 inline constexpr int kArtifactSpellBookDestroyer = 15;
+inline constexpr int kArtifactRingHealth = 16;
+inline constexpr int kArtifactRingMana = 17;
 inline constexpr int kArtifactFeatherGriffon = 18;
+inline constexpr int kArtifactLampMagic = 20;
 
 }  // namespace pellmoor

@@ -22,6 +22,7 @@
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -293,9 +294,18 @@ void MonsterManager::Hitted(AttackType type, bool isBoss, HitOption iOption) {
       sound->Play_Effect_Sound(kReverseSound, false, kReverseVolume);
   if (hit.reflected) hero->Hitted(hit.reflectedDamage, true, 0);
   if (hit.showNumber) gm->economy->PickupDamage(hit.shownNumber, &Object(), hit.critical, false);
-  if (hit.necklaceMana) hero->HealMana(hero->ability.rateManaRecover, true);
+  RunArtifacts& artifacts = runlinks::Artifacts();
+  if (hit.necklaceMana) {
+    hero->HealMana(hero->ability.rateManaRecover, true);
+    artifacts.PlayEffectUseArtifact(kArtifactNecklaceMana);
+  }
   for (int i = 0; i < hit.addSkills; ++i) hero->QueueExtraSkill(static_cast<float>(i) + 0.1f);
-  if (hit.airSkill) hero->SkillAttack(1);
+  if (hit.addSkills > 0) artifacts.PlayEffectUseArtifact(kArtifactSpellBookDestroyer);
+  if (hit.airSkill) {
+    hero->SkillAttack(1);
+    artifacts.PlayEffectUseArtifact(kArtifactSpellBookRecluse);
+  }
+  if (hit.featherGriffon) artifacts.PlayEffectUseArtifact(kArtifactFeatherGriffon);
   if (!hit.hpChanged) return;
   hitDamage = hit.damageToMonster;
   hp = hit.hpAfter;
@@ -358,6 +368,7 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (type == AttackType::SWORD && hero->ability.chanceExplosion > 0 &&
       IsChance(rnd, hero->ability.chanceExplosion)) {
     hero->ExplosionAttack(&Object());
+    runlinks::Artifacts().PlayEffectUseArtifact(kArtifactLampMagic);
     gm->Shake(0.3f, 0.02f);
     gm->Vibrate(1, 0.1f, true);
     if (SoundManager* sound = SoundManager::Instance())
@@ -409,10 +420,14 @@ void MonsterManager::DeathProcess(AttackType type) {
     hero->Stop();
     gm->finish->EndGame(2);
   }
-  if (!hero->IsRunBoost() && hero->ability.chanceProtect > 0 && IsChance(rnd, hero->ability.chanceProtect))
+  if (!hero->IsRunBoost() && hero->ability.chanceProtect > 0 && IsChance(rnd, hero->ability.chanceProtect)) {
     hero->ActiveProtect();
-  if (hero->ability.chanceHPRecover > 0 && IsChance(rnd, hero->ability.chanceHPRecover))
+    runlinks::Artifacts().PlayEffectUseArtifact(kArtifactJewelProtectection);
+  }
+  if (hero->ability.chanceHPRecover > 0 && IsChance(rnd, hero->ability.chanceHPRecover)) {
     hero->HealHP(hero->ability.rateHPRecover, true);
+    runlinks::Artifacts().PlayEffectUseArtifact(kArtifactRingHealth);
+  }
   if (type == AttackType::SKILL || type == AttackType::SKILL_SECOND) hero->CountSkillKill();
   DeactiveMonster();
 }

@@ -6,6 +6,7 @@
 #include "frontend/VersionInfo.h"
 #include "platform/engine/Registry.h"
 #include "play/PlayTypes.h"
+#include "progression/ProgressionRegistration.h"
 
 namespace pellmoor {
 
@@ -13,6 +14,7 @@ void RegisterFrontendTypes() {
   // The menu hands over to the play scene, so its types come with the front end's.
   RegisterPlayTypes();
   RegisterCombatTypes();
+  RegisterProgressionTypes();
   auto& r = TypeRegistry::Get();
   r.Add<BootManager>("BootManager");
   r.Add<MainMenuManager>("MainMenuManager");

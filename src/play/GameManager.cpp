@@ -104,6 +104,7 @@ constexpr TextField kTextFields[] = {
 
 void GameManager::Describe(TypeBuilder<GameManager>& b) {
   b.Op("DeactiveAll", &GameManager::DeactiveAll)
+      .Op("ClickSecretSpot", &GameManager::ClickSecretSpot)
       .Op("UpdateSpeed", &GameManager::UpdateSpeed)
       .Op("SpeedCheck", &GameManager::SpeedCheck)
       .Op("OnSpeedCheck", &GameManager::OnSpeedCheck)
@@ -331,6 +332,7 @@ void GameManager::OnStart() {
   LoadFx();
   LoadTutorialState();
   finish->LoadData();
+  runlinks::Artifacts().LoadRun(*this);
   updateUnit = LandScrollSpeed();
 
   if (isEndlessMode)
@@ -407,6 +409,7 @@ void GameManager::OnFrame(float step) {
 }
 
 bool GameManager::HandleEscape() {
+  if (runlinks::Artifacts().CloseWindowOnBack()) return true;
   if (windows->IsOptionOpen()) {
     windows->CloseOption();
     return true;
@@ -567,17 +570,35 @@ float GameManager::LandScrollSpeed() const {
 
 void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
 
+namespace {
+// A deed counts only once the slot owns some artifact; a found flag stays found.
+void FindFlag(GameManager& gm, bool& flag, std::string_view key) {
+  if (flag || gm.artifact.find('1') == std::string::npos) return;
+  flag = true;
+  SecurePrefs::SetInt(keys::SlotKey(gm.saveTempString, key), 1);
+}
+}  // namespace
+
 void GameManager::FindTechnicArtifact() {
-  if (bHaveTechnicArtifact) return;
-  bHaveTechnicArtifact = true;
-  SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveTechnicArtifact), 1);
+  FindFlag(*this, bHaveTechnicArtifact, keys::slot::kHaveTechnicArtifact);
 }
 
-void GameManager::FindDeathArtifact() {
-  if (bHaveDeathArtifact) return;
-  bHaveDeathArtifact = true;
-  SecurePrefs::SetInt(keys::SlotKey(saveTempString, keys::slot::kHaveDeathArtifact), 1);
+void GameManager::FindDeathArtifact() { FindFlag(*this, bHaveDeathArtifact, keys::slot::kHaveDeathArtifact); }
+
+void GameManager::CheckChestArtifact() {
+  if (run.countAppearChest == 11 && bFirstOpenChest)
+    FindFlag(*this, bHaveChestArtifact, keys::slot::kHaveChestArtifact);
 }
+
+void GameManager::CheckPotionArtifact() {
+  FindFlag(*this, bHavePotionArtifact, keys::slot::kHavePotionArtifact);
+}
+
+void GameManager::ClickSecretSpot() {
+  if (!bHaveSkyArtifact) SetSkyArtifact();
+}
+
+void GameManager::SetSkyArtifact() { FindFlag(*this, bHaveSkyArtifact, keys::slot::kHaveSkyArtifact); }
 
 void GameManager::Vibrate(float power, float time, bool bStroke) { feedback->Vibrate(power, time, bStroke); }
 void GameManager::CancelVibration() { feedback->CancelVibration(); }

@@ -248,6 +248,13 @@ class GameManager : public Component {
   // slot and won later.
   void FindTechnicArtifact();
   void FindDeathArtifact();
+  // A chest opened when it is the run's first opened and exactly the eleventh that appeared.
+  void CheckChestArtifact();
+  // An HP potion asked for at full HP in the rain.
+  void CheckPotionArtifact();
+  // The hidden spot of the scene (the stage title) was touched.
+  void ClickSecretSpot();
+  void SetSkyArtifact();
   bool isGetArtifact = false;
   SceneObject *objArtifact = nullptr, *objEffectArtifact1 = nullptr, *objEffectArtifact2 = nullptr,
               *objEffectArtifact3 = nullptr, *objArtifactPanel = nullptr;

@@ -330,9 +330,8 @@ void RunFinish::EndGame(float waitSecond) {
     co_await WaitSeconds(wait);
     SecurePrefs::SetInt(keys::CallBossKey(self->game_->saveTempString, self->game_->posStage), 0);
     const bool awarded = StageClearAwardsArtifact(self->IsClearedStage(), self->GetEngine().GetRandom());
-    // The artifact itself is awarded by the artifacts work; the wait leaves
-    // room for its window.
-    if (awarded) log::Info("the stage clear awards an artifact");
+    // The wait below leaves room for the win's presentation.
+    if (awarded) runlinks::Artifacts().Win(*self->game_, 0);
     StopBGM();
     PlayEffectSound("sfx_se_stage_clear_01", 0.65f);
     co_await WaitSeconds(StageClearWait(awarded));
@@ -478,7 +477,7 @@ void RunFinish::Rebirth() {
   SecurePrefs::SetInt(SlotKeyOf(*game_, keys::slot::kRebirthCount), run_->noRebirth);
   ++Tally().rebirths;
   SetShown(game_->windows->objGameover, false);
-  // The rebirth's artifact is awarded by the artifacts work.
+  runlinks::Artifacts().Win(*game_, 2);
   CallLater("RebirthRetry", kRebirthRetrySeconds);
   InitRetryCount();
 }

@@ -10,6 +10,8 @@ RunLauncher g_noLauncher;
 RunLauncher* g_launcher = &g_noLauncher;
 RunAngel g_noAngel;
 RunAngel* g_angel = &g_noAngel;
+RunArtifacts g_noArtifacts;
+RunArtifacts* g_artifacts = &g_noArtifacts;
 }  // namespace
 
 RunHero* Hero() { return g_hero ? g_hero() : nullptr; }
@@ -28,5 +30,9 @@ void InstallLauncher(RunLauncher* launcher) { g_launcher = launcher ? launcher :
 RunAngel& Angel() { return *g_angel; }
 
 void InstallAngel(RunAngel* angel) { g_angel = angel ? angel : &g_noAngel; }
+
+RunArtifacts& Artifacts() { return *g_artifacts; }
+
+void InstallArtifacts(RunArtifacts* artifacts) { g_artifacts = artifacts ? artifacts : &g_noArtifacts; }
 
 }  // namespace pellmoor::runlinks

@@ -6,6 +6,7 @@
 
 namespace pellmoor {
 
+class GameManager;
 class SceneObject;
 struct MonsterProperty;
 
@@ -82,6 +83,21 @@ class RunLauncher {
   virtual void Bomb() {}
 };
 
+// The slot's artifacts as the run sees them: loading them with the run, a win at a stage clear (type 0)
+// or a rebirth (type 2), and the flash of a worn slot when an ability fires. Progression implements it;
+// until then no artifact is won and nothing flashes.
+class RunArtifacts {
+ public:
+  virtual ~RunArtifacts() = default;
+  virtual void LoadRun(GameManager&) {}
+  virtual void Win(GameManager&, int /*type*/) {}
+  virtual void PlayEffectUseArtifact(int /*num*/) {}
+  // The worn slots were changed in their keys: read them again and rebuild the abilities.
+  virtual void ReloadWorn(GameManager&) {}
+  // The back key: closes the artifact window when it is open; true when it took the key.
+  virtual bool CloseWindowOnBack() { return false; }
+};
+
 namespace runlinks {
 
 // The hero of the scene, or null when there is none.
@@ -95,6 +111,9 @@ void InstallLauncher(RunLauncher* launcher);
 RunAngel& Angel();
 // `angel` lives as long as the process; null goes back to no angel.
 void InstallAngel(RunAngel* angel);
+RunArtifacts& Artifacts();
+// `artifacts` lives as long as the process; null goes back to no artifacts.
+void InstallArtifacts(RunArtifacts* artifacts);
 
 }  // namespace runlinks
 

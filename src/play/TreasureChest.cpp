@@ -31,7 +31,7 @@ void TreasureManager::OpenChest() {
     if (Drawable* d = body->Get<Drawable>()) d->SetPictureId(gm->drops->GetTreasureTexure(1));
   hero->AddKey(-1);
   gm->drops->DropTreasure(Object().LocalPosition());
-  // The chest artifact's check comes with the artifacts work.
+  if (!gm->bHaveChestArtifact) gm->CheckChestArtifact();
   gm->bFirstOpenChest = false;
   ++RunFinish::Tally().chestsOpened;
 }

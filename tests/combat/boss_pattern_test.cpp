@@ -11,6 +11,7 @@
 #include "combat/CombatRegistration.h"
 #include "platform/engine/Registry.h"
 #include "play/PlayTypes.h"
+#include "progression/ProgressionRegistration.h"
 
 namespace pellmoor {
 namespace {
@@ -25,6 +26,7 @@ std::string Shipped() {
 const ComponentType &BossOps() {
   RegisterPlayTypes();
   RegisterCombatTypes();
+  RegisterProgressionTypes();
   return *TypeRegistry::Get().TypeOf<BossManager>();
 }
 

@@ -392,8 +392,13 @@ TEST_F(CombatSceneTest, KillsRecordTheChainFoodSkillKillsDragonsThePharaohAndThe
   EXPECT_EQ(Reported("chain_foods"), foods + 1) << "a single kill offers no food";
   EXPECT_EQ(Reported("skill_kills"), skillKills + 2) << "a sword kill is no skill kill";
 
-  // A chain of ten finds the death artifact, nine do not.
+  // A chain of ten finds the death artifact, nine do not; nor ten while the slot owns no artifact.
   const std::string death = SavedKey(prefkeys::slot::kHaveDeathArtifact);
+  Frames(90);
+  for (int i = 0; i < 10; ++i) Spawn(100, 1).Hitted(AttackType::SWORD);
+  EXPECT_FALSE(gm.bHaveDeathArtifact) << "no artifact owned yet";
+  EXPECT_EQ(SecurePrefs::GetInt(death, 0), 0);
+  gm.artifact = "00010000000000000000";
   Frames(90);
   for (int i = 0; i < 9; ++i) Spawn(100, 1).Hitted(AttackType::SWORD);
   EXPECT_EQ(SecurePrefs::GetInt(death, 0), 0);

@@ -9,6 +9,7 @@
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UiTypes.h"
 #include "play/PlayTypes.h"
+#include "progression/ProgressionRegistration.h"
 
 namespace pellmoor::content {
 namespace {
@@ -27,6 +28,7 @@ void HeadlessGame::RegisterTypes() {
   RegisterSampleTypes();
   RegisterPlayTypes();
   RegisterCombatTypes();
+  RegisterProgressionTypes();
   RegisterFrontendTypes();
 }
 

@@ -16,6 +16,7 @@
 #include "core/DataTables.h"
 #include "platform/engine/Registry.h"
 #include "play/PlayTypes.h"
+#include "progression/ProgressionRegistration.h"
 
 namespace pellmoor::content {
 namespace {
@@ -153,6 +154,7 @@ TEST_F(BuiltAssetsTest, EveryPictureTheDataTablesNameIsBuilt) {
 TEST_F(BuiltAssetsTest, EveryBossOfTheMonsterTableHasAPatternAndEveryPatternABoss) {
   RegisterPlayTypes();
   RegisterCombatTypes();
+  RegisterProgressionTypes();
   const ComponentType* ops = TypeRegistry::Get().TypeOf<BossManager>();
   ASSERT_NE(ops, nullptr);
   try {

@@ -21,6 +21,7 @@
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
 #include "play/WorldScroll.h"
+#include "progression/ProgressionRegistration.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -30,6 +31,7 @@ class GameSceneFixture : public EngineFixture {
   GameSceneFixture() {
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterProgressionTypes();
     RegisterFrontendTypes();  // the play scene leaves for the menu
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();

@@ -20,6 +20,7 @@
 #include "play/PlayTypes.h"
 #include "play/RunEconomy.h"
 #include "play/TreasureManager.h"
+#include "progression/ProgressionRegistration.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -79,6 +80,7 @@ class WorldSceneTest : public EngineFixture {
     SecurePrefs::InstallKeys();
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterProgressionTypes();
   }
   ~WorldSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

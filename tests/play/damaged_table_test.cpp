@@ -16,6 +16,7 @@
 #include "platform/sdl/SampleTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "play/PlayStart.h"
+#include "progression/ProgressionRegistration.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -104,6 +105,7 @@ TEST(DamagedTableRun, TheGameExitsOneHeadlessAndWindowed) {
       RegisterSampleTypes();
       RegisterPlayTypes();
       RegisterCombatTypes();
+      RegisterProgressionTypes();
     };
     hooks.start = [&store](Engine& engine, const RunContext&, std::string&) {
       SecurePrefs::SetStore(&store);

@@ -20,6 +20,7 @@
 #include "play/PlayTypes.h"
 #include "play/PlayWindows.h"
 #include "play/WorldScroll.h"
+#include "progression/ProgressionRegistration.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -32,6 +33,7 @@ class WorldMainSceneTest : public EngineFixture {
     SecurePrefs::InstallKeys();
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterProgressionTypes();
   }
   ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

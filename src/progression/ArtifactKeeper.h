@@ -1,0 +1,51 @@
+// The keeper of the slot's artifacts in the play scene: it loads ownership, levels, worn slots and the
+// discovery flags with the run (mending what is stored badly), gives the hero the worn abilities, wins
+// and levels artifacts up at a stage clear or a rebirth with their presentation, and flashes a worn slot
+// when its ability fires. It is the run's RunArtifacts, installed when progression registers its types.
+#pragma once
+
+#include <array>
+
+#include "play/RunLinks.h"
+#include "progression/ArtifactRules.h"
+
+namespace pellmoor {
+
+class ArtifactKeeper : public RunArtifacts {
+ public:
+  static ArtifactKeeper& Get();
+
+  void LoadRun(GameManager& gm) override;
+  void Win(GameManager& gm, int type) override;
+  void PlayEffectUseArtifact(int num) override;
+  void ReloadWorn(GameManager& gm) override;
+  bool CloseWindowOnBack() override;
+
+  // The controller's operations of the artifacts.
+  void LoadArtifact(GameManager& gm);
+  void LoadArtifactLevel(GameManager& gm);
+  void LoadFindArtifactState(GameManager& gm);
+  void LoadCharArtifact(GameManager& gm, int type);
+  // Wins with the draw given (1..20), for the caller that drew it.
+  void GetArtifactForEndless(GameManager& gm, int type, int draw);
+  void UpgradeArtifact(GameManager& gm, int num);
+  // The plain award of one of the ten stage artifacts not yet owned; no level changes. Nothing once
+  // ten are owned.
+  void GetArtifact(GameManager& gm);
+  void SetArtifact(GameManager& gm, int num);
+  void GetArtifactEffect(GameManager& gm, int num);
+
+  const ArtifactLevel& Levels() const { return levels_; }
+  int Wins() const { return wins_; }
+  const std::array<int, kArtifactTotal + 1>& Fires() const { return fires_; }
+
+ private:
+  void ApplyWorn(GameManager& gm, int type);
+  void RefreshHud(GameManager& gm);
+
+  ArtifactLevel levels_;
+  int wins_ = 0;
+  std::array<int, kArtifactTotal + 1> fires_{};
+};
+
+}  // namespace pellmoor
