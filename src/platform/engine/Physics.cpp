@@ -96,13 +96,9 @@ void Physics::Gather(Scene* const* scenes, std::size_t sceneCount) {
   bodies_.clear();
   colliders_.clear();
   for (std::size_t s = 0; s < sceneCount; ++s) {
-    for (Component* c : scenes[s]->DispatchList()) {
-      if (!c || !(c->IsKind(Component::kBody) || c->IsKind(Component::kCollider)) || !c->IsLive()) continue;
-      if (c->IsKind(Component::kBody))
-        bodies_.push_back(static_cast<RigidBody*>(c));
-      else
-        colliders_.push_back(static_cast<Collider*>(c));
-    }
+    for (Component* c : scenes[s]->LiveBodies()) bodies_.push_back(static_cast<RigidBody*>(c));
+    for (Component* c : scenes[s]->LiveColliders())
+      if (!c->IsKind(Component::kBody)) colliders_.push_back(static_cast<Collider*>(c));
   }
 }
 
@@ -175,10 +171,8 @@ void Physics::OverlapPoint(Scene* const* scenes, std::size_t sceneCount, Vec2 wo
                            std::vector<Collider*>& out) {
   out.clear();
   for (std::size_t s = 0; s < sceneCount; ++s)
-    for (Component* c : scenes[s]->DispatchList())
-      if (c && c->IsKind(Component::kCollider) && c->IsLive() &&
-          static_cast<Collider*>(c)->ContainsPoint(world))
-        out.push_back(static_cast<Collider*>(c));
+    for (Component* c : scenes[s]->LiveColliders())
+      if (static_cast<Collider*>(c)->ContainsPoint(world)) out.push_back(static_cast<Collider*>(c));
   // Nearest first: lower z is in front.
   std::stable_sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) {
     return a->Object().Position().z < b->Object().Position().z;
@@ -193,8 +187,7 @@ RayHit Physics::Raycast(Scene* const* scenes, std::size_t sceneCount, Vec2 origi
   const Vec2 d = direction / len;
   float bestT = std::numeric_limits<float>::max();
   for (std::size_t s = 0; s < sceneCount; ++s) {
-    for (Component* c : scenes[s]->DispatchList()) {
-      if (!c || !c->IsKind(Component::kCollider) || !c->IsLive()) continue;
+    for (Component* c : scenes[s]->LiveColliders()) {
       auto* col = static_cast<Collider*>(c);
       // Slab test against the collider's bounds.
       const Collider::Bounds b = col->WorldBounds();
