@@ -124,6 +124,22 @@ void Physics::PairsBySweep() {
       Consider(i, j);
 }
 
+// The sweep costs one test per pair of overlapping x ranges; past a few per collider the grid is cheaper.
+bool Physics::UseGrid() const {
+  if (broadphase != Broadphase::Automatic) return broadphase == Broadphase::Grid;
+  const std::size_t n = entries_.size();
+  if (n < 64) return false;
+  const std::size_t budget = 8 * n;
+  std::size_t tests = 0;
+  for (std::size_t i = 0; i < n && tests <= budget; ++i) {
+    const float maxX = entries_[i].bounds.maxX;
+    const auto end = std::upper_bound(entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries_.end(),
+                                      maxX, [](float x, const Entry& e) { return x < e.bounds.minX; });
+    tests += static_cast<std::size_t>(end - entries_.begin()) - i - 1;
+  }
+  return tests > budget;
+}
+
 namespace {
 Collider::Bounds Normalised(const Collider::Bounds& b) {
   return {std::min(b.minX, b.maxX), std::min(b.minY, b.maxY), std::max(b.minX, b.maxX),
@@ -166,6 +182,9 @@ void Physics::PairsByGrid() {
     return static_cast<std::uint64_t>(x) << 32 | static_cast<std::uint64_t>(y);
   };
 
+  // Room for what a crowded frame needs, so that play does not grow these one frame at a time.
+  if (cells_.capacity() < 8 * n) cells_.reserve(8 * n);
+  if (candidates_.capacity() < 8 * n) candidates_.reserve(8 * n);
   cells_.clear();
   big_.clear();
   isBig_.assign(n, 0);
@@ -250,7 +269,7 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
   });
   next_.clear();
   began_.clear();
-  if (entries_.size() >= gridFrom)
+  if (UseGrid())
     PairsByGrid();
   else
     PairsBySweep();

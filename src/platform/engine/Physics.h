@@ -70,13 +70,14 @@ class Physics {
     began_.reserve(256);
     entries_.reserve(1024);
     norm_.reserve(1024);
-    cells_.reserve(4096);
-    candidates_.reserve(1024);
+    cells_.reserve(8192);
+    candidates_.reserve(8192);
     isBig_.reserve(1024);
   }
-  // From this many colliders on, contacts are found through a grid instead of a sweep along x; both find
-  // the same contacts in the same order.
-  std::size_t gridFrom = 192;
+  // Contacts are found by a sweep along x, or through a grid when the sweep would meet many pairs (colliders
+  // stacked along y); both find the same contacts in the same order.
+  enum class Broadphase : std::uint8_t { Automatic, Sweep, Grid };
+  Broadphase broadphase = Broadphase::Automatic;
   // One fixed step: integrate the bodies of `scenes`, then report the contacts that began.
   void Step(Scene* const* scenes, std::size_t sceneCount, float dt);
   // Colliders under a world point, topmost (nearest z) first.
@@ -90,6 +91,7 @@ class Physics {
 
  private:
   void Gather(Scene* const* scenes, std::size_t sceneCount);
+  bool UseGrid() const;
   void PairsBySweep();
   void PairsByGrid();
   // Records the pair of sorted entries i < j when they touch and one of them moves.

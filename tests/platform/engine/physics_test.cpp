@@ -116,7 +116,7 @@ std::string CrowdedField() {
 TEST_F(PhysicsTest, GridFindsTheSweepsContactsInTheSweepsOrder) {
   std::vector<std::string> journals[2];
   for (int grid = 0; grid < 2; ++grid) {
-    engine().GetPhysics().gridFrom = grid ? 0 : static_cast<std::size_t>(-1);
+    engine().GetPhysics().broadphase = grid ? Physics::Broadphase::Grid : Physics::Broadphase::Sweep;
     Load(CrowdedField(), grid ? "Grid" : "Sweep");
     Journal().clear();
     Frames(40, 0.02);
