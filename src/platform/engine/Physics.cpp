@@ -124,12 +124,13 @@ void Physics::PairsBySweep() {
       Consider(i, j);
 }
 
-// The sweep costs one test per pair of overlapping x ranges; past a few per collider the grid is cheaper.
+// The sweep costs one cheap test per pair of overlapping x ranges; past a few dozen per collider the grid,
+// which sorts its cells, is cheaper.
 bool Physics::UseGrid() const {
   if (broadphase != Broadphase::Automatic) return broadphase == Broadphase::Grid;
   const std::size_t n = entries_.size();
   if (n < 64) return false;
-  const std::size_t budget = 8 * n;
+  const std::size_t budget = 32 * n;
   std::size_t tests = 0;
   for (std::size_t i = 0; i < n && tests <= budget; ++i) {
     const float maxX = entries_[i].bounds.maxX;
