@@ -2,6 +2,7 @@
 
 #include "combat/CombatRegistration.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/sdl/SampleTypes.h"
@@ -26,6 +27,7 @@ void HeadlessGame::RegisterTypes() {
   RegisterSampleTypes();
   RegisterPlayTypes();
   RegisterCombatTypes();
+  RegisterFrontendTypes();
 }
 
 std::set<std::string> HeadlessGame::UnknownTypes(const std::set<std::string>& types) {

@@ -10,6 +10,7 @@
 #include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/TextTable.h"
@@ -29,6 +30,7 @@ class GameSceneFixture : public EngineFixture {
   GameSceneFixture() {
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterFrontendTypes();  // the play scene leaves for the menu
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     SecurePrefs::SeedKeyChoice(3);
