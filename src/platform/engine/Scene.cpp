@@ -49,7 +49,7 @@ SceneObject& Scene::Create(std::string name, SceneObject* parent) {
   return obj;
 }
 
-void Scene::peakCheck() { engine_.NoteObjectCount(objects_.size()); }
+void Scene::peakCheck() { engine_.NoteObjectCount(ObjectCount()); }
 
 SceneObject& Scene::Instantiate(const Template& source, SceneObject* parent) {
   SceneBuilder builder(*this, source.file);
