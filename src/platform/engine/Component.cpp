@@ -14,6 +14,7 @@ bool Component::IsLive() const { return enabled_ && !destroyed_ && object_->Acti
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  object_->OwnerScene().RefreshLive(*this);
   if (!object_->ActiveInScene() || !object_->OwnerScene().IsLive() || !created_) return;
   if (enabled) {
     OnActivate();

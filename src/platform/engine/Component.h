@@ -36,6 +36,8 @@ class Component {
   // per-frame passes need no type tests.
   enum Kind : std::uint8_t { kDrawable = 1, kBody = 2, kCollider = 4, kCamera = 8 };
   bool IsKind(Kind k) const { return (kinds_ & k) != 0; }
+  // Place in the order the engine's passes reach components.
+  std::uint64_t DispatchOrder() const { return order_; }
 
   // Hooks, in the engine's call order. Creation runs once, the first time the object is active in the scene
   // (at scene load in scene order, for all objects before any start hook); start runs once before the first
@@ -81,7 +83,11 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  bool listed_ = false;  // in its scene's live lists
   std::uint8_t kinds_ = 0;
+  // Place in the engine's dispatch order: later attached (or moved to another scene) is later.
+  std::uint64_t order_ = 0;
+  std::size_t dispatchIndex_ = 0;
 };
 
 }  // namespace pellmoor

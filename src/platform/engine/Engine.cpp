@@ -56,12 +56,28 @@ void Engine::ForEachLive(Fn&& fn) {
   Scene* live[2];
   const std::size_t n = scenes_.LiveScenes(live);
   for (std::size_t s = 0; s < n; ++s) {
-    const auto& list = live[s]->DispatchList();
-    // Components added during the pass wait for the next one.
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-      Component* c = list[i];
-      if (c && c->started_ && c->IsLive()) fn(*c);
+    Scene& scene = *live[s];
+    const auto& list = scene.LiveList();
+    // Components attached during the pass wait for the next one. Hooks may change the list; the walk then
+    // finds its place again after the last component it reached, so each is reached at most once and in
+    // order, as a walk over every component would.
+    const std::uint64_t limit = Scene::NextOrder();
+    std::uint64_t version = scene.LiveVersion();
+    std::uint64_t last = 0;
+    std::size_t i = 0;
+    for (;;) {
+      if (scene.LiveVersion() != version) {
+        version = scene.LiveVersion();
+        i = static_cast<std::size_t>(
+            std::upper_bound(list.begin(), list.end(), last,
+                             [](std::uint64_t order, const Component* c) { return order < c->order_; }) -
+            list.begin());
+      }
+      if (i >= list.size()) break;
+      Component* c = list[i++];
+      if (c->order_ >= limit) break;
+      last = c->order_;
+      if (c->started_ && c->IsLive()) fn(*c);
     }
   }
 }
@@ -132,8 +148,7 @@ void Engine::BuildDrawList() {
   const std::size_t n = scenes_.LiveScenes(live);
   bool worldCam = false, uiCam = false;
   for (std::size_t s = 0; s < n; ++s) {
-    for (Component* c : live[s]->DispatchList()) {
-      if (!c || !(c->IsKind(Component::kDrawable) || c->IsKind(Component::kCamera)) || !c->IsLive()) continue;
+    for (Component* c : live[s]->LiveDrawing()) {
       if (c->IsKind(Component::kDrawable)) {
         static_cast<Drawable*>(c)->Collect(drawList_);
       } else {

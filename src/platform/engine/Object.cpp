@@ -23,6 +23,7 @@ void SceneObject::RefreshActivity(bool parentActive) {
   const bool now = parentActive && activeSelf_ && !destroyed_;
   if (now != activeInScene_) {
     activeInScene_ = now;
+    for (auto& c : components_) scene_->RefreshLive(*c);
     scene_->OnActivityChanged(*this, now);
   }
   // Hooks may add or remove children while we walk them.

@@ -118,6 +118,7 @@ class SceneObject {
   std::string name_;
   std::string tag_;
   std::uint32_t id_;
+  std::size_t index_ = 0;  // in its scene's object list
   bool activeSelf_ = true;
   bool activeInScene_ = false;
   bool destroyed_ = false;

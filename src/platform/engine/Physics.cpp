@@ -96,14 +96,153 @@ void Physics::Gather(Scene* const* scenes, std::size_t sceneCount) {
   bodies_.clear();
   colliders_.clear();
   for (std::size_t s = 0; s < sceneCount; ++s) {
-    for (Component* c : scenes[s]->DispatchList()) {
-      if (!c || !(c->IsKind(Component::kBody) || c->IsKind(Component::kCollider)) || !c->IsLive()) continue;
-      if (c->IsKind(Component::kBody))
-        bodies_.push_back(static_cast<RigidBody*>(c));
-      else
-        colliders_.push_back(static_cast<Collider*>(c));
+    for (Component* c : scenes[s]->LiveBodies()) bodies_.push_back(static_cast<RigidBody*>(c));
+    for (Component* c : scenes[s]->LiveColliders())
+      if (!c->IsKind(Component::kBody)) colliders_.push_back(static_cast<Collider*>(c));
+  }
+}
+
+void Physics::Consider(std::size_t i, std::size_t j) {
+  const Entry& a = entries_[i];
+  const Entry& b = entries_[j];
+  if (!a.moving && !b.moving) return;
+  if (&a.collider->Object() == &b.collider->Object()) return;
+  if (a.bounds.maxY < b.bounds.minY || b.bounds.maxY < a.bounds.minY) return;
+  if (!a.collider->Overlaps(*b.collider)) return;
+  const bool aFirst = std::less<>()(a.collider, b.collider);
+  const Pair pair{aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider};
+  next_.push_back(pair);
+  if (!std::binary_search(contacts_.begin(), contacts_.end(), pair))
+    began_.emplace_back(a.collider, b.collider);
+}
+
+// Few colliders: sweep along x, each one against those that start before it ends.
+void Physics::PairsBySweep() {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    for (std::size_t j = i + 1; j < entries_.size() && entries_[j].bounds.minX <= entries_[i].bounds.maxX;
+         ++j)
+      Consider(i, j);
+}
+
+// The sweep costs one cheap test per pair of overlapping x ranges; past a few dozen per collider the grid,
+// which sorts its cells, is cheaper.
+bool Physics::UseGrid() const {
+  if (broadphase != Broadphase::Automatic) return broadphase == Broadphase::Grid;
+  const std::size_t n = entries_.size();
+  if (n < 64) return false;
+  const std::size_t budget = 32 * n;
+  std::size_t tests = 0;
+  for (std::size_t i = 0; i < n && tests <= budget; ++i) {
+    const float maxX = entries_[i].bounds.maxX;
+    const auto end = std::upper_bound(entries_.begin() + static_cast<std::ptrdiff_t>(i) + 1, entries_.end(),
+                                      maxX, [](float x, const Entry& e) { return x < e.bounds.minX; });
+    tests += static_cast<std::size_t>(end - entries_.begin()) - i - 1;
+  }
+  return tests > budget;
+}
+
+namespace {
+Collider::Bounds Normalised(const Collider::Bounds& b) {
+  return {std::min(b.minX, b.maxX), std::min(b.minY, b.maxY), std::max(b.minX, b.maxX),
+          std::max(b.minY, b.maxY)};
+}
+bool BoundsTouch(const Collider::Bounds& a, const Collider::Bounds& b) {
+  return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+}  // namespace
+
+// Many colliders: a uniform grid of cells about twice the size of the moving ones, so that colliders
+// spread along y do not all meet each other as the sweep along x would. Pairs found are met in the
+// sweep's order, so the contact hooks run in the same order whichever way they were found.
+void Physics::PairsByGrid() {
+  const std::size_t n = entries_.size();
+  norm_.clear();
+  float extent = 0, originX = std::numeric_limits<float>::max(), originY = std::numeric_limits<float>::max();
+  int moving = 0;
+  for (const Entry& e : entries_) {
+    const Collider::Bounds b = Normalised(e.bounds);
+    norm_.push_back(b);
+    if (!std::isfinite(b.minX) || !std::isfinite(b.minY) || !std::isfinite(b.maxX) || !std::isfinite(b.maxY))
+      continue;
+    originX = std::min(originX, b.minX);
+    originY = std::min(originY, b.minY);
+    if (e.moving) {
+      extent += std::max(b.maxX - b.minX, b.maxY - b.minY);
+      ++moving;
     }
   }
+  if (moving == 0) return;  // contacts need a body on one side
+  const float cell = std::max(2 * extent / static_cast<float>(moving), 1e-4f);
+  constexpr std::int64_t kLastCell = (1 << 20) - 1;
+  auto cellOf = [&](float v, float origin) {
+    const float f = std::floor((v - origin) / cell);
+    if (!(f >= 0)) return std::int64_t{0};  // also NaN
+    return f > static_cast<float>(kLastCell) ? kLastCell : static_cast<std::int64_t>(f);
+  };
+  auto keyOf = [](std::int64_t x, std::int64_t y) {
+    return static_cast<std::uint64_t>(x) << 32 | static_cast<std::uint64_t>(y);
+  };
+
+  // Room for what a crowded frame needs, so that play does not grow these one frame at a time.
+  if (cells_.capacity() < 8 * n) cells_.reserve(8 * n);
+  if (candidates_.capacity() < 8 * n) candidates_.reserve(8 * n);
+  cells_.clear();
+  big_.clear();
+  isBig_.assign(n, 0);
+  candidates_.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Collider::Bounds& b = norm_[i];
+    if (std::isnan(b.minX) || std::isnan(b.minY) || std::isnan(b.maxX) || std::isnan(b.maxY)) continue;
+    const std::int64_t x0 = cellOf(b.minX, originX), x1 = cellOf(b.maxX, originX);
+    const std::int64_t y0 = cellOf(b.minY, originY), y1 = cellOf(b.maxY, originY);
+    // A collider over many cells (the ground, a screen-wide trigger) is met against all others instead.
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) {
+      big_.push_back(static_cast<std::uint32_t>(i));
+      isBig_[i] = 1;
+      continue;
+    }
+    for (std::int64_t x = x0; x <= x1; ++x)
+      for (std::int64_t y = y0; y <= y1; ++y) cells_.push_back({keyOf(x, y), static_cast<std::uint32_t>(i)});
+  }
+  std::sort(cells_.begin(), cells_.end(), [](const CellItem& a, const CellItem& b) {
+    return a.key != b.key ? a.key < b.key : a.entry < b.entry;
+  });
+  for (std::size_t s = 0; s < cells_.size();) {
+    std::size_t e = s + 1;
+    while (e < cells_.size() && cells_[e].key == cells_[s].key) ++e;
+    for (std::size_t p = s; p < e; ++p) {
+      const std::uint32_t i = cells_[p].entry;
+      for (std::size_t q = p + 1; q < e; ++q) {
+        const std::uint32_t j = cells_[q].entry;
+        if (!entries_[i].moving && !entries_[j].moving) continue;
+        const Collider::Bounds &a = norm_[i], &b = norm_[j];
+        if (!BoundsTouch(a, b)) continue;
+        // A pair sharing several cells is taken in the one holding the low corner of their overlap.
+        if (keyOf(cellOf(std::max(a.minX, b.minX), originX), cellOf(std::max(a.minY, b.minY), originY)) !=
+            cells_[s].key)
+          continue;
+        candidates_.emplace_back(i, j);
+      }
+    }
+    s = e;
+  }
+  for (std::size_t k = 0; k < big_.size(); ++k) {
+    const std::uint32_t i = big_[k];
+    for (std::uint32_t j = 0; j < n; ++j) {
+      if (j == i || (std::isnan(norm_[j].minX) || std::isnan(norm_[j].minY) || std::isnan(norm_[j].maxX) ||
+                     std::isnan(norm_[j].maxY)))
+        continue;
+      // Two big ones meet once, from the first of them.
+      if (isBig_[j] && j < i) continue;
+      if (!entries_[i].moving && !entries_[j].moving) continue;
+      if (!BoundsTouch(norm_[i], norm_[j])) continue;
+      candidates_.emplace_back(std::min(i, j), std::max(i, j));
+    }
+  }
+  std::sort(candidates_.begin(), candidates_.end());
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+  for (auto [i, j] : candidates_)
+    if (entries_[j].bounds.minX <= entries_[i].bounds.maxX) Consider(i, j);
 }
 
 void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
@@ -122,7 +261,7 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
     o.SetPosition(o.Position() + Vec3(b->velocity * dt, 0));
   }
 
-  // Sweep along x over the colliders' bounds; pairs need a body on at least one side.
+  // Bounds sorted along x: the order in which pairs are met, and so the order of the contact hooks.
   entries_.clear();
   for (Collider* c : colliders_) entries_.push_back({c, c->WorldBounds(), c->Body() != nullptr});
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
@@ -131,21 +270,10 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
   });
   next_.clear();
   began_.clear();
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& a = entries_[i];
-    for (std::size_t j = i + 1; j < entries_.size() && entries_[j].bounds.minX <= a.bounds.maxX; ++j) {
-      const Entry& b = entries_[j];
-      if (!a.moving && !b.moving) continue;
-      if (&a.collider->Object() == &b.collider->Object()) continue;
-      if (a.bounds.maxY < b.bounds.minY || b.bounds.maxY < a.bounds.minY) continue;
-      if (!a.collider->Overlaps(*b.collider)) continue;
-      const bool aFirst = std::less<>()(a.collider, b.collider);
-      const Pair pair{aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider};
-      next_.push_back(pair);
-      if (!std::binary_search(contacts_.begin(), contacts_.end(), pair))
-        began_.emplace_back(a.collider, b.collider);
-    }
-  }
+  if (UseGrid())
+    PairsByGrid();
+  else
+    PairsBySweep();
   std::sort(next_.begin(), next_.end());
   next_.erase(std::unique(next_.begin(), next_.end()), next_.end());
   contacts_.swap(next_);
@@ -175,10 +303,8 @@ void Physics::OverlapPoint(Scene* const* scenes, std::size_t sceneCount, Vec2 wo
                            std::vector<Collider*>& out) {
   out.clear();
   for (std::size_t s = 0; s < sceneCount; ++s)
-    for (Component* c : scenes[s]->DispatchList())
-      if (c && c->IsKind(Component::kCollider) && c->IsLive() &&
-          static_cast<Collider*>(c)->ContainsPoint(world))
-        out.push_back(static_cast<Collider*>(c));
+    for (Component* c : scenes[s]->LiveColliders())
+      if (static_cast<Collider*>(c)->ContainsPoint(world)) out.push_back(static_cast<Collider*>(c));
   // Nearest first: lower z is in front.
   std::stable_sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) {
     return a->Object().Position().z < b->Object().Position().z;
@@ -193,8 +319,7 @@ RayHit Physics::Raycast(Scene* const* scenes, std::size_t sceneCount, Vec2 origi
   const Vec2 d = direction / len;
   float bestT = std::numeric_limits<float>::max();
   for (std::size_t s = 0; s < sceneCount; ++s) {
-    for (Component* c : scenes[s]->DispatchList()) {
-      if (!c || !c->IsKind(Component::kCollider) || !c->IsLive()) continue;
+    for (Component* c : scenes[s]->LiveColliders()) {
       auto* col = static_cast<Collider*>(c);
       // Slab test against the collider's bounds.
       const Collider::Bounds b = col->WorldBounds();

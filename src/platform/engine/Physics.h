@@ -69,7 +69,15 @@ class Physics {
     next_.reserve(1024);
     began_.reserve(256);
     entries_.reserve(1024);
+    norm_.reserve(1024);
+    cells_.reserve(8192);
+    candidates_.reserve(8192);
+    isBig_.reserve(1024);
   }
+  // Contacts are found by a sweep along x, or through a grid when the sweep would meet many pairs (colliders
+  // stacked along y); both find the same contacts in the same order.
+  enum class Broadphase : std::uint8_t { Automatic, Sweep, Grid };
+  Broadphase broadphase = Broadphase::Automatic;
   // One fixed step: integrate the bodies of `scenes`, then report the contacts that began.
   void Step(Scene* const* scenes, std::size_t sceneCount, float dt);
   // Colliders under a world point, topmost (nearest z) first.
@@ -83,6 +91,11 @@ class Physics {
 
  private:
   void Gather(Scene* const* scenes, std::size_t sceneCount);
+  bool UseGrid() const;
+  void PairsBySweep();
+  void PairsByGrid();
+  // Records the pair of sorted entries i < j when they touch and one of them moves.
+  void Consider(std::size_t i, std::size_t j);
   struct Pair {
     const Collider* lo;
     const Collider* hi;
@@ -99,6 +112,15 @@ class Physics {
     bool moving;
   };
   std::vector<Entry> entries_;
+  std::vector<Collider::Bounds> norm_;
+  struct CellItem {
+    std::uint64_t key;
+    std::uint32_t entry;
+  };
+  std::vector<CellItem> cells_;
+  std::vector<std::uint32_t> big_;
+  std::vector<std::uint8_t> isBig_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;
   std::vector<Pair> contacts_;
   std::vector<Pair> next_;
   std::vector<std::pair<Collider*, Collider*>> began_;

@@ -11,7 +11,12 @@ namespace pellmoor {
 
 Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {
   dispatch_.reserve(1024);
+  live_.reserve(1024);
+  liveDrawing_.reserve(1024);
+  liveBodies_.reserve(256);
+  liveColliders_.reserve(1024);
   destroyQueue_.reserve(64);
+  collecting_.reserve(64);
   pendingStarts_.reserve(256);
 }
 
@@ -31,6 +36,7 @@ Scene::~Scene() {
 SceneObject& Scene::Create(std::string name, SceneObject* parent) {
   auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), nextId_++));
   SceneObject& obj = *owned;
+  obj.index_ = objects_.size();
   objects_.push_back(std::move(owned));
   if (parent && &parent->OwnerScene() == this) {
     obj.parent_ = parent;
@@ -43,58 +49,81 @@ SceneObject& Scene::Create(std::string name, SceneObject* parent) {
   return obj;
 }
 
-void Scene::peakCheck() { engine_.NoteObjectCount(objects_.size()); }
+void Scene::peakCheck() { engine_.NoteObjectCount(ObjectCount()); }
 
 SceneObject& Scene::Instantiate(const Template& source, SceneObject* parent) {
   SceneBuilder builder(*this, source.file);
   SceneObject& root = builder.BuildTemplate(source, parent);
   builder.ConfigureAll();
-  if (live_) builder.WakeUp(root);
+  if (isLive_) builder.WakeUp(root);
   return root;
+}
+
+void Scene::MarkDestroyed(SceneObject& o) {
+  o.destroyed_ = true;
+  for (SceneObject* c : o.children_) MarkDestroyed(*c);
 }
 
 void Scene::Destroy(SceneObject& object) {
   if (object.destroyed_) return;
-  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-    o.destroyed_ = true;
-    for (SceneObject* c : o.children_) mark(*c);
-  };
   const bool wasActive = object.activeInScene_;
-  mark(object);
+  MarkDestroyed(object);
   if (wasActive) object.RefreshActivity(false);
   destroyQueue_.push_back(&object);
 }
 
-void Scene::Collect() {
-  if (dispatchHasHoles_) {
-    std::erase(dispatch_, nullptr);
-    dispatchHasHoles_ = false;
+// Each destroyed component and object leaves a hole in its list, in constant time; the lists close their
+// holes once these make up half of them, keeping their order.
+void Scene::Finish(SceneObject& o) {
+  for (auto& c : o.components_) {
+    engine_.Calls().CancelAll(*c);
+    engine_.Routines().StopAll(*c);
+    engine_.GetPhysics().ForgetComponent(*c);
+    if (c->created_) c->OnDestroy();
+    c->destroyed_ = true;
+    Unlist(*c);
+    if (c->dispatchIndex_ < dispatch_.size() && dispatch_[c->dispatchIndex_] == c.get()) {
+      dispatch_[c->dispatchIndex_] = nullptr;
+      ++dispatchHoles_;
+    }
+    if (c->startQueued_)
+      std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
   }
+  for (SceneObject* child : o.children_) Finish(*child);
+}
+
+void Scene::DropObject(SceneObject& o) {
+  for (SceneObject* child : o.children_) DropObject(*child);
+  if (o.index_ < objects_.size() && objects_[o.index_].get() == &o) {
+    objects_[o.index_].reset();
+    ++objectHoles_;
+  }
+}
+
+void Scene::Collect() {
   if (destroyQueue_.empty()) return;
-  std::vector<SceneObject*> queue;
-  queue.swap(destroyQueue_);
-  for (SceneObject* root : queue) {
-    std::function<void(SceneObject&)> finish = [&](SceneObject& o) {
-      for (auto& c : o.components_) {
-        engine_.Calls().CancelAll(*c);
-        engine_.Routines().StopAll(*c);
-        engine_.GetPhysics().ForgetComponent(*c);
-        if (c->created_) c->OnDestroy();
-        c->destroyed_ = true;
-        std::replace(dispatch_.begin(), dispatch_.end(), c.get(), static_cast<Component*>(nullptr));
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
-      }
-      for (SceneObject* child : o.children_) finish(*child);
-    };
-    finish(*root);
+  collecting_.clear();
+  collecting_.swap(destroyQueue_);
+  for (SceneObject* root : collecting_) {
+    Finish(*root);
     if (root->parent_) {
       std::erase(root->parent_->children_, root);
     } else {
       RemoveRoot(*root);
     }
   }
-  std::erase(dispatch_, nullptr);
-  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+  for (SceneObject* root : collecting_) DropObject(*root);
+  collecting_.clear();
+  if (dispatchHoles_ * 2 > dispatch_.size()) {
+    std::erase(dispatch_, nullptr);
+    for (std::size_t i = 0; i < dispatch_.size(); ++i) dispatch_[i]->dispatchIndex_ = i;
+    dispatchHoles_ = 0;
+  }
+  if (objectHoles_ * 2 > objects_.size()) {
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
+    objectHoles_ = 0;
+  }
 }
 
 namespace {
@@ -146,10 +175,56 @@ void Scene::AddTemplate(Template t) {
   templates_.push_back(std::make_unique<Template>(std::move(t)));
 }
 
+namespace {
+bool ByOrder(const Component* a, const Component* b) { return a->DispatchOrder() < b->DispatchOrder(); }
+
+void Insert(std::vector<Component*>& list, Component& c) {
+  // New components come last in the order, so this is mostly an append.
+  if (list.empty() || list.back()->DispatchOrder() < c.DispatchOrder()) {
+    list.push_back(&c);
+    return;
+  }
+  list.insert(std::upper_bound(list.begin(), list.end(), &c, ByOrder), &c);
+}
+
+void Remove(std::vector<Component*>& list, Component& c) {
+  auto it = std::lower_bound(list.begin(), list.end(), &c, ByOrder);
+  if (it != list.end() && *it == &c) list.erase(it);
+}
+}  // namespace
+
+void Scene::RefreshLive(Component& c) {
+  const bool want = c.IsLive();
+  if (want == c.listed_) return;
+  if (!want) {
+    Unlist(c);
+    return;
+  }
+  c.listed_ = true;
+  ++liveVersion_;
+  Insert(live_, c);
+  if (c.IsKind(Component::kDrawable) || c.IsKind(Component::kCamera)) Insert(liveDrawing_, c);
+  if (c.IsKind(Component::kBody)) Insert(liveBodies_, c);
+  if (c.IsKind(Component::kCollider)) Insert(liveColliders_, c);
+}
+
+void Scene::Unlist(Component& c) {
+  if (!c.listed_) return;
+  c.listed_ = false;
+  ++liveVersion_;
+  Remove(live_, c);
+  if (c.IsKind(Component::kDrawable) || c.IsKind(Component::kCamera)) Remove(liveDrawing_, c);
+  if (c.IsKind(Component::kBody)) Remove(liveBodies_, c);
+  if (c.IsKind(Component::kCollider)) Remove(liveColliders_, c);
+}
+
 void Scene::Register(Component& component) {
+  component.order_ = nextOrder_++;
+  component.dispatchIndex_ = dispatch_.size();
   dispatch_.push_back(&component);
+  RefreshLive(component);
   // A component added to a live, active object comes alive at once.
-  if (live_ && building_ == 0 && component.object_->activeInScene_) {
+  if (isLive_ && building_ == 0 && component.object_->activeInScene_) {
     component.created_ = true;
     component.OnCreate();
     if (component.object_->activeInScene_ && !component.destroyed_) {
@@ -181,7 +256,7 @@ bool Scene::RunPendingStarts() {
 }
 
 void Scene::OnActivityChanged(SceneObject& object, bool nowActive) {
-  if (!live_ || building_ > 0) return;
+  if (!isLive_ || building_ > 0) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.destroyed_) continue;
@@ -204,7 +279,7 @@ void Scene::OnActivityChanged(SceneObject& object, bool nowActive) {
 }
 
 void Scene::GoLive() {
-  live_ = true;
+  isLive_ = true;
   for (std::size_t i = 0; i < roots_.size(); ++i) WakeTree(*roots_[i]);
 }
 
@@ -218,50 +293,59 @@ void Scene::FinishBuilding(SceneObject* root) {
     if (!o->destroyed_ && o->activeInScene_) WakeTree(*o);
 }
 
-void Scene::WakeTree(SceneObject& root) {
-  if (!live_ || building_ > 0) return;
-  std::function<void(SceneObject&)> wake = [&](SceneObject& o) {
-    if (!o.activeInScene_) return;
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
-      Component& c = *o.components_[i];
-      if (c.created_ || c.destroyed_) continue;
-      c.created_ = true;
-      c.OnCreate();
-      if (o.activeInScene_ && c.enabled_) {
-        c.OnActivate();
-        QueueStart(c);
-      }
+void Scene::WakeObject(SceneObject& o) {
+  if (!o.activeInScene_) return;
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.created_ || c.destroyed_) continue;
+    c.created_ = true;
+    c.OnCreate();
+    if (o.activeInScene_ && c.enabled_) {
+      c.OnActivate();
+      QueueStart(c);
     }
-    for (std::size_t i = 0; i < o.children_.size(); ++i) wake(*o.children_[i]);
-  };
-  wake(root);
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) WakeObject(*o.children_[i]);
+}
+
+void Scene::WakeTree(SceneObject& root) {
+  if (!isLive_ || building_ > 0) return;
+  WakeObject(root);
 }
 
 void Scene::MakeRoot(SceneObject& object) { roots_.push_back(&object); }
 void Scene::RemoveRoot(SceneObject& object) { std::erase(roots_, &object); }
 
+void Scene::MoveTree(SceneObject& o, Scene& target) {
+  if (o.index_ < objects_.size() && objects_[o.index_].get() == &o) {
+    target.objects_.push_back(std::move(objects_[o.index_]));
+    ++objectHoles_;
+    o.index_ = target.objects_.size() - 1;
+  }
+  o.scene_ = &target;
+  for (auto& c : o.components_) {
+    Unlist(*c);
+    if (c->dispatchIndex_ < dispatch_.size() && dispatch_[c->dispatchIndex_] == c.get()) {
+      dispatch_[c->dispatchIndex_] = nullptr;
+      ++dispatchHoles_;
+    }
+    // Moved components come after everything the target scene already has, as if attached there now.
+    c->order_ = nextOrder_++;
+    c->dispatchIndex_ = target.dispatch_.size();
+    target.dispatch_.push_back(c.get());
+    if (c->startQueued_) {
+      std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
+      target.pendingStarts_.push_back(c.get());
+    }
+    target.RefreshLive(*c);
+  }
+  for (SceneObject* child : o.children_) MoveTree(*child, target);
+}
+
 void Scene::TransferRoot(SceneObject& root, Scene& target) {
   if (&target == this) return;
-  std::function<void(SceneObject&)> move = [&](SceneObject& o) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &o; });
-    if (it != objects_.end()) {
-      target.objects_.push_back(std::move(*it));
-      objects_.erase(it);
-    }
-    o.scene_ = &target;
-    for (auto& c : o.components_) {
-      std::replace(dispatch_.begin(), dispatch_.end(), c.get(), static_cast<Component*>(nullptr));
-      dispatchHasHoles_ = true;
-      target.dispatch_.push_back(c.get());
-      if (c->startQueued_) {
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(), static_cast<Component*>(nullptr));
-        target.pendingStarts_.push_back(c.get());
-      }
-    }
-    for (SceneObject* child : o.children_) move(*child);
-  };
   if (!root.parent_) RemoveRoot(root);
-  move(root);
+  MoveTree(root, target);
   if (!root.parent_) target.MakeRoot(root);
 }
 

@@ -65,12 +65,21 @@ class Scene {
   const Template* FindTemplate(std::string_view name) const;
   void AddTemplate(Template t);
 
-  std::size_t ObjectCount() const { return objects_.size(); }
-  // Components in creation order, for the engine's hook dispatch (entries may be null after a destroy).
+  std::size_t ObjectCount() const { return objects_.size() - objectHoles_; }
+  // Components in creation order, live or not (entries may be null after a destroy).
   const std::vector<Component*>& DispatchList() const { return dispatch_; }
+  // The live components (enabled, on an object active in the scene), in the same order; the per-frame
+  // passes walk these so that pooled copies cost nothing. LiveVersion changes whenever a list changes.
+  const std::vector<Component*>& LiveList() const { return live_; }
+  const std::vector<Component*>& LiveDrawing() const { return liveDrawing_; }  // drawables and cameras
+  const std::vector<Component*>& LiveBodies() const { return liveBodies_; }
+  const std::vector<Component*>& LiveColliders() const { return liveColliders_; }
+  std::uint64_t LiveVersion() const { return liveVersion_; }
+  // The order the next attached component will get; a pass leaves out what was attached after it began.
+  static std::uint64_t NextOrder() { return nextOrder_; }
 
   // Engine side.
-  bool IsLive() const { return live_; }
+  bool IsLive() const { return isLive_; }
   // Runs creation (and activation) hooks for every active object in scene order, then queues start hooks.
   void GoLive();
   // Creation, activation and queued start hooks for a newly built active tree.
@@ -95,18 +104,34 @@ class Scene {
   void AdoptTree(SceneObject& object);
   void QueueStart(Component& c);
   void peakCheck();
+  // Puts a component in or out of the live lists as its liveness now says.
+  void RefreshLive(Component& c);
+  void Unlist(Component& c);
+  void MarkDestroyed(SceneObject& o);
+  void Finish(SceneObject& o);
+  void WakeObject(SceneObject& o);
+  void MoveTree(SceneObject& o, Scene& target);
+  void DropObject(SceneObject& o);
 
   Engine& engine_;
   std::string name_;
-  bool live_ = false;
+  bool isLive_ = false;
   std::uint32_t nextId_ = 1;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> dispatch_;
+  std::size_t dispatchHoles_ = 0;
+  std::size_t objectHoles_ = 0;
+  std::vector<Component*> live_;
+  std::vector<Component*> liveDrawing_;
+  std::vector<Component*> liveBodies_;
+  std::vector<Component*> liveColliders_;
+  std::uint64_t liveVersion_ = 0;
+  static inline std::uint64_t nextOrder_ = 1;
   std::vector<SceneObject*> destroyQueue_;
+  std::vector<SceneObject*> collecting_;
   std::vector<Component*> pendingStarts_;
   std::vector<std::unique_ptr<Template>> templates_;
-  bool dispatchHasHoles_ = false;
   std::vector<SceneObject*> deferredWake_;
   int building_ = 0;  // trees being built get their hooks when they are complete
 };

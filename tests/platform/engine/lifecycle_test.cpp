@@ -132,6 +132,18 @@ TEST_F(Lifecycle, DestroyedObjectsLeaveAtTheEndOfTheFrame) {
   Frames(1);
   EXPECT_EQ(s.ObjectCount(), before - 2);
   Frames(10);  // the pending call went with it
+  // What left no longer counts towards the peak.
+  std::vector<SceneObject*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(&s.Create("K"));
+  Frames(1);
+  const std::size_t peak = engine().PeakObjects();
+  s.Destroy(*made[0]);
+  s.Destroy(*made[1]);
+  Frames(1);
+  s.Create("N");
+  Frames(1);
+  EXPECT_EQ(s.ObjectCount(), before + 3);
+  EXPECT_EQ(engine().PeakObjects(), peak);
 }
 
 }  // namespace

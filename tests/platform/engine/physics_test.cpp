@@ -81,6 +81,51 @@ TEST_F(PhysicsTest, TriggerContactIsReportedOncePerOverlapStartToBothWithTheOthe
                                                  "Sword.trigger:Monster", "Monster.trigger:sword"}));
 }
 
+// A crowded field: hundreds of boxes and circles of mixed sizes, some turned, a third of them moving, two
+// strips as long as the field; contacts found through the grid must be those of the sweep, in its order.
+std::string CrowdedField() {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  std::string objects;
+  for (int i = 0; i < 600; ++i) {
+    const bool moving = i % 3 == 0, circle = i % 5 == 1, strip = i == 7 || i == 400;
+    std::string c = R"({"type": "Recorder", "frames": false})";
+    if (moving)
+      c += R"(, {"type": "RigidBody", "gravity": false, "velocity": [)" + std::to_string(next(-2, 2)) + ", " +
+           std::to_string(next(-2, 2)) + "]}";
+    if (strip)
+      c += R"(, {"type": "Collider", "size": [12, 0.05]})";
+    else if (circle)
+      c +=
+          R"(, {"type": "Collider", "shape": "circle", "radius": )" + std::to_string(next(0.02f, 0.1f)) + "}";
+    else
+      c += R"(, {"type": "Collider", "size": [)" + std::to_string(next(0.02f, 0.2f)) + ", " +
+           std::to_string(next(0.02f, 0.2f)) + "]}";
+    if (i) objects += ",";
+    objects += R"({"name": "O)" + std::to_string(i) + R"(", "tag": "t)" + std::to_string(i) +
+               R"(", "position": [)" + std::to_string(next(-3, 3)) + ", " + std::to_string(next(-2, 2)) +
+               R"(], "rotation": )" + std::to_string(i % 7 == 0 ? next(0, 90) : 0) + R"(, "components": [)" +
+               c + "]}";
+  }
+  return R"({"objects": [)" + objects + "]}";
+}
+
+TEST_F(PhysicsTest, GridFindsTheSweepsContactsInTheSweepsOrder) {
+  std::vector<std::string> journals[2];
+  for (int grid = 0; grid < 2; ++grid) {
+    engine().GetPhysics().broadphase = grid ? Physics::Broadphase::Grid : Physics::Broadphase::Sweep;
+    Load(CrowdedField(), grid ? "Grid" : "Sweep");
+    Journal().clear();
+    Frames(40, 0.02);
+    journals[grid] = Journal();
+  }
+  EXPECT_GT(journals[0].size(), 200u);
+  EXPECT_EQ(journals[0], journals[1]);
+}
+
 TEST_F(PhysicsTest, PointAndRayQueries) {
   Load(R"({"objects": [
     {"name": "Near", "position": [0, 0, -1], "components": [{"type": "Collider", "size": [1, 1]}]},
