@@ -172,7 +172,8 @@ void CharacterManager::OnStart() {
   }
   UpdateHpBar();
   UpdateMpBar();
-  // Equipment identifiers are written at every start (new game or not) by the equipment work.
+  // The worn ids are written at every start, new game or not (the level-up mode is always on).
+  SaveItemAll();
   sheet_.def = GetDef();
   SetSpeedCheck();
   UpdateCounterLabels();

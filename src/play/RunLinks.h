@@ -34,6 +34,8 @@ class RunHero {
   // A new game: the endless mode's start or the story's first items.
   virtual void InitEndlessMode() = 0;
   virtual void ItemInit() = 0;
+  // Writes the seven worn ids.
+  virtual void SaveItemAll() = 0;
   virtual void SaveCharacterAll() = 0;
   virtual void LoadData() = 0;
 
