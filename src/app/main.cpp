@@ -5,6 +5,7 @@
 
 #include "autoplay/AutoPlay.h"
 #include "combat/CombatRegistration.h"
+#include "progression/ProgressionRegistration.h"
 #include "core/SavedStateCheck.h"
 #include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
@@ -80,6 +81,7 @@ int Main(int argc, char** argv) {
     RegisterSampleTypes();
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterProgressionTypes();
   };
   hooks.start = [&](Engine& engine, const RunContext& ctx, std::string&) {
     store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(ctx.dataDir));

@@ -23,6 +23,7 @@
 #include "play/PlayWindows.h"
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -446,6 +447,7 @@ void CharacterManager::Up(Attribute a) {
   SaveCharacter(r.saveKey, r.level);
   UpdateHpBar();
   PlaySound(kUpSound);
+  runlinks::Shop().CharacterUpdate();
 }
 
 void CharacterManager::Init() { sheet_.SetLevels(0); }

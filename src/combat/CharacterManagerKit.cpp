@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "play/GameManager.h"
 #include "play/RunEconomy.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -94,12 +95,14 @@ void CharacterManager::AddHPPotion(int n) {
   kit_.hpPotionCount.Set(kit_.hpPotionCount.Get() + n);
   SetLabel(hpPotionLabel, kit_.hpPotionCount.Get());
   if (SavesCounters()) SaveCharacter(prefkeys::slot::kHpPotion, kit_.hpPotionCount.Get());
+  runlinks::Shop().PotionUpdate();
 }
 
 void CharacterManager::AddManaPotion(int n) {
   kit_.manaPotionCount.Set(kit_.manaPotionCount.Get() + n);
   SetLabel(manaPotionLabel, kit_.manaPotionCount.Get());
   if (SavesCounters()) SaveCharacter(prefkeys::slot::kManaPotion, kit_.manaPotionCount.Get());
+  runlinks::Shop().PotionUpdate();
 }
 
 void CharacterManager::HealHP(int rate, bool bFx) {

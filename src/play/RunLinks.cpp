@@ -10,6 +10,8 @@ RunLauncher g_noLauncher;
 RunLauncher* g_launcher = &g_noLauncher;
 RunAngel g_noAngel;
 RunAngel* g_angel = &g_noAngel;
+RunShop g_noShop;
+RunShop* g_shop = &g_noShop;
 }  // namespace
 
 RunHero* Hero() { return g_hero ? g_hero() : nullptr; }
@@ -28,5 +30,9 @@ void InstallLauncher(RunLauncher* launcher) { g_launcher = launcher ? launcher :
 RunAngel& Angel() { return *g_angel; }
 
 void InstallAngel(RunAngel* angel) { g_angel = angel ? angel : &g_noAngel; }
+
+RunShop& Shop() { return *g_shop; }
+
+void InstallShop(RunShop* shop) { g_shop = shop ? shop : &g_noShop; }
 
 }  // namespace pellmoor::runlinks

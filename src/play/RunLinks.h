@@ -84,6 +84,15 @@ class RunLauncher {
   virtual void Bomb() {}
 };
 
+// The shop window as the run sees it: opening it and picking potions up refresh what it shows. Without
+// the shop nothing happens.
+class RunShop {
+ public:
+  virtual ~RunShop() = default;
+  virtual void CharacterUpdate() {}
+  virtual void PotionUpdate() {}
+};
+
 namespace runlinks {
 
 // The hero of the scene, or null when there is none.
@@ -97,6 +106,9 @@ void InstallLauncher(RunLauncher* launcher);
 RunAngel& Angel();
 // `angel` lives as long as the process; null goes back to no angel.
 void InstallAngel(RunAngel* angel);
+RunShop& Shop();
+// `shop` lives as long as the process; null goes back to no shop.
+void InstallShop(RunShop* shop);
 
 }  // namespace runlinks
 

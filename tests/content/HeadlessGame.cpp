@@ -1,6 +1,7 @@
 #include "HeadlessGame.h"
 
 #include "combat/CombatRegistration.h"
+#include "progression/ProgressionRegistration.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
@@ -26,6 +27,7 @@ void HeadlessGame::RegisterTypes() {
   RegisterSampleTypes();
   RegisterPlayTypes();
   RegisterCombatTypes();
+  RegisterProgressionTypes();
 }
 
 std::set<std::string> HeadlessGame::UnknownTypes(const std::set<std::string>& types) {

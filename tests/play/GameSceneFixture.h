@@ -8,6 +8,7 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/CombatRegistration.h"
+#include "progression/ProgressionRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Scene.h"
@@ -28,6 +29,7 @@ class GameSceneFixture : public EngineFixture {
   GameSceneFixture() {
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterProgressionTypes();
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     SecurePrefs::SeedKeyChoice(3);

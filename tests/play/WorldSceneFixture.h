@@ -7,6 +7,7 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/CombatRegistration.h"
+#include "progression/ProgressionRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -79,6 +80,7 @@ class WorldSceneTest : public EngineFixture {
     SecurePrefs::InstallKeys();
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterProgressionTypes();
   }
   ~WorldSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

@@ -12,6 +12,7 @@
 
 #include "GameSceneFixture.h"
 #include "combat/CombatRegistration.h"
+#include "progression/ProgressionRegistration.h"
 #include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -104,6 +105,7 @@ TEST(DamagedTableRun, TheGameExitsOneHeadlessAndWindowed) {
       RegisterSampleTypes();
       RegisterPlayTypes();
       RegisterCombatTypes();
+      RegisterProgressionTypes();
     };
     hooks.start = [&store](Engine& engine, const RunContext&, std::string&) {
       SecurePrefs::SetStore(&store);

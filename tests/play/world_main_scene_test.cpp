@@ -8,6 +8,7 @@
 #include "PlayReport.h"
 #include "combat/CharacterManager.h"
 #include "combat/CombatRegistration.h"
+#include "progression/ProgressionRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Animation.h"
@@ -32,6 +33,7 @@ class WorldMainSceneTest : public EngineFixture {
     SecurePrefs::InstallKeys();
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterProgressionTypes();
   }
   ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

@@ -1,0 +1,33 @@
+#include "progression/ProgressionRegistration.h"
+
+#include "platform/engine/Registry.h"
+#include "play/RunLinks.h"
+#include "progression/ItemTabManager.h"
+#include "progression/ShopManager.h"
+
+namespace pellmoor {
+namespace {
+
+class ShopLink final : public RunShop {
+ public:
+  void CharacterUpdate() override {
+    if (ShopManager* shop = ShopManager::Instance()) shop->CharacterUpdate();
+  }
+  void PotionUpdate() override {
+    if (ShopManager* shop = ShopManager::Instance()) shop->PotionUpdate();
+  }
+};
+
+ShopLink g_shopLink;
+
+}  // namespace
+
+void RegisterProgressionTypes() {
+  auto& r = TypeRegistry::Get();
+  r.Add<ShopManager>("ShopManager");
+  r.Add<ItemTabManager>("ItemTabManager");
+  r.Add<ItemTooltip>("ItemTooltip");
+  runlinks::InstallShop(&g_shopLink);
+}
+
+}  // namespace pellmoor
