@@ -81,6 +81,8 @@ ItemTabManager::~ItemTabManager() {
   if (instance_ == this) instance_ = nullptr;
 }
 
+void ItemTabManager::Configure(const Props&) { instance_ = this; }
+
 void ItemTabManager::OnCreate() { instance_ = this; }
 
 void ItemTabManager::OnStart() {

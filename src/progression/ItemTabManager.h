@@ -25,6 +25,7 @@ class ItemTabManager : public Component {
   static void Describe(TypeBuilder<ItemTabManager>& b);
 
   ~ItemTabManager() override;
+  void Configure(const Props& props) override;
   void OnCreate() override;
   void OnStart() override;
 

@@ -90,7 +90,11 @@ ShopManager::~ShopManager() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-void ShopManager::Configure(const Props& props) { ReadObjectFields(props, *this, kShopFields); }
+// The window is loaded hidden, so the instance is set at load rather than when it first shows.
+void ShopManager::Configure(const Props& props) {
+  ReadObjectFields(props, *this, kShopFields);
+  instance_ = this;
+}
 
 void ShopManager::OnCreate() { instance_ = this; }
 
