@@ -13,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/Widget.h"
 #include "play/DecoManager.h"
 #include "play/Economy.h"
@@ -340,7 +341,16 @@ void GameManager::OnStart() {
     if (SceneObject* shop = windows->objGameover->FindChild("ShopButton")) shop->SetActive(false);
 
   PickupMap();
-  if (labelStage) labelStage->SetText("STAGE " + std::to_string(posStage + 1));
+  if (labelStage) {
+    // The stage title in the player's language: "STAGE {0}", "ETAPPE {0}", "第{0}关"...
+    std::string title = TextTable::Instance().Get("Play_Stage");
+    const std::string number = std::to_string(posStage + 1);
+    if (const std::size_t at = title.find("{0}"); at != std::string::npos)
+      title.replace(at, 3, number);
+    else
+      title += " " + number;
+    labelStage->SetText(title);
+  }
   SetStageMonsterMaxLevel();
   PickupMonster();
   economy->AddGold(0);

@@ -13,6 +13,7 @@
 #include "core/SecurePrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
+#include "platform/ui/TextTable.h"
 #include "play/GameManager.h"
 #include "play/PlayTypes.h"
 #include "play/PlayWindows.h"
@@ -34,6 +35,9 @@ class GameSceneFixture : public EngineFixture {
     SecurePrefs::InstallKeys();
     SecurePrefs::SeedKeyChoice(3);
     engine().GetResources().SetRoot(BuildAssetDir());
+    // The game loads its text table before any scene; so does every play-scene test.
+    TextTable& texts = TextTable::Instance();
+    if (texts.Size() == 0) texts.LoadFolder(engine().GetResources());
   }
   ~GameSceneFixture() override { SecurePrefs::SetStore(nullptr); }
 

@@ -7,6 +7,7 @@
 #include "PlayReport.h"
 #include "platform/engine/Animation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextTable.h"
 #include "play/LandManager.h"
 #include "play/WorldScroll.h"
 
@@ -42,6 +43,21 @@ TEST_F(GameSceneTest, EveryStartCountsOneMoreAttemptAtTheStage) {
   EXPECT_EQ(gm.GetMonsterLevel(), 31);
   EXPECT_EQ(gm.MonsterMaxLevel, 40);
   EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), "STAGE 4");
+}
+
+TEST_F(GameSceneTest, TheStageTitleSpeaksThePlayersLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+  };
+  for (const Case& c :
+       {Case{"German", "ETAPPE 4"}, Case{"Korean", "스테이지 4"}, Case{"ChineseSimplified", "第4关"}}) {
+    TextTable::Instance().SetLanguage(c.language);
+    Hand(0, 3);
+    Start();
+    EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), c.title) << c.language;
+  }
+  TextTable::Instance().SetLanguage("English");
 }
 
 TEST_F(GameSceneTest, EndlessStartsAtLevelThirtyOneAndTheStageDecidesTheMaximum) {

@@ -1,7 +1,9 @@
 // The sound generator: every clip the game asks for exists, the build's files are exactly what a fresh
 // render gives (so the build is repeatable), and the audio is well formed: no clipping, no click at the
-// edges of a one-shot, no seam where a loop wraps, effects at one loudness and music below them.
+// edges of a one-shot, no seam where a loop wraps, effects at one loudness and music below them. Music
+// and the ambience are checked as the game hears them, decoded from their Ogg Vorbis files.
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "soundgen/Catalogue.h"
+#include "soundgen/Ogg.h"
 #include "soundgen/Sequencer.h"
 #include "soundgen/Wav.h"
 
@@ -147,6 +150,46 @@ std::optional<Wav> ParseWav(const std::vector<std::uint8_t>& b) {
   return std::nullopt;
 }
 
+// Ogg Vorbis through libvorbisfile, from memory, into the same form (bits 0: not a PCM file).
+struct Memory {
+  const std::vector<std::uint8_t>* bytes;
+  std::size_t at = 0;
+};
+
+std::size_t ReadMemory(void* out, std::size_t size, std::size_t count, void* source) {
+  auto* m = static_cast<Memory*>(source);
+  const std::size_t n = std::min(size * count, m->bytes->size() - m->at);
+  std::copy_n(m->bytes->data() + m->at, n, static_cast<std::uint8_t*>(out));
+  m->at += n;
+  return size > 0 ? n / size : 0;
+}
+
+std::optional<Wav> DecodeOgg(const std::vector<std::uint8_t>& b) {
+  Memory m{&b};
+  OggVorbis_File vf;
+  const ov_callbacks io{ReadMemory, nullptr, nullptr, nullptr};  // not seekable: read straight through
+  if (ov_open_callbacks(&m, &vf, nullptr, 0, io) != 0) return std::nullopt;
+  const vorbis_info* info = ov_info(&vf, -1);
+  Wav w;
+  w.channels = info->channels;
+  w.rate = static_cast<int>(info->rate);
+  w.ch.assign(static_cast<std::size_t>(w.channels), {});
+  for (;;) {
+    float** pcm = nullptr;
+    int section = 0;
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n < 0) {
+      ov_clear(&vf);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    for (int c = 0; c < w.channels; ++c)
+      w.ch[static_cast<std::size_t>(c)].insert(w.ch[static_cast<std::size_t>(c)].end(), pcm[c], pcm[c] + n);
+  }
+  ov_clear(&vf);
+  return w;
+}
+
 // What the tests need to know about one clip, measured once for the suite.
 struct Stats {
   bool parsed = false;
@@ -169,9 +212,8 @@ double Rms(const std::vector<double>& s, std::size_t from, std::size_t to) {
   return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
 }
 
-Stats Measure(const std::vector<std::uint8_t>& bytes) {
+Stats Measure(const std::optional<Wav>& parsed) {
   Stats st;
-  const std::optional<Wav> parsed = ParseWav(bytes);
   if (!parsed) return st;
   const Wav& w = *parsed;
   st.parsed = true;
@@ -224,8 +266,8 @@ class SoundgenTest : public ::testing::Test {
       for (std::size_t i = next++; i < cat.size(); i = next++) {
         const std::optional<Clip> c = RenderClip(cat[i].name);
         if (!c) continue;
-        (*rendered_)[i] = EncodeWav(*c);
-        (*stats_)[i] = Measure((*rendered_)[i]);
+        (*rendered_)[i] = EncodeFile(cat[i], *c);
+        (*stats_)[i] = Measure(ShipsAsOgg(cat[i]) ? DecodeOgg((*rendered_)[i]) : ParseWav((*rendered_)[i]));
       }
     };
     std::vector<std::thread> pool;
@@ -280,13 +322,15 @@ TEST_F(SoundgenTest, CatalogueHoldsExactlyTheClipsTheGamePlays) {
   EXPECT_FALSE(RenderClip("sfx_se_no_such_sound").has_value());
 }
 
-TEST_F(SoundgenTest, EveryClipIsA16BitPcmWavInTheRightShape) {
+TEST_F(SoundgenTest, EveryClipIsInItsFormAndTheRightShape) {
   const auto& cat = Catalogue();
   for (std::size_t i = 0; i < cat.size(); ++i) {
     SCOPED_TRACE(cat[i].name);
     const Stats& st = StatsOf(i);
     ASSERT_TRUE(st.parsed);
-    EXPECT_EQ(st.bits, 16);
+    // Music and the ambience are long loops, compressed; effects are 16-bit PCM, ready to play.
+    EXPECT_EQ(ShipsAsOgg(cat[i]), cat[i].kind == ClipKind::Music || cat[i].name == "sfx_se_ambient_rain");
+    EXPECT_EQ(st.bits, ShipsAsOgg(cat[i]) ? 0 : 16);
     EXPECT_TRUE(st.rate == 22050 || st.rate == 44100);
     const double seconds = static_cast<double>(st.frames) / st.rate;
     if (cat[i].kind == ClipKind::Music) {
@@ -370,6 +414,54 @@ TEST(SoundgenMusic, AFoldedSongEqualsItsSecondRepetition) {
   }
 }
 
+// What the game hears from a compressed loop: exactly as many samples as were rendered (so a loop wraps
+// where the render wraps and a song still ends on its bar line), at the same level through the whole clip,
+// and for music the same waveform within the codec's noise, including the samples the seam joins. Rain is
+// noise: the codec keeps its spectrum and level, not its waveform, so only the level is held to.
+TEST_F(SoundgenTest, OggClipsDecodeToTheRenderedSamples) {
+  const auto& cat = Catalogue();
+  int checked = 0;
+  for (std::size_t i = 0; i < cat.size(); ++i) {
+    if (!ShipsAsOgg(cat[i])) continue;
+    SCOPED_TRACE(cat[i].name);
+    const std::optional<Clip> clip = RenderClip(cat[i].name);
+    ASSERT_TRUE(clip);
+    const std::optional<Wav> w = DecodeOgg(Bytes(i));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->channels, clip->channels);
+    EXPECT_EQ(w->rate, clip->rate);
+    ASSERT_EQ(w->Frames(), clip->Frames());
+    const auto channels = static_cast<std::size_t>(clip->channels);
+    const std::size_t n = clip->Frames();
+    const std::size_t window = static_cast<std::size_t>(clip->rate / 10);
+    double signal = 0.0, noise = 0.0, edge = 0.0, worstLevel = 0.0;
+    for (std::size_t c = 0; c < channels; ++c) {
+      double wantWindow = 0.0, haveWindow = 0.0;
+      for (std::size_t f = 0; f < n; ++f) {
+        const double want = clip->samples[f * channels + c] / 32768.0;
+        const double err = w->ch[c][f] - want;
+        signal += want * want;
+        noise += err * err;
+        wantWindow += want * want;
+        haveWindow += w->ch[c][f] * w->ch[c][f];
+        if ((f + 1) % window == 0) {
+          if (wantWindow > 1e-6 * static_cast<double>(window))  // windows of near silence say nothing
+            worstLevel = std::max(worstLevel, std::abs(10.0 * std::log10(haveWindow / wantWindow)));
+          wantWindow = haveWindow = 0.0;
+        }
+        if (f < 64 || f + 64 >= n) edge = std::max(edge, std::abs(err));
+      }
+    }
+    EXPECT_LT(worstLevel, 1.5);  // dB, any tenth of a second
+    if (cat[i].kind == ClipKind::Music) {
+      EXPECT_GT(10.0 * std::log10(signal / std::max(noise, 1e-30)), 20.0);  // signal to codec noise, dB
+      EXPECT_LT(edge, 0.05);
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+}
+
 TEST_F(SoundgenTest, EffectsShareOneLoudnessAndMusicSitsBelowThem) {
   const auto& cat = Catalogue();
   std::vector<double> effects;
@@ -401,6 +493,10 @@ TEST_F(SoundgenTest, RenderingIsRepeatable) {
   ASSERT_TRUE(a && b && c);
   EXPECT_EQ(EncodeWav(*a), EncodeWav(*b));
   EXPECT_NE(EncodeWav(*a), EncodeWav(*c));
+  // The compressed form too: no clock, random serial or thread in the encoder's output.
+  const std::optional<Clip> rain = RenderClip("sfx_se_ambient_rain");
+  ASSERT_TRUE(rain);
+  EXPECT_EQ(EncodeOgg(*rain), EncodeOgg(*rain));
 }
 
 // The build's generator ran in another process: its files must equal this render byte for byte, and the
@@ -417,7 +513,9 @@ TEST_F(SoundgenTest, BuildOutputMatchesAFreshRenderAndTheIndex) {
   for (std::size_t i = 0; i < cat.size(); ++i) {
     SCOPED_TRACE(cat[i].name);
     EXPECT_EQ(index[i], "Sounds/" + cat[i].name);
-    const fs::path path = *dir / (index[i] + ".wav");
+    const fs::path path = *dir / (index[i] + FileExtension(cat[i]));
+    // Only one form on disk: the asset index must not have two files to choose from.
+    EXPECT_FALSE(fs::exists(*dir / (index[i] + (ShipsAsOgg(cat[i]) ? ".wav" : ".ogg"))));
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in);
     std::vector<std::uint8_t> file(static_cast<std::size_t>(fs::file_size(path)));

@@ -1,6 +1,7 @@
 #include "soundgen/Catalogue.h"
 
 #include "soundgen/Effects.h"
+#include "soundgen/Ogg.h"
 #include "soundgen/Sequencer.h"
 
 namespace pellmoor::soundgen {
@@ -29,6 +30,16 @@ std::optional<Clip> RenderClip(std::string_view name) {
     return MakeStereo(songSpec.name, kMusicRate, song.left, song.right, true);
   }
   return std::nullopt;
+}
+
+bool ShipsAsOgg(const CatalogueEntry& entry) {
+  return entry.kind == ClipKind::Music || entry.name == "sfx_se_ambient_rain";
+}
+
+const char* FileExtension(const CatalogueEntry& entry) { return ShipsAsOgg(entry) ? ".ogg" : ".wav"; }
+
+std::vector<std::uint8_t> EncodeFile(const CatalogueEntry& entry, const Clip& clip) {
+  return ShipsAsOgg(entry) ? EncodeOgg(clip) : EncodeWav(clip);
 }
 
 }  // namespace pellmoor::soundgen

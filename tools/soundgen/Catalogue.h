@@ -1,5 +1,6 @@
 // Every clip the game's sound manager loads from the "Sounds" folder, by the name its callers use.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +24,11 @@ const std::vector<CatalogueEntry>& Catalogue();
 constexpr std::string_view kSoundFolder = "Sounds";
 
 std::optional<Clip> RenderClip(std::string_view name);
+
+// Music and the rain ambience are long loops: they ship as Ogg Vorbis, the rest as WAV.
+bool ShipsAsOgg(const CatalogueEntry& entry);
+// The file extension a clip ships with (".ogg" or ".wav") and its bytes in that form.
+const char* FileExtension(const CatalogueEntry& entry);
+std::vector<std::uint8_t> EncodeFile(const CatalogueEntry& entry, const Clip& clip);
 
 }  // namespace pellmoor::soundgen

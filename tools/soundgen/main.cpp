@@ -1,5 +1,6 @@
-// Writes every sound and music clip of the game as WAV files under <asset dir>/Sounds, and the list of
-// their resource paths to <asset dir>/sound-index.txt.
+// Writes every sound and music clip of the game under <asset dir>/Sounds, and the list of
+// their resource paths to <asset dir>/sound-index.txt. Effects are WAV; music and the ambience, long
+// loops, are Ogg Vorbis.
 //
 //   pellmoor_soundgen --out DIR [--report]
 //   pellmoor_soundgen --score NAME     prints the composed melody of a music track
@@ -126,13 +127,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pellmoor_soundgen: no recipe for %s\n", e.name.c_str());
       return 1;
     }
-    const std::vector<std::uint8_t> wav = EncodeWav(*clip);
-    const fs::path file = folder / (e.name + ".wav");
-    if (!WriteFile(file, wav)) {
+    const std::vector<std::uint8_t> encoded = EncodeFile(e, *clip);
+    if (encoded.empty()) {
+      std::fprintf(stderr, "pellmoor_soundgen: %s cannot be encoded\n", e.name.c_str());
+      return 1;
+    }
+    const fs::path file = folder / (e.name + FileExtension(e));
+    if (!WriteFile(file, encoded)) {
       std::fprintf(stderr, "pellmoor_soundgen: cannot write %s\n", file.string().c_str());
       return 1;
     }
-    bytes += wav.size();
+    // A clip that changed form leaves no file of its old form behind: the asset index would see two
+    // files for one sound and could pick either.
+    const fs::path other = folder / (e.name + (ShipsAsOgg(e) ? ".wav" : ".ogg"));
+    fs::remove(other, ec);
+    bytes += encoded.size();
     index += std::string(kSoundFolder) + "/" + e.name + "\n";
     if (report) Report(*clip, e.kind);
   }

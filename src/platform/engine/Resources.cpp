@@ -51,11 +51,18 @@ void Resources::SetRoot(std::string root) {
     return;
   }
   canonicalRoot_ = fs::canonical(root_, ec).string();
+  // The walk yields the root as given followed by the relative path, so the resource path is what lies
+  // past that prefix; asking the file system per file (canonical forms of both) cost a readlink for
+  // every folder level of every file.
+  const std::string base = fs::path(root_).generic_string();
+  const std::size_t cut = base.size() + (base.ends_with('/') ? 0 : 1);
   for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file()) continue;
-    const fs::path rel = fs::relative(it->path(), root_);
-    std::string key = rel.generic_string();
+    const std::string found = it->path().generic_string();
+    std::string key = found.size() > cut && found.starts_with(base)
+                          ? found.substr(cut)
+                          : fs::relative(it->path(), root_).generic_string();
     const auto dot = key.rfind('.');
     const auto slash = key.rfind('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) key.resize(dot);

@@ -157,8 +157,13 @@ RunOutcome RunGame(const RunOptions& o, const GameHooks& hooks) {
   }
   if (!renderer) return fail(error);
 
-  std::unique_ptr<SdlAudio> audio = SdlAudio::Open(error);
-  if (!audio) log::Warning(error + "; the game runs without sound");
+  // Headless runs hear nothing: the engine's null audio takes the calls, and SDL's audio never starts
+  // (its dummy driver alone kept a thread whose shutdown was a third of a short run).
+  std::unique_ptr<SdlAudio> audio;
+  if (!o.headless) {
+    audio = SdlAudio::Open(error);
+    if (!audio) log::Warning(error + "; the game runs without sound");
+  }
 
   SdlEvents events(window.window);
   SdlRenderer* r = renderer.get();

@@ -20,10 +20,18 @@ int MixVolume(float v) {
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    error = std::string("cannot open the audio device: ") + Mix_GetError();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no sound: ") + SDL_GetError();
     return nullptr;
   }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = std::string("cannot open the audio device: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  // Music and the ambience are Ogg Vorbis; without the decoder they would play as nothing, so say so.
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    log::Warning(std::string("the mixer cannot decode Ogg Vorbis, music stays silent: ") + Mix_GetError());
   std::unique_ptr<SdlAudio> a(new SdlAudio());
   Mix_AllocateChannels(kChannels);
   // Channels 0 and 1 are kept for the two loops; one-shot effects take the others, the oldest giving way
@@ -41,6 +49,8 @@ SdlAudio::~SdlAudio() {
   for (Mix_Music* m : music_)
     if (m) Mix_FreeMusic(m);
   Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::size_t SdlAudio::LoadedSounds() const {

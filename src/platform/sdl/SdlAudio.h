@@ -19,7 +19,8 @@ namespace pellmoor {
 
 class SdlAudio final : public AudioOut {
  public:
-  // Opens the audio device (the dummy driver when the caller chose it); null with a reason when it fails.
+  // Starts SDL's audio and opens the device (the dummy driver when the caller chose it); null with a
+  // reason when it fails. Closing stops SDL's audio again.
   static std::unique_ptr<SdlAudio> Open(std::string& error);
   ~SdlAudio() override;
 

@@ -14,6 +14,8 @@ bool SdlSession::Start(bool headless, std::string& error) {
   // is translated into the other, so each press reaches the game once.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // Headless runs play no sound (the runner gives the engine its null audio); should a test open the
+  // mixer anyway, it gets the dummy driver rather than a real device.
   if (headless) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL cannot start: ") + SDL_GetError();
@@ -29,7 +31,6 @@ bool SdlSession::Start(bool headless, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) log::Warning(std::string("no sound: ") + SDL_GetError());
   if (TTF_Init() != 0) {
     error = std::string("the text library cannot start: ") + TTF_GetError();
     return false;

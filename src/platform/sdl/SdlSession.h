@@ -1,5 +1,6 @@
 // SDL, SDL2_ttf and SDL2_image for the length of one run (or one test), shut down in reverse order.
-// Off-screen sessions start no video subsystem and send sound to the dummy driver.
+// Off-screen sessions start no video subsystem; audio starts with SdlAudio::Open, on the dummy driver in
+// an off-screen session.
 #pragma once
 #include <string>
 

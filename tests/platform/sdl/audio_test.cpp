@@ -103,5 +103,13 @@ TEST_F(AudioTest, MusicPlaysAndStops) {
   EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+// The rain ships compressed like the music but plays on a channel: it is decoded whole when it loads.
+TEST_F(AudioTest, TheCompressedAmbienceDecodesOnLoadAndLoops) {
+  ASSERT_TRUE(resources_.SoundFile(resources_.LoadSound("Sounds/sfx_se_ambient_rain")).ends_with(".ogg"));
+  audio_->PlayAmbient(resources_.LoadSound("Sounds/sfx_se_ambient_rain"), 0.5f);
+  EXPECT_TRUE(Mix_Playing(1));
+  EXPECT_EQ(audio_->LoadedSounds(), 1u);
+}
+
 }  // namespace
 }  // namespace pellmoor
