@@ -27,6 +27,7 @@ void RegisterProgressionTypes() {
   r.Add<ShopManager>("ShopManager");
   r.Add<ItemTabManager>("ItemTabManager");
   r.Add<ItemTooltip>("ItemTooltip");
+  r.Add<ShopMonsterManager>("ShopMonsterManager");
   runlinks::InstallShop(&g_shopLink);
 }
 

@@ -11,10 +11,13 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/TextTable.h"
 #include "play/GameManager.h"
 #include "play/PlayHelpers.h"
+#include "play/RunEconomy.h"
 #include "play/RunFinish.h"
 #include "play/SceneFields.h"
 #include "progression/ItemTabManager.h"
@@ -27,12 +30,11 @@ ShopManager* ShopManager::instance_ = nullptr;
 namespace {
 
 constexpr ObjectField<ShopManager> kShopFields[] = {
-    {"objCharPanel", &ShopManager::objCharPanel},       {"objChar2Panel", &ShopManager::objChar2Panel},
-    {"objItemPanel", &ShopManager::objItemPanel},       {"objPotionPanel", &ShopManager::objPotionPanel},
-    {"objGemPanel", &ShopManager::objGemPanel},         {"objCharTab", &ShopManager::objCharTab},
-    {"objItemTab", &ShopManager::objItemTab},           {"objGemTab", &ShopManager::objGemTab},
-    {"objPotionTab", &ShopManager::objPotionTab},       {"gridMonster", &ShopManager::gridMonster},
-    {"monsterTemplate", &ShopManager::monsterTemplate},
+    {"objCharPanel", &ShopManager::objCharPanel}, {"objChar2Panel", &ShopManager::objChar2Panel},
+    {"objItemPanel", &ShopManager::objItemPanel}, {"objPotionPanel", &ShopManager::objPotionPanel},
+    {"objGemPanel", &ShopManager::objGemPanel},   {"objCharTab", &ShopManager::objCharTab},
+    {"objItemTab", &ShopManager::objItemTab},     {"objGemTab", &ShopManager::objGemTab},
+    {"objPotionTab", &ShopManager::objPotionTab}, {"gridMonster", &ShopManager::gridMonster},
 };
 
 constexpr std::array<std::string_view, 4> kCharRows = {"strLabel", "dexLabel", "intLabel", "hpLabel"};
@@ -92,7 +94,8 @@ ShopManager::~ShopManager() {
 
 // The window is loaded hidden, so the instance is set at load rather than when it first shows.
 void ShopManager::Configure(const Props& props) {
-  ReadObjectFields(props, *this, kShopFields);
+  ReadObjectFields(props, *this, kShopFields, {"monsterTemplate"});
+  monsterTemplate = props.Text("monsterTemplate", monsterTemplate);
   instance_ = this;
 }
 
@@ -100,6 +103,7 @@ void ShopManager::OnCreate() { instance_ = this; }
 
 void ShopManager::OnStart() {
   const GameManager* gm = GameManager::Instance();
+  InitMonster();
   if (gm && gm->isEndlessMode) ChangePanelForEndless();
   CharacterUpdate();
   PotionUpdate();
@@ -357,5 +361,83 @@ void ShopManager::UpInItemTab() { Move(static_cast<int>(PadMove::UP)); }
 void ShopManager::DownInItemTab() { Move(static_cast<int>(PadMove::DOWN)); }
 void ShopManager::LeftInItemTab() { Move(static_cast<int>(PadMove::LEFT)); }
 void ShopManager::RightInItemTab() { Move(static_cast<int>(PadMove::RIGHT)); }
+
+// --- Monster-level panel -----------------------------------------------------------------------------
+
+SceneObject* ShopManager::MonsterEntry(int id) const {
+  return gridMonster ? gridMonster->FindChild(std::to_string(id) + "(Clone)") : nullptr;
+}
+
+void ShopManager::ShowIn(int id, std::string_view path, bool shown) {
+  if (SceneObject* entry = MonsterEntry(id)) SetShown(entry->FindChild(path), shown);
+}
+
+void ShopManager::InitMonster() {
+  const GameManager* gm = GameManager::Instance();
+  Scene* scene = &Object().OwnerScene();
+  const Template* t = scene ? scene->FindTemplate(monsterTemplate) : nullptr;
+  if (!gm || !gridMonster || !t || !gridMonster->Children().empty()) return;
+  constexpr int kColumns = 6;
+  constexpr Vec2 kSpacing{130, 112};
+  int index = 0;
+  for (const MonsterProperty& row : gm->monsterArray) {
+    SceneObject& entry = scene->Instantiate(*t, gridMonster);
+    entry.SetName(std::to_string(row.id) + "(Clone)");
+    entry.SetLocalPosition({(index % kColumns - (kColumns - 1) / 2.f) * kSpacing.x,
+                            -static_cast<float>(index / kColumns) * kSpacing.y, 0});
+    if (SceneObject* pic = entry.FindChild("MonsterTexture")) {
+      ShowPicture(pic, Engine::Current().GetResources().LoadPicture(row.texture1Path));
+      pic->SetActive(false);
+    }
+    if (Label* money = PanelLabel(&entry, "Money/Label")) money->SetText(GoldText(row.up_money));
+    SetShown(entry.FindChild("Button/Label"), false);
+    ++index;
+  }
+  const int level = gm->GetMonsterLevel();
+  for (int i = 0; i < level && i < static_cast<int>(gm->monsterArray.size()); ++i) {
+    const int id = gm->monsterArray[static_cast<std::size_t>(i)].id;
+    DisableUpButton(id);
+    EnableMonster(id);
+    if (i < 29 && i + 1 < static_cast<int>(gm->monsterArray.size()))
+      UnlockMonster(gm->monsterArray[static_cast<std::size_t>(i) + 1].id);
+  }
+}
+
+void ShopManager::MonsterInit() {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  for (const MonsterProperty& row : gm->monsterArray) {
+    EnableUpButton(row.id);
+    DisableMonster(row.id);
+    LockMonster(row.id);
+  }
+  if (gm->monsterArray.empty()) return;
+  DisableUpButton(gm->monsterArray[0].id);
+  EnableMonster(gm->monsterArray[0].id);
+  if (gm->monsterArray.size() > 1) UnlockMonster(gm->monsterArray[1].id);
+}
+
+void ShopManager::ClickMonsterUp(int id) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (id != gm->GetMonsterLevel() + 1000) {
+    gm->economy->DisplayError(TextTable::Instance().Get("Locked"), 1, 0);
+    return;
+  }
+  if (!gm->UpMonster(id)) return;
+  EnableMonster(id);
+  DisableUpButton(id);
+  if (id - 999 < static_cast<int>(gm->monsterArray.size())) UnlockMonster(id + 1);
+}
+
+void ShopMonsterManager::OnPress(bool down) {
+  if (down) return;
+  const SceneObject* entry = Object().Parent();
+  if (!entry || !ShopManager::Instance()) return;
+  const std::string& name = entry->Name();
+  int id = 0;
+  std::from_chars(name.data(), name.data() + name.size(), id);
+  ShopManager::Instance()->ClickMonsterUp(id);
+}
 
 }  // namespace pellmoor

@@ -70,23 +70,49 @@ class ShopManager : public Component {
   void LeftInItemTab();
   void RightInItemTab();
 
+  // --- Monster-level panel -----------------------------------------------------------------------------
+  // One entry per monster row under gridMonster, then the first entries up to the monster level shown.
+  void InitMonster();
+  // Every entry locked and unmet but the first, which is met, and the second, which is unlocked.
+  void MonsterInit();
+  void EnableMonster(int id) { ShowIn(id, "MonsterTexture", true), ShowIn(id, "Undefined", false); }
+  void DisableMonster(int id) { ShowIn(id, "MonsterTexture", false), ShowIn(id, "Undefined", true); }
+  void UnlockMonster(int id) { ShowIn(id, "Button/Label", true), ShowIn(id, "Button/Texture", false); }
+  void LockMonster(int id) { ShowIn(id, "Button/Label", false), ShowIn(id, "Button/Texture", true); }
+  void EnableUpButton(int id) { ShowIn(id, "Button", true); }
+  void DisableUpButton(int id) { ShowIn(id, "Button", false); }
+  // An entry's button: the next level is bought for gold, any other entry says it is locked.
+  void ClickMonsterUp(int id);
+  // The entry of a monster id ("1003(Clone)"), or null.
+  SceneObject* MonsterEntry(int id) const;
+
   // --- Set by the scene --------------------------------------------------------------------------------
   SceneObject *objCharPanel = nullptr, *objChar2Panel = nullptr, *objItemPanel = nullptr,
               *objPotionPanel = nullptr, *objGemPanel = nullptr;
   SceneObject *objCharTab = nullptr, *objItemTab = nullptr, *objGemTab = nullptr, *objPotionTab = nullptr;
-  SceneObject *gridMonster = nullptr, *monsterTemplate = nullptr;
+  SceneObject* gridMonster = nullptr;
+  std::string monsterTemplate;  // the scene template of one monster-level entry
   int tabType = 0;
   int posCharacter = 0;
   int posPotion = 0;
 
  private:
   void ChangeTab(int temp);
+  void ShowIn(int id, std::string_view path, bool shown);
   // The gold and gems held, under the panels.
   void WalletUpdate();
   void Move(int dir);
   Label* PanelLabel(SceneObject* panel, std::string_view path) const;
 
   static ShopManager* instance_;
+};
+
+// On a monster-level entry's button: its release buys the entry's level (the entry is named after the
+// monster's id).
+class ShopMonsterManager : public Component {
+ public:
+  static void Describe(TypeBuilder<ShopMonsterManager>&) {}
+  void OnPress(bool down) override;
 };
 
 }  // namespace pellmoor

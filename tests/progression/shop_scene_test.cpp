@@ -184,5 +184,33 @@ TEST_F(ShopSceneTest, EndlessShowsTheGlovesInTheLegSlotAndTheSecondCharacterPane
   EXPECT_FALSE(Ui("Shop/CharPanel").ActiveInScene());
 }
 
+TEST_F(ShopSceneTest, TheMonsterLevelPanelUnlocksInOrder) {
+  GameManager& gm = Open(1'000'000, 0);
+  ASSERT_GE(gm.monsterArray.size(), 3u);
+  // No tab shows the panel; a player who reaches it taps its entries.
+  Ui("Shop/MonsterPanel").SetActive(true);
+  Frames(1);
+  const int level = gm.GetMonsterLevel();
+  const int next = 1000 + level;  // the entry one past the level
+  auto entry = [&](int id) { return "MonsterPanel/Grid/" + std::to_string(id) + "(Clone)"; };
+  EXPECT_TRUE(Ui("Shop/" + entry(1000) + "/MonsterTexture").ActiveSelf()) << "the first monster is met";
+  EXPECT_FALSE(Ui("Shop/" + entry(1000) + "/Button").ActiveSelf());
+  EXPECT_TRUE(Ui("Shop/" + entry(next) + "/Button/Label").ActiveSelf()) << "the next entry is unlocked";
+  EXPECT_FALSE(Ui("Shop/" + entry(next + 1) + "/Button/Label").ActiveSelf());
+  // An entry past the next one is locked and costs nothing.
+  Tap(entry(next + 1) + "/Button");
+  EXPECT_EQ(gm.GetMonsterLevel(), level);
+  EXPECT_TRUE(Said("Locked"));
+  const std::int64_t price = gm.monsterArray[static_cast<std::size_t>(level)].up_money;
+  Tap(entry(next) + "/Button");
+  EXPECT_EQ(gm.GetMonsterLevel(), level + 1);
+  EXPECT_EQ(Gold(), 1'000'000 - price);
+  EXPECT_TRUE(Ui("Shop/" + entry(next) + "/MonsterTexture").ActiveSelf());
+  EXPECT_FALSE(Ui("Shop/" + entry(next) + "/Button").ActiveSelf());
+  EXPECT_TRUE(Ui("Shop/" + entry(next + 1) + "/Button/Label").ActiveSelf());
+  Tap(entry(next + 1) + "/Button");
+  EXPECT_EQ(gm.GetMonsterLevel(), level + 2);
+}
+
 }  // namespace
 }  // namespace pellmoor::testing
