@@ -1,5 +1,6 @@
 #include "progression/ProgressionRegistration.h"
 
+#include "platform/engine/Object.h"
 #include "platform/engine/Registry.h"
 #include "play/RunLinks.h"
 #include "progression/ItemTabManager.h"
@@ -13,8 +14,11 @@ class ShopLink final : public RunShop {
   void CharacterUpdate() override {
     if (ShopManager* shop = ShopManager::Instance()) shop->CharacterUpdate();
   }
+  // Potions picked up in a fight change nothing shown: the window refreshes when it opens, and play
+  // builds no text it does not show.
   void PotionUpdate() override {
-    if (ShopManager* shop = ShopManager::Instance()) shop->PotionUpdate();
+    ShopManager* shop = ShopManager::Instance();
+    if (shop && shop->Object().ActiveInScene()) shop->PotionUpdate();
   }
 };
 
