@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "autoplay/AutoPlay.h"
+#include "autoplay/MenuAutoPlayer.h"
 #include "combat/CombatRegistration.h"
-#include "progression/ProgressionRegistration.h"
+#include "core/PrefKeys.h"
 #include "core/SavedStateCheck.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -17,17 +19,31 @@
 #include "platform/sdl/CommandLine.h"
 #include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
+#include "platform/sdl/SdlClipboard.h"
+#include "platform/services/Share.h"
+#include "platform/ui/TextTable.h"
 #include "platform/ui/UiTypes.h"
 #include "play/PlayStart.h"
 #include "play/PlayTypes.h"
+#include "progression/ProgressionRegistration.h"
 
 namespace pellmoor {
 namespace {
 
-// The scene the game starts in.
-constexpr const char* kStartScene = "MainScene";
+// The scene the game starts in, and the one the development shortcuts (--stage, --endless, --hero) start.
+constexpr const char* kStartScene = "Boot";
+constexpr const char* kPlayScene = "MainScene";
 // How long the last save before quitting waits for another program that holds the saved state.
 constexpr int kExitLockWaitMs = 2000;
+
+// The text table, in the language of the system (or of the command line), once for the whole run.
+void LoadTexts(Engine& engine) {
+  TextTable& texts = TextTable::Instance();
+  if (texts.Size() != 0) return;
+  for (const std::string& e : texts.LoadFolder(engine.GetResources())) log::Warning(e);
+  texts.SetLanguage(
+      PlayLanguage(engine.App().SystemLanguage(), SecurePrefs::GetString(prefkeys::kChineseFont)));
+}
 
 // Saves what the frame changed: once at the end of every frame, and to stable storage when the game goes
 // to the background or ends.
@@ -52,7 +68,10 @@ int Main(int argc, char** argv) {
     std::cerr << "pellmoor: " << playError << "\n";
     return 2;
   }
-  const ParseResult parsed = ParseCommandLine(args, kStartScene);
+  // A run chosen on the command line starts in the play scene at once; otherwise the game boots into the
+  // menu.
+  const bool directRun = play.stage > 0 || play.endless || play.hero > 0;
+  const ParseResult parsed = ParseCommandLine(args, directRun ? kPlayScene : kStartScene);
   if (!parsed.ok()) {
     std::cerr << "pellmoor: " << parsed.error << "\n";
     return 2;
@@ -75,6 +94,7 @@ int Main(int argc, char** argv) {
   std::unique_ptr<SqlitePrefStore> store;
   std::unique_ptr<PrefsCommitStage> commits;
   std::unique_ptr<AutoPlayer> player;
+  std::unique_ptr<MenuAutoPlayer> menuPlayer;
   GameHooks hooks;
   hooks.registerTypes = [] {
     RegisterUiTypes();
@@ -82,24 +102,51 @@ int Main(int argc, char** argv) {
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
+    RegisterFrontendTypes();
   };
+  SdlClipboard clipboard;
+  ClipboardShare share(clipboard);
+  ShareService::Install(&share);
   hooks.start = [&](Engine& engine, const RunContext& ctx, std::string&) {
     store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(ctx.dataDir));
     SecurePrefs::SetStore(store.get());
     commits = std::make_unique<PrefsCommitStage>(*store);
     engine.AddStage(commits.get());
-    StartPlay(engine, play);
+    // How often each scene came in, once the run has been through the menu (a run started on the command
+    // line that never reaches the menu keeps the report it always had).
+    engine.Report().AddProvider(&engine, [&engine](nlohmann::json& out) {
+      const auto& loads = engine.Scenes().LoadCounts();
+      if (!loads.contains("MenuScene")) return;
+      nlohmann::json counts = nlohmann::json::object();
+      for (const auto& [name, count] : loads) counts[name] = count;
+      out["scene_loads"] = counts;
+      if (!out.contains("menu_actions")) out["menu_actions"] = 0;
+    });
+    if (directRun) {
+      StartPlay(engine, play);
+    } else {
+      if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
+      LoadTexts(engine);
+    }
     if (play.autoplay) {
+      // The play scene's player plays the runs; the menu's player chooses them, also when a run started
+      // on the command line comes back to the menu.
       player = std::make_unique<AutoPlayer>();
       engine.AddStage(player.get());
+      menuPlayer = std::make_unique<MenuAutoPlayer>(play.slot);
+      engine.AddStage(menuPlayer.get());
     }
     return true;
   };
   // Why the session's last changes did not reach the file; empty when they did.
   std::string notSaved;
   hooks.finish = [&](Engine& engine) {
-    if (player) engine.RemoveStage(player.get());
+    for (FrameStage* stage :
+         {static_cast<FrameStage*>(player.get()), static_cast<FrameStage*>(menuPlayer.get())})
+      if (stage) engine.RemoveStage(stage);
     player.reset();
+    menuPlayer.reset();
+    engine.Report().RemoveProviders(&engine);
     engine.RemoveStage(commits.get());
     SecurePrefs::SetStore(nullptr);
     if (store->IsPersistent() && store->SavingFails()) {
@@ -117,6 +164,7 @@ int Main(int argc, char** argv) {
   };
 
   const RunOutcome outcome = RunGame(options, hooks);
+  ShareService::Install(nullptr);
   SecurePrefs::SetStore(nullptr);
   if (!outcome.error.empty()) std::cerr << "pellmoor: " << outcome.error << "\n";
   // A session that could not be saved never ends as a success, so that no one loses it without a word.

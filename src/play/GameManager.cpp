@@ -555,12 +555,7 @@ void GameManager::ReleaseAfter(ScenePool& pool, SceneObject* obj, float waitSeco
 // ---------------------------------------------------------------------------------------------------
 // Helpers
 
-void GameManager::LoadMenuScene() {
-  if (GetEngine().GetResources().Exists("scenes/MenuScene"))
-    GetEngine().Scenes().Load("MenuScene");
-  else
-    GetEngine().Scenes().Load("MainScene");
-}
+void GameManager::LoadMenuScene() { GetEngine().Scenes().Load("MenuScene"); }
 
 float GameManager::LandScrollSpeed() const {
   const LandManager* land = LandManager::Find();

@@ -146,7 +146,7 @@ class GameManager : public Component {
 
   // --- The stage and leaving it ----------------------------------------------------------------------
   int GetStage() const { return posStage + 1; }
-  // The menu scene when the game has one, otherwise the play scene again (the boot flow).
+  // Leaves the run for the menu scene (returning to the menu, tapping through the ending).
   void LoadMenuScene();
 
   // The run's values: gold, score, combos, the result counters, the report's counters.

@@ -1,14 +1,15 @@
 #include "HeadlessGame.h"
 
 #include "combat/CombatRegistration.h"
-#include "progression/ProgressionRegistration.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Registry.h"
 #include "platform/sdl/SampleTypes.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UiTypes.h"
 #include "play/PlayTypes.h"
+#include "progression/ProgressionRegistration.h"
 
 namespace pellmoor::content {
 namespace {
@@ -28,6 +29,7 @@ void HeadlessGame::RegisterTypes() {
   RegisterPlayTypes();
   RegisterCombatTypes();
   RegisterProgressionTypes();
+  RegisterFrontendTypes();
 }
 
 std::set<std::string> HeadlessGame::UnknownTypes(const std::set<std::string>& types) {

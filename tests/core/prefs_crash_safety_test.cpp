@@ -250,8 +250,9 @@ class GameProcess {
       int null = open("/dev/null", O_WRONLY);
       if (null >= 0) dup2(null, 1);
       std::string exe = PELLMOOR_GAME_EXE, frameText = std::to_string(frames);
-      execl(exe.c_str(), exe.c_str(), "--headless", "--quiet", "--frames", frameText.c_str(), "--data-dir",
-            dataDir.c_str(), static_cast<char*>(nullptr));
+      // --stage: straight into the play scene, whose start counts the stage's retries.
+      execl(exe.c_str(), exe.c_str(), "--headless", "--quiet", "--stage", "1", "--frames", frameText.c_str(),
+            "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);

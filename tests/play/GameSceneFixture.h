@@ -8,9 +8,9 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/CombatRegistration.h"
-#include "progression/ProgressionRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/TextTable.h"
@@ -21,6 +21,7 @@
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
 #include "play/WorldScroll.h"
+#include "progression/ProgressionRegistration.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {
@@ -31,6 +32,7 @@ class GameSceneFixture : public EngineFixture {
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
+    RegisterFrontendTypes();  // the play scene leaves for the menu
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     SecurePrefs::SeedKeyChoice(3);

@@ -7,7 +7,6 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/CombatRegistration.h"
-#include "progression/ProgressionRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -21,6 +20,7 @@
 #include "play/PlayTypes.h"
 #include "play/RunEconomy.h"
 #include "play/TreasureManager.h"
+#include "progression/ProgressionRegistration.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {

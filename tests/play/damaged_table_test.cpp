@@ -12,11 +12,11 @@
 
 #include "GameSceneFixture.h"
 #include "combat/CombatRegistration.h"
-#include "progression/ProgressionRegistration.h"
 #include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "play/PlayStart.h"
+#include "progression/ProgressionRegistration.h"
 
 namespace pellmoor::testing {
 namespace {

@@ -177,14 +177,14 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
   EXPECT_TRUE(Find("/UIRoot/Gameover").ActiveSelf());
   EXPECT_FALSE(engine().Scenes().LoadPending());
 
-  // With only the game-over panel left, Escape leaves for the menu; while the game has no menu scene, the
-  // boot flow: the play scene loads afresh.
+  // With only the game-over panel left, Escape leaves for the menu.
   std::string loaded;
   engine().Scenes().onLoadError = [&](const std::string& e) { loaded = e; };
   engine().GetInput().SetKey(Key::Escape, true);
   Frames(1);
   EXPECT_EQ(loaded, "") << "no load failed";
   EXPECT_NE(GameManager::Instance(), &gm) << "a new scene was loaded";
+  EXPECT_EQ(engine().Scenes().Active()->Name(), "MenuScene");
 }
 
 TEST_F(GameSceneTest, PauseIsRefusedDuringTheTitleTheArtifactAndTheRunsOtherStates) {

@@ -8,7 +8,6 @@
 #include "PlayReport.h"
 #include "combat/CharacterManager.h"
 #include "combat/CombatRegistration.h"
-#include "progression/ProgressionRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Animation.h"
@@ -21,6 +20,7 @@
 #include "play/PlayTypes.h"
 #include "play/PlayWindows.h"
 #include "play/WorldScroll.h"
+#include "progression/ProgressionRegistration.h"
 #include "support/EngineFixture.h"
 
 namespace pellmoor::testing {

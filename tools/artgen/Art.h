@@ -19,5 +19,11 @@ void MakeBackgrounds(Output& out);
 void MakeWorld(Output& out, const Tables& tables);
 void MakeEffects(Output& out);
 void MakeUi(Output& out);
+// The three story pictures of the prologue ("texture/prologue/prologue_1" ..).
+void MakePrologue(Output& out);
+
+// Single frames the story pictures reuse: a hero (the Knight or the Sorceress) and the princess, 32 x 32.
+Image HeroPicture(bool knight);
+Image PrincessPicture();
 
 }  // namespace pellmoor::artgen

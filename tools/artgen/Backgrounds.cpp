@@ -345,3 +345,106 @@ void MakeBackgrounds(Output& out) {
 }
 
 }  // namespace pellmoor::artgen
+
+namespace pellmoor::artgen {
+
+namespace {
+
+constexpr int PW = 160, PH = 120;  // a story picture, shown at 480 x 360
+
+// A view of a stage: its sky with its land over it, the lower middle of the landscape.
+Image StageView(int stage) {
+  const Theme theme = ThemeOf(stage);
+  const uint64_t seed = Hash("stage", uint64_t(stage));
+  Image view = Crop(Sky(theme, seed), (W - PW) / 2, H - PH, PW, PH);
+  Blit(view, Crop(Landscape(theme, seed), (W - PW) / 2, H - PH, PW, PH), 0, 0);
+  return view;
+}
+
+// The royal castle on its hill, `x` its middle and `ground` the foot of its walls.
+Image Castle(bool lit) {
+  Image c(PW, PH);
+  Pen p{c, 1};
+  const Ramp& stone = R(Hue::Bone);
+  const Ramp& roof = R(Hue::Crimson);
+  p.E(80, 112, 70, 22, R(Hue::Green));
+  p.R(58, 52, 102, 96, stone, true);  // the keep
+  p.R(44, 44, 58, 96, stone, true);   // the towers
+  p.R(102, 44, 116, 96, stone, true);
+  p.R(74, 30, 86, 52, stone, true);  // the high tower
+  for (int x = 58; x < 102; x += 6) p.RF(float(x), 48, float(x + 3), 52, stone[2]);
+  p.P({{42, 44}, {51, 26}, {60, 44}}, roof);
+  p.P({{100, 44}, {109, 26}, {118, 44}}, roof);
+  p.P({{72, 30}, {80, 12}, {88, 30}}, roof);
+  p.L(80, 12, 80, 6, kInk);
+  p.PF({{80, 6}, {89, 8}, {80, 10}}, R(Hue::Gold)[3]);
+  p.E(80, 90, 7, 9, R(Hue::Charcoal));  // the gate
+  p.RF(73, 90, 87, 97, R(Hue::Charcoal)[1]);
+  const Rgba window = lit ? R(Hue::Yellow)[4] : R(Hue::Charcoal)[1];
+  for (float wx : {49.0f, 109.0f}) p.RF(wx, 56, wx + 3, 62, window);
+  for (float wx : {66.0f, 91.0f}) p.RF(wx, 62, wx + 3, 69, window);
+  p.RF(79, 36, 82, 42, window);
+  Outline(c, kInk);
+  return c;
+}
+
+Image PeacePicture() {
+  Image img = StageView(1);
+  Recolor(img, 0.0f, Hex(0xfff0c0), 0.15f);
+  FillEllipse(img, 22, 20, 13, 13, WithAlpha(R(Hue::Yellow)[4], 90));
+  FillEllipse(img, 22, 20, 9, 9, R(Hue::Yellow)[4]);
+  Blit(img, Castle(true), 0, 0);
+  Blit(img, PrincessPicture(), 112, 80);
+  return img;
+}
+
+Image DarknessPicture() {
+  Image img = StageView(8);
+  Recolor(img, 0.6f, Hex(0x3a0c24), 0.55f);
+  // Three monstrous lords rise behind the castle, their eyes burning.
+  for (int i = 0; i < 3; ++i) {
+    const float cx = 34.0f + 46.0f * float(i), top = i == 1 ? 6.0f : 18.0f;
+    Image lord(PW, PH);
+    Pen p{lord, 1};
+    p.EF(cx, top + 34, 22, 30, Hex(0x12060e));
+    p.PF({{cx - 18, top + 14}, {cx - 26, top - 4}, {cx - 9, top + 8}}, Hex(0x12060e));
+    p.PF({{cx + 18, top + 14}, {cx + 26, top - 4}, {cx + 9, top + 8}}, Hex(0x12060e));
+    Blit(img, Glow(lord, WithAlpha(R(Hue::Magenta)[2], 140), 2), 0, 0);
+    for (float ex : {cx - 7, cx + 4}) {
+      FillEllipse(img, ex + 1.5f, top + 24, 3.5f, 2.5f, WithAlpha(R(Hue::Red)[4], 120));
+      FillRect(img, int(ex), int(top + 23), int(ex) + 3, int(top + 25), R(Hue::Yellow)[4]);
+    }
+  }
+  Blit(img, Silhouette(Castle(false), Hex(0x08040a)), 0, 0);
+  // Lightning over the towers.
+  Line(img, 120, 0, 112, 14, R(Hue::Violet)[4]);
+  Line(img, 112, 14, 118, 18, R(Hue::Violet)[4]);
+  Line(img, 118, 18, 108, 34, R(Hue::Violet)[4]);
+  return img;
+}
+
+Image HeroesPicture() {
+  Image img = StageView(2);
+  Recolor(img, 0.1f, Hex(0xffc080), 0.3f);
+  // The road to the twelve lands, towards the morning sun.
+  FillEllipse(img, 132, 70, 16, 16, WithAlpha(R(Hue::Orange)[4], 110));
+  FillEllipse(img, 132, 70, 11, 11, R(Hue::Yellow)[4]);
+  FillPolygon(img, {{0, 120}, {70, 120}, {136, 84}, {126, 84}}, R(Hue::Tan)[2]);
+  FillPolygon(img, {{18, 120}, {52, 120}, {132, 84}, {129, 84}}, R(Hue::Tan)[3]);
+  Image shade(PW, PH);
+  FillEllipse(shade, 48, 117, 30, 4, WithAlpha(Hex(0x0c0814), 110));
+  Blit(img, shade, 0, 0);
+  BlitScaled(img, HeroPicture(true), 6, 58, 2);
+  BlitScaled(img, HeroPicture(false), 34, 58, 2);
+  return img;
+}
+
+}  // namespace
+
+void MakePrologue(Output& out) {
+  out.Add("texture/prologue/prologue_1", PeacePicture(), 3, "prologue");
+  out.Add("texture/prologue/prologue_2", DarknessPicture(), 3, "prologue");
+  out.Add("texture/prologue/prologue_3", HeroesPicture(), 3, "prologue");
+}
+
+}  // namespace pellmoor::artgen

@@ -130,6 +130,12 @@ Image Princess(int f) {
 
 }  // namespace
 
+Image HeroPicture(bool knight) {
+  return knight ? Draw(Knight(false), 0, KnightExtra, false)
+                : Draw(Sorceress(false), 0, SorceressExtra, false);
+}
+Image PrincessPicture() { return Princess(0); }
+
 void MakeHeroes(Output& out) {
   for (int lunar = 0; lunar < 2; ++lunar) {
     std::string pre = lunar ? "texture/character/Lunar_" : "texture/character/";

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   MakeEffects(out);
   MakeUi(out);
   MakeBackgrounds(out);
+  MakePrologue(out);
   if (!out.Write(sheetDir)) return 1;
 
   if (!stamp.empty()) {

@@ -6,8 +6,10 @@ namespace pellmoor {
 
 void Input::Press(State& s, bool down) {
   if (down) {
-    if (s == State::Idle || s == State::Up) s = State::Down;
-  } else if (s == State::Down || s == State::Held) {
+    if (s == State::Idle || s == State::Up || s == State::Tapped) s = State::Down;
+  } else if (s == State::Down) {
+    s = State::Tapped;  // down since the last frame: the frame still sees the press
+  } else if (s == State::Held) {
     s = State::Up;
   }
 }
@@ -16,7 +18,7 @@ void Input::BeginFrame() {
   auto settle = [](State& s) {
     if (s == State::Down)
       s = State::Held;
-    else if (s == State::Up)
+    else if (s == State::Up || s == State::Tapped)
       s = State::Idle;
   };
   for (auto& s : keys_) settle(s);

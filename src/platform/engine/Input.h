@@ -61,8 +61,10 @@ class Input {
  public:
   Input() { touches_.reserve(16); }
 
-  bool KeyDown(Key k) const { return keys_[Index(k)] == State::Down; }
-  bool KeyUp(Key k) const { return keys_[Index(k)] == State::Up; }
+  // A key pressed and released between two frames (a quick tap, or a slow frame) is both down and up in
+  // the frame that sees it, so the press is never lost.
+  bool KeyDown(Key k) const { return IsDown(keys_[Index(k)]); }
+  bool KeyUp(Key k) const { return IsUp(keys_[Index(k)]); }
   bool KeyHeld(Key k) const { return keys_[Index(k)] == State::Down || keys_[Index(k)] == State::Held; }
 
   const std::vector<Touch>& Touches() const { return touches_; }
@@ -72,8 +74,8 @@ class Input {
   bool PointerPressed() const { return pointerDown_; }
 
   bool PadConnected() const { return padConnected_; }
-  bool PadDown(PadButton b) const { return pad_[PadIndex(b)] == State::Down; }
-  bool PadUp(PadButton b) const { return pad_[PadIndex(b)] == State::Up; }
+  bool PadDown(PadButton b) const { return IsDown(pad_[PadIndex(b)]); }
+  bool PadUp(PadButton b) const { return IsUp(pad_[PadIndex(b)]); }
   bool PadHeld(PadButton b) const {
     return pad_[PadIndex(b)] == State::Down || pad_[PadIndex(b)] == State::Held;
   }
@@ -92,7 +94,10 @@ class Input {
   void ReleaseAll();
 
  private:
-  enum class State : std::uint8_t { Idle, Down, Held, Up };
+  // Tapped: went down and came up again since the last frame.
+  enum class State : std::uint8_t { Idle, Down, Held, Up, Tapped };
+  static bool IsDown(State s) { return s == State::Down || s == State::Tapped; }
+  static bool IsUp(State s) { return s == State::Up || s == State::Tapped; }
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
   static std::size_t PadIndex(PadButton b) { return static_cast<std::size_t>(b); }
   static void Press(State& s, bool down);

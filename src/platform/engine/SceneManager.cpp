@@ -57,6 +57,7 @@ void SceneManager::Switch(std::unique_ptr<Scene> next) {
   // The old scene goes first, so its managers' instances are cleared before the new ones set theirs.
   active_.reset();
   active_ = std::move(next);
+  ++loadCounts_[active_->Name()];
   active_->GoLive();
 }
 

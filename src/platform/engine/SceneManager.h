@@ -3,6 +3,7 @@
 // scene of their own that is never unloaded.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ class SceneManager {
   std::shared_ptr<const LoadProgress> LoadInBackground(const std::string& name);
   bool LoadPending() const { return !pendingName_.empty() || background_ != nullptr; }
 
+  // How many times each scene has been loaded and switched in, by name (the run report's scene_loads).
+  const std::map<std::string, int, std::less<>>& LoadCounts() const { return loadCounts_; }
+
   // Moves a root object of the active scene into the persistent scene.
   void KeepAcrossScenes(SceneObject& root);
 
@@ -65,6 +69,7 @@ class SceneManager {
   std::unique_ptr<Scene> active_;
   std::string pendingName_;
   std::unique_ptr<Background> background_;
+  std::map<std::string, int, std::less<>> loadCounts_;
 };
 
 }  // namespace pellmoor

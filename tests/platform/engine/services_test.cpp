@@ -79,6 +79,17 @@ TEST(InputTest, EdgesLastOneFrameAndTouchesCarryPhases) {
   in.SetKey(Key::Escape, false);
   EXPECT_TRUE(in.KeyUp(Key::Escape));
 
+  // A tap between two frames is seen as pressed and released in the next one, then forgotten.
+  in.BeginFrame();
+  in.SetKey(Key::Return, true);
+  in.SetKey(Key::Return, false);
+  EXPECT_TRUE(in.KeyDown(Key::Return));
+  EXPECT_TRUE(in.KeyUp(Key::Return));
+  EXPECT_FALSE(in.KeyHeld(Key::Return));
+  in.BeginFrame();
+  EXPECT_FALSE(in.KeyDown(Key::Return));
+  EXPECT_FALSE(in.KeyUp(Key::Return));
+
   in.TouchDown(0, {10, 20});
   in.TouchDown(3, {-5, 0});
   ASSERT_EQ(in.TouchCount(), 2u);

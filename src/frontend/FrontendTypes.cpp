@@ -1,0 +1,24 @@
+#include "frontend/FrontendTypes.h"
+
+#include "combat/CombatRegistration.h"
+#include "frontend/BootManager.h"
+#include "frontend/MainMenuManager.h"
+#include "frontend/VersionInfo.h"
+#include "platform/engine/Registry.h"
+#include "play/PlayTypes.h"
+#include "progression/ProgressionRegistration.h"
+
+namespace pellmoor {
+
+void RegisterFrontendTypes() {
+  // The menu hands over to the play scene, so its types come with the front end's.
+  RegisterPlayTypes();
+  RegisterCombatTypes();
+  RegisterProgressionTypes();
+  auto& r = TypeRegistry::Get();
+  r.Add<BootManager>("BootManager");
+  r.Add<MainMenuManager>("MainMenuManager");
+  r.Add<VersionInfo>("VersionInfo");
+}
+
+}  // namespace pellmoor
