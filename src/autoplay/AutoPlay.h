@@ -32,6 +32,7 @@ class AutoPlayer final : public FrameStage {
   int skills = 0;
   int potions = 0;
   int panelPresses = 0;                             // retry, keep on, next and the endings
+  int purchases = 0;                                // levels, items, potions and option rolls bought
   static constexpr double kReadPanelSeconds = 2.5;  // a look at a panel before pressing on
 
  private:
@@ -39,6 +40,8 @@ class AutoPlayer final : public FrameStage {
   bool MonsterNear() const;
   // The panels of a run's end and the chests (AutoPlayRunEnd.cpp); true when it acted.
   bool HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
+  // The shop at a game over or a rest (AutoPlayShop.cpp); true when it acted.
+  bool HandleShop(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
 
   static constexpr int kFinger = 7;  // a finger of its own, so it never ends a real touch
   Vec2 tapAt_;
@@ -46,8 +49,10 @@ class AutoPlayer final : public FrameStage {
   bool fingerDown_ = false;
   bool keyDown_ = false;
   Key heldKey_ = Key::J;
-  double releaseAt_ = 0;     // game time at which a held attack key comes up
-  double panelSeenAt_ = -1;  // real time a run-end panel came up; -1 while none is up
+  double releaseAt_ = 0;          // game time at which a held attack key comes up
+  double panelSeenAt_ = -1;       // real time a run-end panel came up; -1 while none is up
+  bool shopVisited_ = false;      // the shop has been seen since the last fight
+  bool rolledThisVisit_ = false;  // one option roll at most per visit
 };
 
 }  // namespace pellmoor

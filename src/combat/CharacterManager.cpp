@@ -23,6 +23,7 @@
 #include "play/PlayWindows.h"
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -172,7 +173,8 @@ void CharacterManager::OnStart() {
   }
   UpdateHpBar();
   UpdateMpBar();
-  // Equipment identifiers are written at every start (new game or not) by the equipment work.
+  // The worn ids are written at every start, new game or not (the level-up mode is always on).
+  SaveItemAll();
   sheet_.def = GetDef();
   SetSpeedCheck();
   UpdateCounterLabels();
@@ -445,6 +447,7 @@ void CharacterManager::Up(Attribute a) {
   SaveCharacter(r.saveKey, r.level);
   UpdateHpBar();
   PlaySound(kUpSound);
+  runlinks::Shop().CharacterUpdate();
 }
 
 void CharacterManager::Init() { sheet_.SetLevels(0); }

@@ -16,6 +16,7 @@
 
 #include "combat/CombatTypes.h"
 #include "combat/DamageRules.h"
+#include "combat/Equipment.h"
 #include "combat/HeroStats.h"
 #include "core/Guarded.h"
 #include "platform/engine/Component.h"
@@ -55,16 +56,6 @@ struct HeroKit {
   Guarded<int> gemCount{0};
   Guarded<int> hpPotionCount{1};
   Guarded<int> manaPotionCount{1};
-};
-
-// The equipment worn in the seven slots, by item identifier.
-struct HeroGear {
-  int weaponID = 2000, armorID = 2500, helmetID = 2520, pantsID = 2538, shieldID = 2558, shoesID = 2580,
-      glovesID = 2591;
-
-  // A new story game's kit and a new endless run's (the endless one keeps the pants worn).
-  void StoryStart(bool sorcerer);
-  void EndlessStart(bool sorcerer);
 };
 
 // The hero's saved record: the slot prefix of its keys and the equipment it wears.
@@ -205,6 +196,52 @@ class CharacterManager : public Component {
   // The hero's side of a hit on a monster, as it stands now.
   HeroStrike Strike() const;
 
+  // --- Equipment (CharacterManagerGear.cpp) ------------------------------------------------------------
+  // Clears every slot's options, in the order armor, gloves, helmet, pants, shield, shoes, weapon.
+  void InitOption();
+  // Clears one slot's options and grades, saves them and recomputes.
+  void InitSlotOption(Slot s);
+  void InitWeaponOption() { InitSlotOption(Slot::WEAPON); }
+  void InitArmorOption() { InitSlotOption(Slot::ARMOR); }
+  void InitHelmetOption() { InitSlotOption(Slot::HELMET); }
+  void InitPantstOption() { InitSlotOption(Slot::PANTS); }
+  void InitShieldOption() { InitSlotOption(Slot::SHIELD); }
+  void InitShoesOption() { InitSlotOption(Slot::SHOES); }
+  void InitGlovesOption() { InitSlotOption(Slot::GLOVES); }
+  // Rolls both options of a slot for the worn item `itemID`, saves them and recomputes.
+  void AddSlotOption(Slot s, int itemID);
+  void AddOptionWeapon(int itemID) { AddSlotOption(Slot::WEAPON, itemID); }
+  void AddOptionArmor(int itemID) { AddSlotOption(Slot::ARMOR, itemID); }
+  void AddOptionHelmet(int itemID) { AddSlotOption(Slot::HELMET, itemID); }
+  void AddOptionPants(int itemID) { AddSlotOption(Slot::PANTS, itemID); }
+  void AddOptionShield(int itemID) { AddSlotOption(Slot::SHIELD, itemID); }
+  void AddOptionShoes(int itemID) { AddSlotOption(Slot::SHOES, itemID); }
+  void AddOptionGloves(int itemID) { AddSlotOption(Slot::GLOVES, itemID); }
+  int PickupOptionGrade();
+  // Skill attack, HP, absorption, critical chance and MP from the options; HP and MP full and saved.
+  void ApplyOption();
+  // Writes a slot's option keys (the gloves have no grades).
+  void SaveSlotOption(Slot s);
+  void LoadItemOption();
+  void FixItemID();
+  void SaveItem(std::string_view key, int itemID);
+  void SaveItemAll();
+  int GetItemID(Slot s) const { return record_.gear.Id(s); }
+  int GetWeaponID() const { return record_.gear.weaponID; }
+  int GetArmorID() const { return record_.gear.armorID; }
+  int GetHelmetID() const { return record_.gear.helmetID; }
+  int GetPantsID() const { return record_.gear.pantsID; }
+  int GetShieldID() const { return record_.gear.shieldID; }
+  int GetShoesID() const { return record_.gear.shoesID; }
+  int GetGlovesID() const { return record_.gear.glovesID; }
+  // Sets and saves a worn id; the weapon and the shield also change the hero's picture of them.
+  void SetItemID(Slot s, int id);
+  void EquipWeapon(int id);
+  void EquipShield(int id);
+  const EquipmentOptions& Options() const { return sheet_.options; }
+  const OptionGrades& Grades() const { return grades_; }
+  int CountAddOption() const { return countAddOption_; }
+
   // --- Attacks and skills ----------------------------------------------------------------------------
   // The lightning: type 0 from the skill button (costs mana), 1 the free one artifacts cast.
   void SkillAttack(int type);
@@ -327,6 +364,8 @@ class CharacterManager : public Component {
   HeroKit kit_;
   HeroRecord record_;
   HeroLook look_;
+  OptionGrades grades_;
+  int countAddOption_ = 0;
   bool loaded_ = false;  // the attributes have been applied once
   Animator* animator_ = nullptr;
   Drawable* body_ = nullptr;

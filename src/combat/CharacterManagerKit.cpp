@@ -17,23 +17,6 @@
 
 namespace pellmoor {
 
-namespace {
-// What a new game wears, for the Knight and the Sorcerer: weapon, armour, helmet, pants, shield, shoes,
-// gloves. An endless run starts stronger and keeps the pants worn (the gloves take the leg slot there).
-constexpr HeroGear kStoryGear[2] = {{2000, 2500, 2520, 2538, 2558, 2580, 2591},
-                                    {3000, 3500, 3520, 2538, 2558, 2580, 2591}};
-constexpr HeroGear kEndlessGear[2] = {{2011, 2509, 2527, 0, 2560, 2580, 2591},
-                                      {3011, 3509, 3527, 0, 2560, 2580, 2591}};
-}  // namespace
-
-void HeroGear::StoryStart(bool sorcerer) { *this = kStoryGear[sorcerer ? 1 : 0]; }
-
-void HeroGear::EndlessStart(bool sorcerer) {
-  const int pants = pantsID;
-  *this = kEndlessGear[sorcerer ? 1 : 0];
-  pantsID = pants;
-}
-
 // --- Potions -------------------------------------------------------------------------------------------
 
 // A potion can be drunk while the hero fights, is not full (that shows `fullKey`) and has one.
@@ -120,12 +103,14 @@ void CharacterManager::AddHPPotion(int n) {
   kit_.hpPotionCount.Set(kit_.hpPotionCount.Get() + n);
   SetLabel(hpPotionLabel, kit_.hpPotionCount.Get());
   if (SavesCounters()) SaveCharacter(prefkeys::slot::kHpPotion, kit_.hpPotionCount.Get());
+  runlinks::Shop().PotionUpdate();
 }
 
 void CharacterManager::AddManaPotion(int n) {
   kit_.manaPotionCount.Set(kit_.manaPotionCount.Get() + n);
   SetLabel(manaPotionLabel, kit_.manaPotionCount.Get());
   if (SavesCounters()) SaveCharacter(prefkeys::slot::kManaPotion, kit_.manaPotionCount.Get());
+  runlinks::Shop().PotionUpdate();
 }
 
 void CharacterManager::HealHP(int rate, bool bFx) {
@@ -170,7 +155,12 @@ void CharacterManager::LoadData() {
   record_.gear.shieldID = read(s::kShield, record_.gear.shieldID);
   record_.gear.shoesID = read(s::kShoes, record_.gear.shoesID);
   record_.gear.weaponID = read(s::kWeapon, record_.gear.weaponID);
+  FixItemID();
+  LoadItemOption();
   ApplyData(0);
+  EquipWeapon(record_.gear.weaponID);
+  EquipShield(record_.gear.shieldID);
+  sheet_.def = GetDef();
   kit_.gemCount.Set(read(s::kGem, kit_.gemCount.Get()));
   kit_.keyCount.Set(read(s::kKey, kit_.keyCount.Get()));
   kit_.hpPotionCount.Set(read(s::kHpPotion, kit_.hpPotionCount.Get()));
@@ -202,6 +192,10 @@ void CharacterManager::ItemInit() {
   kit_.hpPotionCount.Set(1);
   kit_.manaPotionCount.Set(1);
   ApplyData(0);
+  InitOption();
+  EquipWeapon(record_.gear.weaponID);
+  EquipShield(record_.gear.shieldID);
+  sheet_.def = GetDef();
   UpdateCounterLabels();
 }
 
@@ -214,6 +208,10 @@ void CharacterManager::InitEndlessMode() {
   kit_.hpPotionCount.Set(3);
   kit_.manaPotionCount.Set(3);
   ApplyData(0);
+  InitOption();
+  EquipWeapon(record_.gear.weaponID);
+  EquipShield(record_.gear.shieldID);
+  sheet_.def = GetDef();
   sheet_.maxLevel = 20;
   UpdateCounterLabels();
 }

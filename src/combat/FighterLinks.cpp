@@ -30,6 +30,7 @@ class HeroLink final : public RunHero {
   int GetHPMax() const override { return hero->GetHPMax(); }
   void InitEndlessMode() override { hero->InitEndlessMode(); }
   void ItemInit() override { hero->ItemInit(); }
+  void SaveItemAll() override { hero->SaveItemAll(); }
   void SaveCharacterAll() override { hero->SaveCharacterAll(); }
   void LoadData() override { hero->LoadData(); }
   void Stop() override { hero->Stop(); }

@@ -18,6 +18,7 @@
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
+#include "play/RunLinks.h"
 #include "play/SceneFields.h"
 
 namespace pellmoor {
@@ -109,6 +110,8 @@ void PlayWindows::OpenShop() {
     return;
   game_->gameState = GameState::SHOP;
   SetShown(objShop, true);
+  runlinks::Shop().CharacterUpdate();
+  runlinks::Shop().PotionUpdate();
 }
 
 void PlayWindows::CloseShop() {

@@ -138,6 +138,7 @@ void RunFinish::LoadData() {
         hero->InitEndlessMode();
       else
         hero->ItemInit();
+      hero->SaveItemAll();
       const StartingPotions potions = NewGamePotions(game_->isEndlessMode);
       hero->AddHPPotion(potions.hp - hero->GetHPPotion());
       hero->AddManaPotion(potions.mana - hero->GetManaPotion());
@@ -435,8 +436,10 @@ void RunFinish::EndingSetData() {
   const SlotRunReset r = pellmoor::EndingSetData();
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kCurScore), r.curscore);
   WriteSlotKit(*game_, r.key, r.hpPotion, r.manaPotion, r.gold);
-  // The starting equipment (ItemInit, SaveItemAll) is restored by the equipment
-  // work.
+  if (RunHero* hero = runlinks::Hero()) {
+    hero->ItemInit();
+    hero->SaveItemAll();
+  }
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kMonLv), r.monLv);
 }
 
@@ -488,15 +491,18 @@ void RunFinish::RebirthSetData() {
   const int gemsBefore = hero ? hero->GetGem() : 0;
   const RebirthReset r =
       pellmoor::RebirthSetData(gemsBefore, run_->requireGems, run_->noRebirth, settings::kPaidEdition);
-  if (hero) hero->SetGem(r.gem);
+  // The start equipment first: it also resets the hero's gems in memory, which the rebirth then sets.
+  if (hero) {
+    hero->ItemInit();
+    hero->SaveItemAll();
+    hero->SetGem(r.gem);
+  }
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kStr), r.str);
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kDex), r.dex);
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kInt), r.intel);
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kEnd), r.end);
   WriteSlotKit(*game_, r.key, r.hpPotion, r.manaPotion, r.gold);
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kGem), r.gem);
-  // The starting equipment (ItemInit, SaveItemAll) is restored by the equipment
-  // work.
   SecurePrefs::SetInt(SlotKeyOf(*game_, s::kMonLv), r.monLv);
   SecurePrefs::SetString(SlotKeyOf(*game_, s::kStateStage), r.stateStage);
   SecurePrefs::SetInt(keys::kStagePos, r.stagePos);

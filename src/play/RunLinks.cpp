@@ -12,6 +12,8 @@ RunAngel g_noAngel;
 RunAngel* g_angel = &g_noAngel;
 RunArtifacts g_noArtifacts;
 RunArtifacts* g_artifacts = &g_noArtifacts;
+RunShop g_noShop;
+RunShop* g_shop = &g_noShop;
 }  // namespace
 
 RunHero* Hero() { return g_hero ? g_hero() : nullptr; }
@@ -34,5 +36,8 @@ void InstallAngel(RunAngel* angel) { g_angel = angel ? angel : &g_noAngel; }
 RunArtifacts& Artifacts() { return *g_artifacts; }
 
 void InstallArtifacts(RunArtifacts* artifacts) { g_artifacts = artifacts ? artifacts : &g_noArtifacts; }
+RunShop& Shop() { return *g_shop; }
+
+void InstallShop(RunShop* shop) { g_shop = shop ? shop : &g_noShop; }
 
 }  // namespace pellmoor::runlinks

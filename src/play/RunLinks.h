@@ -35,6 +35,8 @@ class RunHero {
   // A new game: the endless mode's start or the story's first items.
   virtual void InitEndlessMode() = 0;
   virtual void ItemInit() = 0;
+  // Writes the seven worn ids.
+  virtual void SaveItemAll() = 0;
   virtual void SaveCharacterAll() = 0;
   virtual void LoadData() = 0;
 
@@ -98,6 +100,15 @@ class RunArtifacts {
   virtual bool CloseWindowOnBack() { return false; }
 };
 
+// The shop window as the run sees it: opening it and picking potions up refresh what it shows. Without
+// the shop nothing happens.
+class RunShop {
+ public:
+  virtual ~RunShop() = default;
+  virtual void CharacterUpdate() {}
+  virtual void PotionUpdate() {}
+};
+
 namespace runlinks {
 
 // The hero of the scene, or null when there is none.
@@ -114,6 +125,9 @@ void InstallAngel(RunAngel* angel);
 RunArtifacts& Artifacts();
 // `artifacts` lives as long as the process; null goes back to no artifacts.
 void InstallArtifacts(RunArtifacts* artifacts);
+RunShop& Shop();
+// `shop` lives as long as the process; null goes back to no shop.
+void InstallShop(RunShop* shop);
 
 }  // namespace runlinks
 

@@ -1,5 +1,6 @@
-// Registers the component types of progression with the type registry and installs its side of the
-// run's links (the artifacts). Safe to call more than once.
+// Registers the component types of progression (the shop and its tabs, the artifact window) with the
+// type registry and installs its side of the run's links (the shop, the artifacts). Safe to call more
+// than once.
 #pragma once
 
 namespace pellmoor {

@@ -1,0 +1,177 @@
+#include "progression/ItemTabManager.h"
+
+#include <array>
+
+#include "combat/CharacterManager.h"
+#include "core/PrefKeys.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextTable.h"
+#include "platform/ui/Tooltip.h"
+#include "play/GameManager.h"
+#include "play/PlayHelpers.h"
+#include "play/RunEconomy.h"
+#include "progression/ShopManager.h"
+
+namespace pellmoor {
+
+ItemTabManager* ItemTabManager::instance_ = nullptr;
+
+namespace {
+
+constexpr float kNoMoreItemSeconds = 1;
+
+std::string Localized(std::string_view key) { return TextTable::Instance().Get(key); }
+
+// The item row of the picture an object shows.
+ITEM RowOfPicture(const SceneObject* obj) {
+  const GameManager* gm = GameManager::Instance();
+  if (!obj || !gm) return {};
+  const PictureWidget* p = obj->Get<PictureWidget>();
+  return p ? FindItemByName(gm->itemArray, p->PictureName()) : ITEM{};
+}
+
+std::string DescribeObject(const SceneObject* obj) {
+  const CharacterManager* hero = CharacterManager::Instance();
+  if (!obj || !hero) return {};
+  const SceneObject* parent = obj->Parent();
+  const bool preview = parent && parent->Name() == "UpgradeItem";
+  return ItemDescription(RowOfPicture(obj), preview, hero->Options(), hero->Grades(), Localized);
+}
+
+}  // namespace
+
+std::string ItemDescription(const ITEM& row, bool preview, const EquipmentOptions& options,
+                            const OptionGrades& grades,
+                            const std::function<std::string(std::string_view)>& localize) {
+  std::string text;
+  if (row.type == 1)
+    text = localize("Atk") + " : " + std::to_string(row.data1) + " - " + std::to_string(row.data2);
+  else if (row.type >= 2 && row.type <= 7)
+    text = localize("Def") + " : " + std::to_string(row.data1);
+  else
+    return text;
+  if (preview) return text;
+  const Slot s = static_cast<Slot>(row.type);
+  const SlotInfo& info = InfoOf(s);
+  for (int which = 0; which < 2; ++which) {
+    const int v = OptionOf(options, s, which);
+    if (v <= 0) continue;
+    text += "\n[-]" + localize(which ? info.option2Key : info.option1Key);
+    if (s != Slot::GLOVES) text += GradeColor(grades.Of(s, which));
+    text += " +" + std::to_string(v) + "%";
+  }
+  return text;
+}
+
+void ItemTabManager::Describe(TypeBuilder<ItemTabManager>& b) {
+  b.Op("SelectWeapon", &ItemTabManager::SelectWeapon)
+      .Op("SelectArmor", &ItemTabManager::SelectArmor)
+      .Op("SelectHelmet", &ItemTabManager::SelectHelmet)
+      .Op("SelectPants", &ItemTabManager::SelectPants)
+      .Op("SelectGloves", &ItemTabManager::SelectGloves)
+      .Op("SelectShield", &ItemTabManager::SelectShield)
+      .Op("SelectShoes", &ItemTabManager::SelectShoes)
+      .Op("ClickUp", &ItemTabManager::ClickUp)
+      .Op("AddOption", &ItemTabManager::AddOption)
+      .Op("AutoItemSelect", &ItemTabManager::AutoItemSelect);
+}
+
+ItemTabManager::~ItemTabManager() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void ItemTabManager::Configure(const Props&) { instance_ = this; }
+
+void ItemTabManager::OnCreate() { instance_ = this; }
+
+void ItemTabManager::OnStart() {
+  if (ShopManager::Instance()) SelectWeapon();
+}
+
+void ItemTabManager::Select(std::string_view slot) {
+  Slot s;
+  if (!SlotOfName(slot, s)) return;
+  ShopManager* shop = ShopManager::Instance();
+  SceneObject& panel = Object();
+  const GameManager* gm = GameManager::Instance();
+  const std::string_view hiddenLeg = gm && gm->isEndlessMode ? "pants" : "gloves";
+  for (Slot other : kAllSlots) {
+    if (InfoOf(other).name == hiddenLeg) continue;
+    if (SceneObject* entry = panel.FindChild(std::string(InfoOf(other).name) + "Label"))
+      SetShown(entry->FindChild("SelectedBox"), other == s);
+  }
+  if (shop) shop->SelectedItemUpdate(slot);
+  selectedType = std::string(slot);
+  SceneObject* entry = panel.FindChild(selectedType + "Label");
+  description = DescribeObject(entry ? entry->FindChild("Texture") : nullptr);
+  if (shop) {
+    shop->SetItemInfo(description);
+    shop->SelectedOptionMoney(slot);
+  }
+}
+
+void ItemTabManager::ClickUp() {
+  Slot s;
+  CharacterManager* hero = CharacterManager::Instance();
+  GameManager* gm = GameManager::Instance();
+  if (!SlotOfName(selectedType, s) || !hero || !gm) return;
+  const int id = hero->GetItemID(s);
+  auto noMore = [gm] { gm->economy->DisplayError(Localized("NoMoreItem"), kNoMoreItemSeconds, 0); };
+  if (!IsSameType(gm->itemArray, id, id + 1, gm->isEndlessMode)) {
+    noMore();
+    return;
+  }
+  const int price = FindRequireMoney(gm->itemArray, id + 1);
+  if (gm->economy->SpendMoney(price)) {
+    // The gold and the new item are written in this frame, which the store commits as one.
+    gm->economy->SaveGold();
+    hero->SetItemID(s, id + 1);
+    if (ShopManager* shop = ShopManager::Instance()) {
+      shop->ItemUpdate();
+      shop->SelectedItemUpdate(selectedType);
+    }
+    PlayEffectSound("sfx_se_ui_spend_money_01", 0.65f);
+    hero->InitSlotOption(s);
+    Select(selectedType);
+  }
+  if (price == 0) noMore();
+}
+
+void ItemTabManager::AddOption() {
+  Slot s;
+  CharacterManager* hero = CharacterManager::Instance();
+  GameManager* gm = GameManager::Instance();
+  if (!SlotOfName(selectedType, s) || !hero || !gm) return;
+  const int price = OptionPrice(s, hero->GetItemID(s), gm->selectedChar);
+  if (!gm->economy->SpendGem(price)) return;
+  // The gems and the new options are written in this frame, which the store commits as one.
+  hero->SaveCharacter(prefkeys::slot::kGem, hero->GetGem());
+  hero->AddSlotOption(s, hero->GetItemID(s));
+  Select(selectedType);
+  PlayEffectSound("sfx_se_ui_addoption_01", 0.65f);
+}
+
+void ItemTabManager::AutoItemSelect() {
+  const CharacterManager* hero = CharacterManager::Instance();
+  const GameManager* gm = GameManager::Instance();
+  if (!hero || !gm) return;
+  for (Slot s : {Slot::WEAPON, Slot::SHIELD, Slot::HELMET, Slot::ARMOR, Slot::PANTS, Slot::SHOES}) {
+    const int price = FindRequireMoney(gm->itemArray, hero->GetItemID(s) + 1);
+    if (price > 0 && gm->economy->CheckMoney(price)) {
+      Select(InfoOf(s).name);
+      return;
+    }
+  }
+}
+
+void ItemTooltip::OnPress(bool isDown) {
+  if (!isDown) {
+    Tooltip::HideText();
+    return;
+  }
+  description = DescribeObject(&Object());
+  Tooltip::ShowText(description);
+}
+
+}  // namespace pellmoor
