@@ -209,7 +209,7 @@ void ShopManager::CharacterUpdate() {
         caption->SetText("MAX");
       }
     } else if (money) {
-      const CharacterProperty& next = gm->charArray[static_cast<std::size_t>(std::max(0, level) + 1)];
+      const CharacterProperty& next = gm->charArray[static_cast<std::size_t>(std::max(0, level)) + 1];
       const std::array<int, 4> prices = {next.strMoney, next.dexMoney, next.intMoney, next.hpMoney};
       money->SetText(std::to_string(prices[i]));
     }
@@ -383,8 +383,10 @@ void ShopManager::InitMonster() {
   for (const MonsterProperty& row : gm->monsterArray) {
     SceneObject& entry = scene->Instantiate(*t, gridMonster);
     entry.SetName(std::to_string(row.id) + "(Clone)");
-    entry.SetLocalPosition({(index % kColumns - (kColumns - 1) / 2.f) * kSpacing.x,
-                            -static_cast<float>(index / kColumns) * kSpacing.y, 0});
+    const int column = index % kColumns;
+    const int gridRow = index / kColumns;  // whole rows: the grid fills left to right, then down
+    entry.SetLocalPosition({(static_cast<float>(column) - (kColumns - 1) / 2.f) * kSpacing.x,
+                            -static_cast<float>(gridRow) * kSpacing.y, 0});
     if (SceneObject* pic = entry.FindChild("MonsterTexture")) {
       ShowPicture(pic, Engine::Current().GetResources().LoadPicture(row.texture1Path));
       pic->SetActive(false);
