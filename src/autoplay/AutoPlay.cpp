@@ -98,25 +98,21 @@ void AutoPlayer::AfterInput(Engine& engine) {
     nextAction_ = now + 0.5;
     return;
   }
-  if (tactic != BossTactic::None) {
-    if (tactic == BossTactic::Skill) {
-      press(Key::K, 0);
-      ++skills;
-    } else if (tactic == BossTactic::Charge) {
-      press(Key::J, kChargeHold);
-      ++charges;
-    } else {
-      press(Key::J, 0);
-    }
-    ++attacks;
-    nextAction_ = now + rnd.Range(0.25f, 0.6f);
-    return;
+  BossTactic strike = tactic;
+  if (strike == BossTactic::None) {
+    // No boss in reach: lightning now and then when there is mana, a charged attack now and then.
+    const int roll = rnd.Range(0, 100);
+    if (hero->GetCurMP() >= hero->mpCost && roll < kSkillChance)
+      strike = BossTactic::Skill;
+    else if (roll >= 100 - kChargeChance)
+      strike = BossTactic::Charge;
+    else
+      strike = BossTactic::Attack;
   }
-  const int roll = rnd.Range(0, 100);
-  if (hero->GetCurMP() >= hero->mpCost && roll < kSkillChance) {
+  if (strike == BossTactic::Skill) {
     press(Key::K, 0);
     ++skills;
-  } else if (roll >= 100 - kChargeChance) {
+  } else if (strike == BossTactic::Charge) {
     press(Key::J, kChargeHold);
     ++charges;
   } else {

@@ -340,6 +340,8 @@ class CharacterManager : public Component {
   Label* manaPotionLabel = nullptr;
 
  private:
+  // The start of a run's kit: attribute levels, no key, the gems and potions given, the worn gear applied.
+  void GiveStartKit(int levels, int gems, int potions);
   void ClickSpeed(float x, int button);
   void TintSpeedButtons(int chosen);
   void UpdateCounterLabels();

@@ -186,34 +186,29 @@ void CharacterManager::SaveCharacterAll() {
 void CharacterManager::ItemInit() {
   const GameManager* gm = GameManager::Instance();
   record_.gear.StoryStart(gm && gm->selectedChar == 2);
-  sheet_.SetLevels(0);
-  SetKey(0);
-  SetGem(settings::kPaidEdition ? 5 : 0);
-  kit_.hpPotionCount.Set(1);
-  kit_.manaPotionCount.Set(1);
-  ApplyData(0);
-  InitOption();
-  EquipWeapon(record_.gear.weaponID);
-  EquipShield(record_.gear.shieldID);
-  sheet_.def = GetDef();
+  GiveStartKit(0, settings::kPaidEdition ? 5 : 0, 1);
   UpdateCounterLabels();
 }
 
 void CharacterManager::InitEndlessMode() {
   const GameManager* gm = GameManager::Instance();
   record_.gear.EndlessStart(gm && gm->selectedChar == 2);
-  sheet_.SetLevels(10);
+  GiveStartKit(10, 0, 3);
+  sheet_.maxLevel = 20;
+  UpdateCounterLabels();
+}
+
+void CharacterManager::GiveStartKit(int levels, int gems, int potions) {
+  sheet_.SetLevels(levels);
   SetKey(0);
-  SetGem(0);
-  kit_.hpPotionCount.Set(3);
-  kit_.manaPotionCount.Set(3);
+  SetGem(gems);
+  kit_.hpPotionCount.Set(potions);
+  kit_.manaPotionCount.Set(potions);
   ApplyData(0);
   InitOption();
   EquipWeapon(record_.gear.weaponID);
   EquipShield(record_.gear.shieldID);
   sheet_.def = GetDef();
-  sheet_.maxLevel = 20;
-  UpdateCounterLabels();
 }
 
 }  // namespace pellmoor
