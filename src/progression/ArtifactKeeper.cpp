@@ -7,6 +7,7 @@
 #include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr float kWinShowDelay = 3.3f;  // the picture shows once the effect has burst
 constexpr float kWinEffectSeconds = 3.4f;
-constexpr float kWinHoldSeconds = 2.0f;  // how long the picture stays when the scene has no animation
+constexpr float kWinHoldSeconds = 2.0f;  // the animation's length at its half speed
 constexpr float kFlashSeconds = 1.0f;
 constexpr float kGetMessageSeconds = 3.0f;
 constexpr float kLevelMessageSeconds = 2.0f;
@@ -52,24 +53,21 @@ Routine ShowLater(GameManager* gm, std::string key, float wait) {
   ShowMessage(*gm, key, kLevelMessageSeconds);
 }
 
-void DisableArtifact(GameManager& gm) {
-  gm.isGetArtifact = false;
-  gm.Vibrate(1.0f, 0.1f, true);
-  if (gm.gameState != GameState::GAMEOVER) gm.SetState(GameState::PLAY);
-  SetShown(gm.objArtifact, false);
-  PlayEffectSound("sfx_se_get_artifact_01", 0.65f);
+constexpr std::string_view kWinClip = "artifact";
+
+Animator* WinAnimation(const GameManager& gm) {
+  Animator* a = gm.objArtifact ? gm.objArtifact->Get<Animator>() : nullptr;
+  return a && a->HasClip(kWinClip) ? a : nullptr;
 }
 
 Routine Present(GameManager* gm) {
   co_await WaitSeconds(kWinShowDelay);
-  // MoveArtifact: the won artifact shows, its animation runs at half speed, then the play comes back.
-  SetShown(gm->objArtifact, true);
-  if (AnimationPlaying(gm->objArtifact)) {
-    while (AnimationPlaying(gm->objArtifact)) co_await WaitSeconds(0);
-  } else {
+  ArtifactKeeper::Get().MoveArtifact(*gm);
+  // A scene without the animation holds the picture as long as the animation would run.
+  if (!WinAnimation(*gm)) {
     co_await WaitSeconds(kWinHoldSeconds);
+    ArtifactKeeper::Get().DisableArtifact(*gm);
   }
-  DisableArtifact(*gm);
 }
 
 Routine HideFlash(SceneObject* flash) {
@@ -247,6 +245,31 @@ void ArtifactKeeper::GetArtifactEffect(GameManager& gm, int num) {
   if (FxManager* fx = FxManager::Instance()) fx->PlayFor("FX_Artifact", {0, 100, -5}, kWinEffectSeconds);
   PlayEffectSound("sfx_se_get_artifact_event_01", 0.65f);
   gm.StartRoutine(Present(&gm));
+}
+
+void ArtifactKeeper::MoveArtifact(GameManager& gm) {
+  SetShown(gm.objArtifact, true);
+  if (Animator* a = WinAnimation(gm)) a->Play(kWinClip);
+}
+
+void ArtifactKeeper::DisableArtifact(GameManager& gm) {
+  gm.isGetArtifact = false;
+  gm.Vibrate(1.0f, 0.1f, true);
+  if (gm.gameState != GameState::GAMEOVER) gm.SetState(GameState::PLAY);
+  SetShown(gm.objArtifact, false);
+  PlayEffectSound("sfx_se_get_artifact_01", 0.65f);
+}
+
+void ArtifactManager::Describe(TypeBuilder<ArtifactManager>& b) {
+  b.Op("StopArtifact", &ArtifactManager::StopArtifact);
+}
+
+void ArtifactManager::OnStart() {
+  if (Animator* a = Object().Get<Animator>()) a->SetSpeed(kPlaybackSpeed);
+}
+
+void ArtifactManager::StopArtifact() {
+  if (GameManager* gm = GameManager::Instance()) ArtifactKeeper::Get().DisableArtifact(*gm);
 }
 
 void ArtifactKeeper::PlayEffectUseArtifact(int num) {

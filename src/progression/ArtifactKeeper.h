@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "platform/engine/Component.h"
 #include "play/RunLinks.h"
 #include "progression/ArtifactRules.h"
 
@@ -34,6 +35,9 @@ class ArtifactKeeper : public RunArtifacts {
   void GetArtifact(GameManager& gm);
   void SetArtifact(GameManager& gm, int num);
   void GetArtifactEffect(GameManager& gm, int num);
+  // The presentation: the won artifact shows and its animation runs; at its end the play comes back.
+  void MoveArtifact(GameManager& gm);
+  void DisableArtifact(GameManager& gm);
 
   const ArtifactLevel& Levels() const { return levels_; }
   int Wins() const { return wins_; }
@@ -46,6 +50,16 @@ class ArtifactKeeper : public RunArtifacts {
   ArtifactLevel levels_;
   int wins_ = 0;
   std::array<int, kArtifactTotal + 1> fires_{};
+};
+
+// On the win presentation: its animation "artifact" runs at half speed, and its last frame ends the
+// presentation.
+class ArtifactManager : public Component {
+ public:
+  static constexpr float kPlaybackSpeed = 0.5f;
+  static void Describe(TypeBuilder<ArtifactManager>& b);
+  void OnStart() override;
+  void StopArtifact();
 };
 
 }  // namespace pellmoor

@@ -16,6 +16,7 @@
 #include "play/GameManager.h"
 #include "play/PlayHelpers.h"
 #include "play/RunLinks.h"
+#include "progression/LanguageFont.h"
 
 namespace pellmoor {
 
@@ -283,7 +284,7 @@ void ArtifactTooltip::OnPress(bool down) {
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->gameState == GameState::SHOP) return;
   if (down)
-    Tooltip::ShowText(BuildText());
+    ShowTooltipText(BuildText());
   else
     Tooltip::HideText();
 }
@@ -298,7 +299,7 @@ void ArtifactTooltip::OnFrame(float) {
   const Input& input = GetEngine().GetInput();
   if (Object().Parent() != window->GetCurrentObject()) return;
   if (input.KeyDown(Key::Z)) {
-    Tooltip::ShowText(BuildText());
+    ShowTooltipText(BuildText());
     zShown_ = true;
   } else if (input.KeyUp(Key::Z)) {
     Tooltip::HideText();

@@ -1,5 +1,6 @@
 #include "progression/ShopManager.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -21,6 +22,7 @@
 #include "play/RunFinish.h"
 #include "play/SceneFields.h"
 #include "progression/ItemTabManager.h"
+#include "progression/LanguageFont.h"
 #include "progression/ShopRules.h"
 
 namespace pellmoor {
@@ -30,11 +32,12 @@ ShopManager* ShopManager::instance_ = nullptr;
 namespace {
 
 constexpr ObjectField<ShopManager> kShopFields[] = {
-    {"objCharPanel", &ShopManager::objCharPanel}, {"objChar2Panel", &ShopManager::objChar2Panel},
-    {"objItemPanel", &ShopManager::objItemPanel}, {"objPotionPanel", &ShopManager::objPotionPanel},
-    {"objGemPanel", &ShopManager::objGemPanel},   {"objCharTab", &ShopManager::objCharTab},
-    {"objItemTab", &ShopManager::objItemTab},     {"objGemTab", &ShopManager::objGemTab},
-    {"objPotionTab", &ShopManager::objPotionTab}, {"gridMonster", &ShopManager::gridMonster},
+    {"objCharPanel", &ShopManager::objCharPanel},       {"objChar2Panel", &ShopManager::objChar2Panel},
+    {"objItemPanel", &ShopManager::objItemPanel},       {"objPotionPanel", &ShopManager::objPotionPanel},
+    {"objGemPanel", &ShopManager::objGemPanel},         {"objCharTab", &ShopManager::objCharTab},
+    {"objItemTab", &ShopManager::objItemTab},           {"objGemTab", &ShopManager::objGemTab},
+    {"objPotionTab", &ShopManager::objPotionTab},       {"gridMonster", &ShopManager::gridMonster},
+    {"objMonsterPanel", &ShopManager::objMonsterPanel}, {"objMonsterTab", &ShopManager::objMonsterTab},
 };
 
 constexpr std::array<std::string_view, 4> kCharRows = {"strLabel", "dexLabel", "intLabel", "hpLabel"};
@@ -66,6 +69,7 @@ void ShopManager::Describe(TypeBuilder<ShopManager>& b) {
       .Op("ClickItemTab", &ShopManager::ClickItemTab)
       .Op("ClickPotionTab", &ShopManager::ClickPotionTab)
       .Op("ClickGemTab", &ShopManager::ClickGemTab)
+      .Op("ClickMonsterTab", &ShopManager::ClickMonsterTab)
       .Op("ChangeLeftTab", &ShopManager::ChangeLeftTab)
       .Op("ChangeRightTab", &ShopManager::ChangeRightTab)
       .Op("CharacterUpdate", &ShopManager::CharacterUpdate)
@@ -103,6 +107,8 @@ void ShopManager::OnCreate() { instance_ = this; }
 
 void ShopManager::OnStart() {
   const GameManager* gm = GameManager::Instance();
+  if (TextTable::Instance().Language() != "English")
+    UseLanguageFont(PanelLabel(objItemPanel, "ItemInfo/Label"));
   InitMonster();
   if (gm && gm->isEndlessMode) ChangePanelForEndless();
   CharacterUpdate();
@@ -122,6 +128,8 @@ void ShopManager::ChangeTab(int temp) {
     Tint(tabs[static_cast<std::size_t>(i)], i == temp ? kActiveColor : kDisableColor);
     SetShown(panels[static_cast<std::size_t>(i)], i == temp);
   }
+  Tint(objMonsterTab, kDisableColor);
+  SetShown(objMonsterPanel, false);
   switch (temp) {
     case kCharTab:
       posCharacter = 0;
@@ -153,6 +161,15 @@ void ShopManager::ClickPotionTab() {
 void ShopManager::ClickGemTab() {
   tabType = kGemTab;
   ChangeTab(tabType);
+}
+
+void ShopManager::ClickMonsterTab() {
+  for (SceneObject* tab : {objCharTab, objItemTab, objPotionTab, objGemTab}) Tint(tab, kDisableColor);
+  for (SceneObject* panel : {objCharPanel, objItemPanel, objPotionPanel, objGemPanel}) SetShown(panel, false);
+  Tint(objMonsterTab, kActiveColor);
+  SetShown(objMonsterPanel, true);
+  LayoutMonsterGrid();
+  PlayEffectSound("sfx_se_ui_menu_03", 0.65f);
 }
 
 void ShopManager::ChangeLeftTab() {
@@ -377,23 +394,15 @@ void ShopManager::InitMonster() {
   Scene* scene = &Object().OwnerScene();
   const Template* t = scene ? scene->FindTemplate(monsterTemplate) : nullptr;
   if (!gm || !gridMonster || !t || !gridMonster->Children().empty()) return;
-  constexpr int kColumns = 6;
-  constexpr Vec2 kSpacing{130, 112};
-  int index = 0;
   for (const MonsterProperty& row : gm->monsterArray) {
     SceneObject& entry = scene->Instantiate(*t, gridMonster);
     entry.SetName(std::to_string(row.id) + "(Clone)");
-    const int column = index % kColumns;
-    const int gridRow = index / kColumns;  // whole rows: the grid fills left to right, then down
-    entry.SetLocalPosition({(static_cast<float>(column) - (kColumns - 1) / 2.f) * kSpacing.x,
-                            -static_cast<float>(gridRow) * kSpacing.y, 0});
     if (SceneObject* pic = entry.FindChild("MonsterTexture")) {
       ShowPicture(pic, Engine::Current().GetResources().LoadPicture(row.texture1Path));
       pic->SetActive(false);
     }
     if (Label* money = PanelLabel(&entry, "Money/Label")) money->SetText(GoldText(row.up_money));
     SetShown(entry.FindChild("Button/Label"), false);
-    ++index;
   }
   const int level = gm->GetMonsterLevel();
   for (int i = 0; i < level && i < static_cast<int>(gm->monsterArray.size()); ++i) {
@@ -402,6 +411,26 @@ void ShopManager::InitMonster() {
     EnableMonster(id);
     if (i < 29 && i + 1 < static_cast<int>(gm->monsterArray.size()))
       UnlockMonster(gm->monsterArray[static_cast<std::size_t>(i) + 1].id);
+  }
+  LayoutMonsterGrid();
+}
+
+void ShopManager::LayoutMonsterGrid() {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || !gridMonster) return;
+  // Three rows of six: the monsters met last, then the levels still to buy.
+  constexpr int kColumns = 6, kRows = 3, kShown = kColumns * kRows, kMetShown = 11;
+  constexpr Vec2 kSpacing{130, 112};
+  const int total = static_cast<int>(gridMonster->Children().size());
+  const int first = std::clamp(gm->GetMonsterLevel() - kMetShown, 0, std::max(0, total - kShown));
+  int index = 0;
+  for (SceneObject* entry : gridMonster->Children()) {
+    const int at = index++ - first;
+    const bool shown = at >= 0 && at < kShown;
+    entry->SetActive(shown);
+    if (!shown) continue;
+    entry->SetLocalPosition({(static_cast<float>(at % kColumns) - (kColumns - 1) / 2.f) * kSpacing.x,
+                             -static_cast<float>(at / kColumns) * kSpacing.y, 0});
   }
 }
 
@@ -430,6 +459,7 @@ void ShopManager::ClickMonsterUp(int id) {
   EnableMonster(id);
   DisableUpButton(id);
   if (id - 999 < static_cast<int>(gm->monsterArray.size())) UnlockMonster(id + 1);
+  LayoutMonsterGrid();
 }
 
 void ShopMonsterManager::OnPress(bool down) {

@@ -34,6 +34,8 @@ class ShopManager : public Component {
   void ClickItemTab();
   void ClickPotionTab();
   void ClickGemTab();
+  // The monster-level panel, shown in place of the four tabs' panels; any tab switch hides it again.
+  void ClickMonsterTab();
   void ChangeLeftTab();
   void ChangeRightTab();
   int GetTabType() const { return tabType; }
@@ -83,6 +85,9 @@ class ShopManager : public Component {
   void DisableUpButton(int id) { ShowIn(id, "Button", false); }
   // An entry's button: the next level is bought for gold, any other entry says it is locked.
   void ClickMonsterUp(int id);
+  // Shows the entries around the monster level (the last met ones and the next ones to buy), laid out
+  // in the grid; the others wait hidden.
+  void LayoutMonsterGrid();
   // The entry of a monster id ("1003(Clone)"), or null.
   SceneObject* MonsterEntry(int id) const;
 
@@ -91,6 +96,7 @@ class ShopManager : public Component {
               *objPotionPanel = nullptr, *objGemPanel = nullptr;
   SceneObject *objCharTab = nullptr, *objItemTab = nullptr, *objGemTab = nullptr, *objPotionTab = nullptr;
   SceneObject* gridMonster = nullptr;
+  SceneObject *objMonsterPanel = nullptr, *objMonsterTab = nullptr;
   std::string monsterTemplate;  // the scene template of one monster-level entry
   int tabType = 0;
   int posCharacter = 0;
