@@ -48,9 +48,12 @@ void ShowMessage(GameManager& gm, std::string_view key, float seconds) {
   if (gm.economy) gm.economy->PickupMessage(TextTable::Instance().Get(key), {}, kMessageInformation, seconds);
 }
 
-Routine ShowLater(GameManager* gm, std::string key, float wait) {
+Routine ShowLater(GameManager* gm, ArtifactLevelUp::Message message, float wait) {
   co_await WaitSeconds(wait);
-  ShowMessage(*gm, key, kLevelMessageSeconds);
+  if (message == ArtifactLevelUp::Message::Upgrade)
+    ArtifactKeeper::Get().DisplayArtifactMessageForUpgrade(*gm);
+  else
+    ArtifactKeeper::Get().DisplayArtifactMessageForMaxLevel(*gm);
 }
 
 constexpr std::string_view kWinClip = "artifact";
@@ -190,7 +193,7 @@ void ArtifactKeeper::GetArtifactForEndless(GameManager& gm, int type, int draw) 
     log::Info("every artifact is at its highest level: nothing to win");
     return;
   }
-  ShowMessage(gm, "GetArtifact", kGetMessageSeconds);
+  FindArtifactMessage(gm);
   if (!IsOwned(gm.artifact, num)) SetArtifact(gm, num);
   UpgradeArtifact(gm, num);
   GetArtifactEffect(gm, num);
@@ -208,7 +211,7 @@ void ArtifactKeeper::GetArtifact(GameManager& gm) {
   int num = rnd.Range(1, 11);
   while (IsOwned(gm.artifact, num)) num = rnd.Range(1, 11);
   SetArtifact(gm, num);
-  ShowMessage(gm, "GetArtifact", kGetMessageSeconds);
+  FindArtifactMessage(gm);
   GetArtifactEffect(gm, num);
 }
 
@@ -223,10 +226,7 @@ void ArtifactKeeper::UpgradeArtifact(GameManager& gm, int num) {
     const ArtifactLevelUp up = LevelUp(num, levels_.Of(num));
     levels_.Set(num, up.level);
     if (up.save) SecurePrefs::SetInt(SlotKeyOf(gm, keys::ArtifactLevelName(num)), up.level);
-    if (up.message == ArtifactLevelUp::Message::Upgrade)
-      gm.StartRoutine(ShowLater(&gm, "UpgradeArtifactMsg", up.delay));
-    else if (up.message == ArtifactLevelUp::Message::MaxLevel)
-      gm.StartRoutine(ShowLater(&gm, "NoMoreUpgradeArtifact", up.delay));
+    if (up.message != ArtifactLevelUp::Message::None) gm.StartRoutine(ShowLater(&gm, up.message, up.delay));
   }
   ApplyWorn(gm, 1);
 }
@@ -245,6 +245,27 @@ void ArtifactKeeper::GetArtifactEffect(GameManager& gm, int num) {
   if (FxManager* fx = FxManager::Instance()) fx->PlayFor("FX_Artifact", {0, 100, -5}, kWinEffectSeconds);
   PlayEffectSound("sfx_se_get_artifact_event_01", 0.65f);
   gm.StartRoutine(Present(&gm));
+}
+
+void ArtifactKeeper::ApplyArtfact(int index) {
+  if (CharacterManager* hero = CharacterManager::Instance())
+    pellmoor::ApplyArtfact(hero->ability, index, levels_.Of(index));
+}
+
+void ArtifactKeeper::InitArtifactAbility() {
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->ability = {};
+}
+
+void ArtifactKeeper::FindArtifactMessage(GameManager& gm) {
+  ShowMessage(gm, "GetArtifact", kGetMessageSeconds);
+}
+
+void ArtifactKeeper::DisplayArtifactMessageForUpgrade(GameManager& gm) {
+  ShowMessage(gm, "UpgradeArtifactMsg", kLevelMessageSeconds);
+}
+
+void ArtifactKeeper::DisplayArtifactMessageForMaxLevel(GameManager& gm) {
+  ShowMessage(gm, "NoMoreUpgradeArtifact", kLevelMessageSeconds);
 }
 
 void ArtifactKeeper::MoveArtifact(GameManager& gm) {

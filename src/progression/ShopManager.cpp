@@ -320,6 +320,21 @@ PictureId ShopManager::FindItemTexture(int id) const {
   return 0;
 }
 
+int ShopManager::FindRequireMoney(int id) const {
+  const GameManager* gm = GameManager::Instance();
+  return gm ? pellmoor::FindRequireMoney(gm->itemArray, id) : 0;
+}
+
+ITEM ShopManager::FindItem(std::string_view name) const {
+  const GameManager* gm = GameManager::Instance();
+  return gm ? FindItemByName(gm->itemArray, name) : ITEM{};
+}
+
+bool ShopManager::IsSameType(int id1, int id2) const {
+  const GameManager* gm = GameManager::Instance();
+  return gm && pellmoor::IsSameType(gm->itemArray, id1, id2, gm->isEndlessMode);
+}
+
 void ShopManager::ItemUpdate() {
   const CharacterManager* hero = CharacterManager::Instance();
   const GameManager* gm = GameManager::Instance();
@@ -341,9 +356,9 @@ void ShopManager::SelectedItemUpdate(std::string_view type) {
   const int id = hero->GetItemID(s);
   ShowPicture(objItemPanel->FindChild("SelectedItem/Texture"), FindItemTexture(id));
   Label* money = PanelLabel(objItemPanel, "Money/Label");
-  if (IsSameType(gm->itemArray, id, id + 1, gm->isEndlessMode)) {
+  if (IsSameType(id, id + 1)) {
     ShowPicture(objItemPanel->FindChild("UpgradeItem/Texture"), FindItemTexture(id + 1));
-    if (money) money->SetText(GoldText(FindRequireMoney(gm->itemArray, id + 1)));
+    if (money) money->SetText(GoldText(FindRequireMoney(id + 1)));
   } else {
     ShowPicture(objItemPanel->FindChild("UpgradeItem/Texture"), 0);
     if (money) money->SetText("0 G");
@@ -462,8 +477,15 @@ void ShopManager::ClickMonsterUp(int id) {
   LayoutMonsterGrid();
 }
 
+void ShopMonsterManager::Describe(TypeBuilder<ShopMonsterManager>& b) {
+  b.Op("ClickUp", &ShopMonsterManager::ClickUp);
+}
+
 void ShopMonsterManager::OnPress(bool down) {
-  if (down) return;
+  if (!down) ClickUp();
+}
+
+void ShopMonsterManager::ClickUp() {
   const SceneObject* entry = Object().Parent();
   if (!entry || !ShopManager::Instance()) return;
   const std::string& name = entry->Name();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/DataTables.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Render.h"
@@ -67,6 +68,11 @@ class ShopManager : public Component {
   void BuyItem();
   // The picture of an item's row; 0 (and a log line) when there is none.
   PictureId FindItemTexture(int id) const;
+  // The price of an item row (0 when there is none), the first row of a name (an all-zero row when there
+  // is none), and whether two ids are of one line (the subtype counts in story mode only).
+  int FindRequireMoney(int id) const;
+  ITEM FindItem(std::string_view name) const;
+  bool IsSameType(int id1, int id2) const;
   void UpInItemTab();
   void DownInItemTab();
   void LeftInItemTab();
@@ -117,8 +123,9 @@ class ShopManager : public Component {
 // monster's id).
 class ShopMonsterManager : public Component {
  public:
-  static void Describe(TypeBuilder<ShopMonsterManager>&) {}
+  static void Describe(TypeBuilder<ShopMonsterManager>& b);
   void OnPress(bool down) override;
+  void ClickUp();
 };
 
 }  // namespace pellmoor
