@@ -424,7 +424,9 @@ void ShopManager::InitMonster() {
     const int id = gm->monsterArray[static_cast<std::size_t>(i)].id;
     DisableUpButton(id);
     EnableMonster(id);
-    if (i < 29 && i + 1 < static_cast<int>(gm->monsterArray.size()))
+    // The next entry opens whenever there is one: a fixed row limit would lock the entry that can be
+    // bought past it (endless runs start at level 31).
+    if (i + 1 < static_cast<int>(gm->monsterArray.size()))
       UnlockMonster(gm->monsterArray[static_cast<std::size_t>(i) + 1].id);
   }
   LayoutMonsterGrid();
@@ -444,6 +446,9 @@ void ShopManager::LayoutMonsterGrid() {
     const bool shown = at >= 0 && at < kShown;
     entry->SetActive(shown);
     if (!shown) continue;
+    // A level bought already has no price to show.
+    SceneObject* button = entry->FindChild("Button");
+    SetShown(entry->FindChild("Money"), button && button->ActiveSelf());
     entry->SetLocalPosition({(static_cast<float>(at % kColumns) - (kColumns - 1) / 2.f) * kSpacing.x,
                              -static_cast<float>(at / kColumns) * kSpacing.y, 0});
   }

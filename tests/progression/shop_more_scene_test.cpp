@@ -25,8 +25,8 @@ class ShopMoreSceneTest : public GameSceneFixture {
  protected:
   ~ShopMoreSceneTest() override { TextTable::Instance().SetLanguage("English"); }
 
-  GameManager& Begin(std::int64_t gold = 0) {
-    Hand(0, 0);
+  GameManager& Begin(std::int64_t gold = 0, bool endless = false) {
+    Hand(0, 0, endless);
     SecurePrefs::SetString(prefkeys::SlotKey(0, prefkeys::slot::kGameState), prefkeys::kGameStateContinue);
     SecurePrefs::SetLong(prefkeys::SlotKey(0, prefkeys::slot::kGold), gold);
     GameManager& gm = Start();
@@ -154,6 +154,21 @@ TEST_F(ShopMoreSceneTest, TheMonsterGridShowsTheLevelsAroundTheCurrentOne) {
       EXPECT_TRUE(shown(1000 + c.level)) << "the next level to buy, at " << c.level;
     }
   }
+}
+
+TEST_F(ShopMoreSceneTest, AnEndlessRunCanBuyTheLevelAfterItsStartingOne) {
+  GameManager& gm = Begin(1'000'000, true);
+  Tap("ShopButton");
+  Tap("Shop/MonsterTab");
+  const int level = gm.GetMonsterLevel();
+  ASSERT_GE(level, 31);
+  const std::string next = "Shop/MonsterPanel/Grid/" + std::to_string(1000 + level) + "(Clone)";
+  EXPECT_TRUE(Ui(next + "/Button/Label").ActiveInScene()) << "shown open, not locked";
+  EXPECT_FALSE(Ui(next + "/Button/Texture").ActiveInScene());
+  EXPECT_TRUE(Ui(next + "/Money").ActiveInScene()) << "with its price";
+  Tap(next + "/Button");
+  EXPECT_EQ(gm.GetMonsterLevel(), level + 1);
+  EXPECT_FALSE(Ui(next + "/Money").ActiveInScene()) << "a bought level shows no price";
 }
 
 TEST_F(ShopMoreSceneTest, ItemInformationAndTooltipsTakeTheLanguagesFont) {
