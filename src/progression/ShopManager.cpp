@@ -449,8 +449,10 @@ void ShopManager::LayoutMonsterGrid() {
     // A level bought already has no price to show.
     SceneObject* button = entry->FindChild("Button");
     SetShown(entry->FindChild("Money"), button && button->ActiveSelf());
-    entry->SetLocalPosition({(static_cast<float>(at % kColumns) - (kColumns - 1) / 2.f) * kSpacing.x,
-                             -static_cast<float>(at / kColumns) * kSpacing.y, 0});
+    const int column = at % kColumns;
+    const int gridRow = at / kColumns;  // whole rows: the grid fills left to right, then down
+    entry->SetLocalPosition({(static_cast<float>(column) - (kColumns - 1) / 2.f) * kSpacing.x,
+                             -static_cast<float>(gridRow) * kSpacing.y, 0});
   }
 }
 
