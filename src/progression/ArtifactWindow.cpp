@@ -72,10 +72,11 @@ void ArtifactEquipManager::Configure(const Props& props) {
 void ArtifactEquipManager::OnStart() {
   if (!objArtifactEquip) return;
   for (int k = 1; k <= kArtifactWornSlots; ++k) {
-    SceneObject* slot = objArtifactEquip->FindChild("Slot" + std::to_string(k));
-    if (!slot) continue;
-    if (SceneObject* p = slot->FindChild("Picture")) textureArtifact[k - 1] = p->Get<PictureWidget>();
-    if (SceneObject* l = slot->FindChild("Level")) lvArtfact[k - 1] = l->Get<Label>();
+    // The worn picture sits on the slot's highlight, so that the cursor's place is its tooltip's parent.
+    if (SceneObject* select = Select(k))
+      if (SceneObject* p = select->FindChild("Picture")) textureArtifact[k - 1] = p->Get<PictureWidget>();
+    if (SceneObject* slot = objArtifactEquip->FindChild("Slot" + std::to_string(k)))
+      if (SceneObject* l = slot->FindChild("Level")) lvArtfact[k - 1] = l->Get<Label>();
   }
   InitArtifact();
   ChangeMenu();

@@ -122,6 +122,44 @@ TEST_F(ArtifactSceneTest, TheWindowWearsAndTakesOffByTouchAndTheChoiceSurvivesAR
   EXPECT_EQ(Hero().ability.manaRecoverRate, 10);
 }
 
+TEST_F(ArtifactSceneTest, AWornArtifactExplainsItselfByZAndByTouchAndComesOffOnRelease) {
+  SecurePrefs::SetString("Slot0_artifact", "00010000000000000000");
+  SecurePrefs::SetInt("Slot0_MagicBookLevel", 3);
+  Hand(0, 0);
+  Start();
+  ArtifactEquipManager& w = Window();
+  w.OpenArtifactInven();
+  Frames(1);
+  Tap("ArtifactEquip/Window/Grid/4/Texture");
+  ASSERT_EQ(w.charArtifact[0], 4);
+  const std::string want = FormatTooltip(TextTable::Instance().Get("Artifact4_Desc"), 4, 3);
+  ASSERT_NE(want.find("14"), std::string::npos) << want;
+  Tooltip* tip = Tooltip::Instance();
+  ASSERT_NE(tip, nullptr);
+  // The cursor on the first worn slot: Z shows what is worn there.
+  while (w.menuType == 0) w.DownMenu();
+  ASSERT_EQ(w.GetCurrentObject(), &Ui("ArtifactEquip/Window/Select1"));
+  engine().GetInput().SetKey(Key::Z, true);
+  Frames(1);
+  EXPECT_TRUE(tip->IsShown());
+  EXPECT_EQ(tip->label->Text(), want);
+  engine().GetInput().SetKey(Key::Z, false);
+  Frames(1);
+  EXPECT_FALSE(tip->IsShown());
+  // A press on the worn picture shows it too; the release is the tap that takes it off.
+  SceneObject& picture = Ui("ArtifactEquip/Window/Select1/Picture");
+  const Vec2 at = WorldToPixels(picture.Position()) - ScreenToUi(engine(), {0, 0});
+  engine().GetInput().TouchDown(0, at);
+  Frames(1);
+  EXPECT_TRUE(tip->IsShown());
+  EXPECT_EQ(tip->label->Text(), want);
+  engine().GetInput().TouchUp(0, at);
+  Frames(1);
+  EXPECT_FALSE(tip->IsShown());
+  EXPECT_EQ(w.charArtifact[0], 0);
+  EXPECT_TRUE(Ui("ArtifactEquip/Window/Grid/4/Texture").ActiveSelf()) << "back in the grid";
+}
+
 TEST_F(ArtifactSceneTest, TheKeypadCursorAndTheBackKey) {
   SecurePrefs::SetString("Slot0_artifact", "00000000000000001000");
   Hand(0, 0);
