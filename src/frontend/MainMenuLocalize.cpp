@@ -1,5 +1,6 @@
 // The menu's language: the choice from the system (or this computer's setting), the Chinese script
 // question, and the language's font on the menu's labels.
+#include <algorithm>
 #include <vector>
 
 #include "core/LanguageRule.h"
@@ -94,7 +95,11 @@ void MainMenuManager::LocalizeProceed() {
   // slots, the windows, the dialogs and the messages alike.
   std::vector<Label*> labels;
   if (SceneObject* ui = Object().OwnerScene().Find("UIRoot")) ui->GetAllInChildren(labels, true);
-  for (Label* l : labels) PutFont(l, pickupFont);
+  // The script question keeps its own Chinese faces.
+  std::vector<Label*> own;
+  if (objDialogSelectFont) objDialogSelectFont->GetAllInChildren(own, true);
+  for (Label* l : labels)
+    if (std::find(own.begin(), own.end(), l) == own.end()) PutFont(l, pickupFont);
 }
 
 }  // namespace pellmoor

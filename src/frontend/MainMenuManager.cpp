@@ -216,6 +216,8 @@ void MainMenuManager::OnCreate() {
 }
 
 void MainMenuManager::OnStart() {
+  // The language first, so every text built below is in it.
+  SetLanguage();
   originColor = RandomColor();
   targetColor = RandomColor();
   lerpedColor = originColor;
@@ -228,7 +230,6 @@ void MainMenuManager::OnStart() {
     sound->ApplySFXOption();
     sound->PlayBGM("sfx_bgm_title", SoundManager::kMusicVolume);
   }
-  SetLanguage();
   AdService::Current().CloseBanner();
   HighlightChoice(objDialogExit, true);
   HighlightChoice(objDialogNew, false);

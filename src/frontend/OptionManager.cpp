@@ -35,6 +35,10 @@ constexpr std::array<std::string_view, TextTable::kLanguageCount> kOwnNames = {
     "English", "Deutsch", "Português", "Español",  "Italiano",   "Русский",
     "한국어",  "日本語",  "简体中文",  "繁體中文", "Tiếng Việt", "Türkçe"};
 
+constexpr std::array<std::string_view, TextTable::kLanguageCount> kOwnFonts = {
+    "latin",  "latin",  "latin",  "latin",  "latin", "latin",
+    "cjk-kr", "cjk-jp", "cjk-sc", "cjk-tc", "latin", "latin"};
+
 void Shown(SceneObject* root, const char* path, bool shown) {
   if (!root) return;
   if (SceneObject* o = root->FindChild(path)) o->SetActive(shown);
@@ -378,7 +382,10 @@ void OptionManager::ShowLanguage() {
     value->SetKey("Option_LanguageSystem");
   } else {
     value->SetKey({});
-    value->SetText(kOwnNames[static_cast<std::size_t>(TextTable::LanguageIndex(setting))]);
+    const auto i = static_cast<std::size_t>(TextTable::LanguageIndex(setting));
+    value->SetText(kOwnNames[i]);
+    // Each name in a font of its own script.
+    PutFont(value, kOwnFonts[i]);
   }
 }
 

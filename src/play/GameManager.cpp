@@ -332,6 +332,8 @@ void GameManager::SetDataMode() {
 }
 
 void GameManager::OnStart() {
+  // The language first, so every text built below is in it.
+  SetLanguage();
   LoadMode();
   SetDataMode();
   ApplySFXOption();
@@ -384,7 +386,6 @@ void GameManager::OnStart() {
       if (Drawable* d = texture->Get<Drawable>())
         d->SetPictureId(GetEngine().GetResources().LoadPicture(monsterArray[boss].texture1Path));
   }
-  SetLanguage();
   if (SecurePrefs::GetInt(keys::kSpeedCheck, 0) == 1) SpeedCheck();
 }
 
