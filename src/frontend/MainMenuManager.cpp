@@ -365,6 +365,7 @@ void MainMenuManager::HandleArrows() {
       const bool play = dy < 0;
       SetShown(objPlayMenu, play);
       SetShown(objDeleteMenu, !play);
+      PlaySound("sfx_se_ui_menu_02");
     }
     return;
   }
