@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/PlayerOptions.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
@@ -97,12 +98,16 @@ bool PlayWindows::ClickFirstShown(const std::vector<Button*>& buttons) {
 void PlayWindows::OnFrame(float) {
   // The controller's Escape chain went first; a window it closed takes no other key this frame.
   if (game_->EscapeTookThisFrame()) return;
+  if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
   const Input& input = GetEngine().GetInput();
   if (input.KeyDown(Key::Z)) ClickFirstShown(zKeyButtons_);
   if (input.KeyDown(Key::Return)) ClickFirstShown(returnKeyButtons_);
 }
 
-bool PlayWindows::IsOptionOpen() const { return Shown(objOptionWindow); }
+bool PlayWindows::IsOptionOpen() const {
+  if (const PlayerOptions* options = PlayerOptions::Current()) return options->IsOpend();
+  return Shown(objOptionWindow);
+}
 
 void PlayWindows::OpenShop() {
   if (game_->gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) ||
@@ -156,12 +161,19 @@ void PlayWindows::OpenOption() {
       game_->gameState == GameState::BREAKTIME)
     return;
   SetShown(game_->objMainUI, false);
-  // The options window's own set-up comes with the options work; until then it is shown as it stands.
-  SetShown(objOptionWindow, true);
+  // The scene's options manager draws the window; without one it is shown as it stands.
+  if (PlayerOptions* options = PlayerOptions::Current())
+    options->OpenOption();
+  else
+    SetShown(objOptionWindow, true);
 }
 
 void PlayWindows::CloseOption() {
-  SetShown(objOptionWindow, false);
+  // Closing saves the options, whichever way the window is closed.
+  if (PlayerOptions* options = PlayerOptions::Current())
+    options->CloseOption();
+  else
+    SetShown(objOptionWindow, false);
   SetShown(game_->objMainUI, true);
   PlayEffectSound("sfx_se_ui_menu_01");
 }

@@ -52,11 +52,13 @@ TEST_F(GameSceneTest, TheStageTitleSpeaksThePlayersLanguage) {
   };
   for (const Case& c :
        {Case{"German", "ETAPPE 4"}, Case{"Korean", "스테이지 4"}, Case{"ChineseSimplified", "第4关"}}) {
-    TextTable::Instance().SetLanguage(c.language);
+    // The scene takes its language from the system when it starts.
+    engine().App().SetSystemLanguage(c.language);
     Hand(0, 3);
     Start();
     EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), c.title) << c.language;
   }
+  engine().App().SetSystemLanguage("English");
   TextTable::Instance().SetLanguage("English");
 }
 
