@@ -568,7 +568,10 @@ float GameManager::LandScrollSpeed() const {
 // ---------------------------------------------------------------------------------------------------
 // Companions, feedback, weather, options and sound
 
-void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
+void GameManager::ActiveAngel() {
+  runlinks::Angel().Appear();
+  if (tutorials) tutorials->OnAngel();
+}
 
 namespace {
 // A deed counts only once the slot owns some artifact; a found flag stays found.
@@ -649,15 +652,9 @@ SceneObject* GameManager::Tip(SceneObject* PlayTutorials::*tip) const {
 bool GameManager::WeatherOptionOn() const { return SecurePrefs::GetInt(keys::kOptionWeather, 1) == 1; }
 
 void GameManager::CloseTip(SceneObject* tip) {
-  // A closed tip hands the run back; the shop tip hands over to the shop.
+  // The tutorials close their own windows, with what each does on closing.
+  if (tutorials && tutorials->Close(tip)) return;
   SetShown(tip, false);
-  GetEngine().GetTime().SetTimeScale(1);
-  if (tip == Tip(&PlayTutorials::objTipShop)) {
-    gameState = GameState::GAMEOVER;
-    windows->OpenShop();
-  } else {
-    gameState = GameState::PLAY;
-  }
 }
 
 }  // namespace pellmoor

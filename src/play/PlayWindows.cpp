@@ -112,6 +112,7 @@ void PlayWindows::OpenShop() {
   SetShown(objShop, true);
   runlinks::Shop().CharacterUpdate();
   runlinks::Shop().PotionUpdate();
+  if (game_->tutorials) game_->tutorials->OnShopOpened();
 }
 
 void PlayWindows::CloseShop() {

@@ -31,6 +31,8 @@ class WorldMainSceneTest : public EngineFixture {
   WorldMainSceneTest() {
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
+    // Taught once already: no tutorial window pauses the world.
+    for (std::string_view key : prefkeys::kTutorialFlags) SecurePrefs::SetInt(key, 1);
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
