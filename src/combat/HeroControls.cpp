@@ -147,13 +147,18 @@ void HeroControls::UpdateCombatKeys() {
     return;
   }
   const Input& input = GetEngine().GetInput();
-  if (input.KeyDown(Key::Space) || input.KeyDown(Key::J)) LeftSkillButtonDown();
-  if (input.KeyUp(Key::Space) || input.KeyUp(Key::J)) LeftSkillButtonUp();
+  // The controller: X attacks (held, it charges), Y casts the lightning, LT and Back drink.
+  const bool pad = input.PadConnected();
+  if (input.KeyDown(Key::Space) || input.KeyDown(Key::J) || (pad && input.PadDown(PadButton::X)))
+    LeftSkillButtonDown();
+  if (input.KeyUp(Key::Space) || input.KeyUp(Key::J) || (pad && input.PadUp(PadButton::X))) LeftSkillButtonUp();
   CharacterManager* hero = CharacterManager::Instance();
   if (!hero) return;
-  if (input.KeyDown(Key::K)) hero->SkillAttack(0);
-  if (input.KeyDown(Key::Q)) hero->ClickHPPotion();
-  if (input.KeyDown(Key::E)) hero->ClickManaPotion();
+  if (input.KeyDown(Key::K) || (pad && input.PadDown(PadButton::Y))) hero->SkillAttack(0);
+  const bool leftTrigger = pad && input.PadAxisValue(PadAxis::LeftTrigger) >= 0.5f;
+  if (input.KeyDown(Key::Q) || (leftTrigger && !leftTriggerIn_)) hero->ClickHPPotion();
+  leftTriggerIn_ = leftTrigger;
+  if (input.KeyDown(Key::E) || (pad && input.PadDown(PadButton::Back))) hero->ClickManaPotion();
 }
 
 }  // namespace pellmoor

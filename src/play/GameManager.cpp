@@ -9,6 +9,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Props.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
@@ -401,8 +402,12 @@ void GameManager::OnFrame(float step) {
       }
   }
 
-  escapeTook_ = input.KeyDown(Key::Escape) && HandleEscape();
-  if (escapeTook_) return;
+  Navigation& nav = engine.Nav();
+  escapeTook_ = nav.Fired(NavCommand::Back) && HandleEscape();
+  if (escapeTook_) {
+    nav.Consume(NavCommand::Back);
+    return;
+  }
   if (input.KeyDown(Key::V) && gameState == GameState::PLAY)
     if (RunHero* hero = runlinks::Hero()) hero->SkillAttack(0);
   if (input.KeyDown(Key::S) && gameState == GameState::PLAY) drops->UseSpecialItem();

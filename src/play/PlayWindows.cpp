@@ -5,6 +5,7 @@
 #include "core/SoundManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
@@ -99,7 +100,10 @@ void PlayWindows::OnFrame(float) {
   if (game_->EscapeTookThisFrame()) return;
   const Input& input = GetEngine().GetInput();
   if (input.KeyDown(Key::Z)) ClickFirstShown(zKeyButtons_);
-  if (input.KeyDown(Key::Return)) ClickFirstShown(returnKeyButtons_);
+  // Return or the controller's A: the window's own choice, else the go control.
+  if (GetEngine().Nav().Fired(NavCommand::Confirm) && !ClickFirstShown(returnKeyButtons_) &&
+      input.PadConnected())
+    ClickFirstShown(zKeyButtons_);
 }
 
 bool PlayWindows::IsOptionOpen() const { return Shown(objOptionWindow); }

@@ -10,6 +10,7 @@
 #include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Animation.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/Button.h"
@@ -36,6 +37,7 @@ class WorldMainSceneTest : public EngineFixture {
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
+    RegisterFrontendTypes();  // the play scene's controller commands
   }
   ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
 
