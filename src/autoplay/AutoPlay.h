@@ -34,6 +34,8 @@ class AutoPlayer final : public FrameStage {
   int panelPresses = 0;                             // retry, keep on, next and the endings
   int purchases = 0;                                // levels, items, potions and option rolls bought
   static constexpr double kReadPanelSeconds = 2.5;  // a look at a panel before pressing on
+  int tutorialsRead = 0;                            // tutorial windows closed with Return
+  static constexpr double kReadTutorialSeconds = 1.5;
 
  private:
   void Tap(Engine& engine, Vec2 screen);
@@ -53,6 +55,7 @@ class AutoPlayer final : public FrameStage {
   double panelSeenAt_ = -1;       // real time a run-end panel came up; -1 while none is up
   bool shopVisited_ = false;      // the shop has been seen since the last fight
   bool rolledThisVisit_ = false;  // one option roll at most per visit
+  double tutorialSeenAt_ = -1;    // real time a tutorial window came up; -1 while none is up
 };
 
 }  // namespace pellmoor
