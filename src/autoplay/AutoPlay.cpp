@@ -4,6 +4,7 @@
 #include "combat/CharacterManager.h"
 #include "core/KeyBindings.h"
 #include "play/GameManager.h"
+#include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
 
@@ -47,7 +48,10 @@ void AutoPlayer::AfterInput(Engine& engine) {
     fingerDown_ = false;
   }
   const double game = engine.GetTime().GameTime();
-  if (keyDown_ && (heldKey_ != BoundKey(PlayAction::Attack) || game >= releaseAt_)) {
+  // A window that stops the clock also ends a held charge: the player lets go to read it.
+  const GameManager* shown = GameManager::Instance();
+  const bool reading = shown && shown->tutorials && shown->tutorials->TopWindow();
+  if (keyDown_ && (heldKey_ != BoundKey(PlayAction::Attack) || game >= releaseAt_ || reading)) {
     input.SetKey(heldKey_, false);
     keyDown_ = false;
   }
@@ -56,6 +60,18 @@ void AutoPlayer::AfterInput(Engine& engine) {
   if (!gm || !hero) return;
   const double now = engine.GetTime().RealTime();
   if (keyDown_ || now < nextAction_) return;
+  // A tutorial window: a look at it, then Return takes what it offers, as the player's keyboard does.
+  if (gm->tutorials && gm->tutorials->TopWindow()) {
+    if (tutorialSeenAt_ < 0) tutorialSeenAt_ = now;
+    if (now - tutorialSeenAt_ < kReadTutorialSeconds) return;
+    tutorialSeenAt_ = -1;
+    input.SetKey(Key::Return, true);
+    keyDown_ = true;
+    heldKey_ = Key::Return;
+    ++tutorialsRead;
+    nextAction_ = now + 0.3;
+    return;
+  }
   if (HandleShop(engine, *gm, *hero, now) || HandleRunEnd(engine, *gm, *hero, now) ||
       HandleArtifacts(engine, *gm, now))
     return;

@@ -35,6 +35,8 @@ class AutoPlayer final : public FrameStage {
   int purchases = 0;                                // levels, items, potions and option rolls bought
   int artifactTaps = 0;                             // artifacts tapped into a worn slot
   static constexpr double kReadPanelSeconds = 2.5;  // a look at a panel before pressing on
+  int tutorialsRead = 0;                            // tutorial windows closed with Return
+  static constexpr double kReadTutorialSeconds = 1.5;
 
  private:
   void Tap(Engine& engine, Vec2 screen);
@@ -61,6 +63,7 @@ class AutoPlayer final : public FrameStage {
   bool pauseForArtifacts_ = false;  // the pause it opened is for the artifact window
   bool wearing_ = false;            // it still has artifacts to change in the window
   double artifactRetryAt_ = 0;      // real time before which it does not pause for them again
+  double tutorialSeenAt_ = -1;      // real time a tutorial window came up; -1 while none is up
 };
 
 }  // namespace pellmoor

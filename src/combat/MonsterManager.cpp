@@ -19,6 +19,7 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
+#include "play/PlayTutorials.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
@@ -331,6 +332,8 @@ void MonsterManager::Knockback(int kind) {
   rb_->AddForce({m.forceX, m.forceY});
   monState = MonState::AIR;
   if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(kKnockbackSound, false, 0.65f);
+  if (GameManager* gm = GameManager::Instance(); gm && gm->tutorials)
+    gm->tutorials->OnKnockback(gm->GetMonsterLevel());
 }
 
 void MonsterManager::AirAttack() {

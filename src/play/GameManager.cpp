@@ -11,6 +11,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Props.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
@@ -418,8 +419,12 @@ void GameManager::OnFrame(float step) {
   // While the options window waits for a key to bind, every key is its.
   const PlayerOptions* options = PlayerOptions::Current();
   if (options && options->WaitingForKey()) return;
-  escapeTook_ = input.KeyDown(Key::Escape) && HandleEscape();
-  if (escapeTook_) return;
+  Navigation& nav = engine.Nav();
+  escapeTook_ = nav.Fired(NavCommand::Back) && HandleEscape();
+  if (escapeTook_) {
+    nav.Consume(NavCommand::Back);
+    return;
+  }
   // The skill's keys are the hero's controls'; the special item's are the run's.
   if (KeyBindings::Get().Down(input, PlayAction::Special) && gameState == GameState::PLAY)
     drops->UseSpecialItem();
@@ -585,7 +590,10 @@ float GameManager::LandScrollSpeed() const {
 // ---------------------------------------------------------------------------------------------------
 // Companions, feedback, weather, options and sound
 
-void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
+void GameManager::ActiveAngel() {
+  runlinks::Angel().Appear();
+  if (tutorials) tutorials->OnAngel();
+}
 
 namespace {
 // A deed counts only once the slot owns some artifact; a found flag stays found.
@@ -666,15 +674,9 @@ SceneObject* GameManager::Tip(SceneObject* PlayTutorials::*tip) const {
 bool GameManager::WeatherOptionOn() const { return WeatherWanted(); }
 
 void GameManager::CloseTip(SceneObject* tip) {
-  // A closed tip hands the run back; the shop tip hands over to the shop.
+  // The tutorials close their own windows, with what each does on closing.
+  if (tutorials && tutorials->Close(tip)) return;
   SetShown(tip, false);
-  GetEngine().GetTime().SetTimeScale(1);
-  if (tip == Tip(&PlayTutorials::objTipShop)) {
-    gameState = GameState::GAMEOVER;
-    windows->OpenShop();
-  } else {
-    gameState = GameState::PLAY;
-  }
 }
 
 }  // namespace pellmoor

@@ -7,6 +7,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
 #include "platform/ui/Button.h"
@@ -101,7 +102,10 @@ void PlayWindows::OnFrame(float) {
   if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
   const Input& input = GetEngine().GetInput();
   if (input.KeyDown(Key::Z)) ClickFirstShown(zKeyButtons_);
-  if (input.KeyDown(Key::Return)) ClickFirstShown(returnKeyButtons_);
+  // Return or the controller's A: the window's own choice, else the go control.
+  if (GetEngine().Nav().Fired(NavCommand::Confirm) && !ClickFirstShown(returnKeyButtons_) &&
+      input.PadConnected())
+    ClickFirstShown(zKeyButtons_);
 }
 
 bool PlayWindows::IsOptionOpen() const {
@@ -118,6 +122,7 @@ void PlayWindows::OpenShop() {
   SetShown(objShop, true);
   runlinks::Shop().CharacterUpdate();
   runlinks::Shop().PotionUpdate();
+  if (game_->tutorials) game_->tutorials->OnShopOpened();
 }
 
 void PlayWindows::CloseShop() {
