@@ -1,5 +1,7 @@
 #include "autoplay/AutoPlay.h"
 
+#include "combat/AngelManager.h"
+#include "combat/BossManager.h"
 #include "combat/BossTactics.h"
 #include "combat/CharacterManager.h"
 #include "play/GameManager.h"
@@ -63,7 +65,18 @@ void AutoPlayer::AfterInput(Engine& engine) {
     nextAction_ = now + rnd.Range(0.4f, 1.0f);
     return;
   }
-  if (gm->gameState != GameState::PLAY || hero->charState != CharState::MOVE) return;
+  if (gm->gameState != GameState::PLAY) return;
+  // The angel's gifts: a tap on her while she is on the screen, as quick as a player's thumb.
+  if (AngelManager* angel = AngelManager::Instance(); angel && angel->Flying()) {
+    const float x = angel->Object().LocalPosition().x;
+    if (x > kAngelFromX && x < kAngelToX && !fingerDown_) {
+      Tap(engine, WorldToPixels(angel->Object().Position()));
+      ++angelTaps;
+      nextAction_ = now + rnd.Range(0.2f, 0.45f);
+      return;
+    }
+  }
+  if (hero->charState != CharState::MOVE) return;
   const int hpMax = hero->GetHPMax(), mpMax = hero->GetMPMax();
   if (hpMax > 0 && hero->GetCurHP() < hpMax * kDrinkBelow && hero->GetHPPotion() > 0) {
     press(Key::Q, 0);
@@ -84,6 +97,23 @@ void AutoPlayer::AfterInput(Engine& engine) {
     ++attacks;
     nextAction_ = now + rnd.Range(0.15f, 0.35f);
     return;
+  }
+  // A boss that keeps its distance (the Horned Demon) is out of a sword's reach: the held meteor and, while
+  // it is stunned, the lightning still reach it.
+  if (BossManager* far = BossInReach(kBossSight); far && !MonsterNear()) {
+    const BossTactic t = ChooseBossTactic(*far, hero->GetCurMP() >= hero->mpCost, gm->run.typeSpecial);
+    if (t == BossTactic::Special) {
+      gm->drops->UseSpecialItem();
+      nextAction_ = now + 0.5;
+      return;
+    }
+    if (t == BossTactic::Skill && far->State() == BossState::STUN) {
+      press(Key::K, 0);
+      ++skills;
+      ++attacks;
+      nextAction_ = now + rnd.Range(0.25f, 0.5f);
+      return;
+    }
   }
   if (!MonsterNear()) return;
   // A boss's stance decides what hurts it.

@@ -19,6 +19,8 @@ class AutoPlayer final : public FrameStage {
 
   // How near (stage units in front of the hero) a monster must be for an attack.
   static constexpr float kAttackReach = 260;
+  // How far in front of the hero a boss is watched for the moves that reach it anywhere on the screen.
+  static constexpr float kBossSight = 700;
 
   // Chances in percent of each attack decision, and the share of HP or MP below which it drinks.
   static constexpr int kChargeChance = 15;
@@ -31,8 +33,11 @@ class AutoPlayer final : public FrameStage {
   int charges = 0;
   int skills = 0;
   int potions = 0;
-  int panelPresses = 0;                             // retry, keep on, next and the endings
-  int purchases = 0;                                // levels, items, potions and option rolls bought
+  int panelPresses = 0;  // retry, keep on, next and the endings
+  int purchases = 0;     // levels, items, potions and option rolls bought
+  int angelTaps = 0;
+  // The stretch of her path (stage units) where the angel is tapped.
+  static constexpr float kAngelFromX = -560, kAngelToX = 560;
   static constexpr double kReadPanelSeconds = 2.5;  // a look at a panel before pressing on
 
  private:

@@ -256,6 +256,8 @@ void GameManager::OnCreate() {
     out["decorations_broken"] = run.countDecorationsBroken;
     out["chain_foods"] = run.countChainFoods;
     out["peak_objects"] = GetEngine().PeakObjects();
+    out["angels_seen"] = runlinks::Angel().Seen();
+    out["angels_touched"] = runlinks::Angel().Touched();
   });
 }
 

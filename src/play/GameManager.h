@@ -265,6 +265,9 @@ class GameManager : public Component {
   // --- Companions and combat -----------------------------------------------------------------------
   SceneObject *objPrincess = nullptr, *objAngel = nullptr;
   bool bAngelStone = true;
+  // True from the scene's start until the angel is first touched.
+  bool IsAngelStone() const { return bAngelStone; }
+  void DisableAngelStone() { bAngelStone = false; }
   SceneObject* objFireballButton = nullptr;
   bool isBossMode = false;
   bool bPlayerDeath = false;

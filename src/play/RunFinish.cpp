@@ -355,12 +355,14 @@ void RunFinish::EndGame(float waitSecond) {
       if (std::optional<std::string> hint = ChooseHint(self->GetEngine().GetRandom()))
         if (Label* label = ChildLabel(self->game_->windows->objBadEnding, "Label")) label->SetKey(*hint);
     } else {
-      SetShown(self->game_->windows->objEnding, true);
+      // The princess's jump opens the ending screen and lets it take a tap; without her it opens at once.
+      const bool princess = self->game_->objPrincess != nullptr;
+      SetShown(self->game_->windows->objEnding, !princess);
       SetShown(self->game_->windows->objBadEnding, false);
       SetShown(self->game_->windows->objRealEnding, true);
       SetShown(self->game_->objPrincess, true);
       PlayBGM("sfx_bgm_good_ending", 0.35f);
-      self->CallLater("EnableEndingTouch", 1);
+      if (!princess) self->CallLater("EnableEndingTouch", 1);
     }
     self->game_->SetState(GameState::CLEAR);
     self->Autosave();

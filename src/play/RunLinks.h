@@ -75,6 +75,9 @@ class RunAngel {
  public:
   virtual ~RunAngel() = default;
   virtual void Appear() {}
+  // Passes started and touches rewarded over the whole process, for the run report.
+  virtual int Seen() const { return 0; }
+  virtual int Touched() const { return 0; }
 };
 
 // The launches the run asks of combat: the special items' meteors and bomb. Without combat nothing comes.
