@@ -41,10 +41,11 @@ void AutoPlayer::AfterInput(Engine& engine) {
     input.SetKey(heldKey_, false);
     keyDown_ = false;
   }
+  const double now = engine.GetTime().RealTime();
+  if (!keyDown_ && !fingerDown_ && HandleAds(engine, now)) return;
   GameManager* gm = GameManager::Instance();
   CharacterManager* hero = CharacterManager::Instance();
   if (!gm || !hero) return;
-  const double now = engine.GetTime().RealTime();
   if (keyDown_ || now < nextAction_) return;
   if (HandleShop(engine, *gm, *hero, now) || HandleRunEnd(engine, *gm, *hero, now)) return;
   Random& rnd = engine.GetRandom();

@@ -36,6 +36,10 @@ class AutoPlayer final : public FrameStage {
   int panelPresses = 0;  // retry, keep on, next and the endings
   int purchases = 0;     // levels, items, potions and option rolls bought
   int angelTaps = 0;
+  int adsClosed = 0;
+  int videosWatched = 0;  // watch buttons pressed at a game over
+  // The chance in percent that a game over's watch buttons are pressed.
+  static constexpr int kWatchChance = 40;
   // The stretch of her path (stage units) where the angel is tapped.
   static constexpr float kAngelFromX = -560, kAngelToX = 560;
   static constexpr double kReadPanelSeconds = 2.5;  // a look at a panel before pressing on
@@ -45,6 +49,8 @@ class AutoPlayer final : public FrameStage {
   bool MonsterNear() const;
   // The panels of a run's end and the chests (AutoPlayRunEnd.cpp); true when it acted.
   bool HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
+  // The consent question and the full-screen ads (AutoPlayAds.cpp); true while they hold the screen.
+  bool HandleAds(Engine& engine, double now);
   // The shop at a game over or a rest (AutoPlayShop.cpp); true when it acted.
   bool HandleShop(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
 
@@ -58,6 +64,9 @@ class AutoPlayer final : public FrameStage {
   double panelSeenAt_ = -1;       // real time a run-end panel came up; -1 while none is up
   bool shopVisited_ = false;      // the shop has been seen since the last fight
   bool rolledThisVisit_ = false;  // one option roll at most per visit
+  double adSeenAt_ = -1;          // real time a card or the consent question came up
+  int watchDecision_ = -1;        // this game over: -1 not drawn yet, 0 no video, 1 watch
+  int watchTaps_ = 0;
 };
 
 }  // namespace pellmoor

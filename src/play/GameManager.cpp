@@ -119,6 +119,11 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("SaveMonsterLv", &GameManager::SaveMonsterLv)
       .Op("SetStageMonsterMaxLevel", &GameManager::SetStageMonsterMaxLevel)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
+      .Op("ClickVideoForGem", &GameManager::ClickVideoForGem)
+      .Op("ClickVideoForGold", &GameManager::ClickVideoForGold)
+      .Op("ShowPauseInterstitialAd", &GameManager::ShowPauseInterstitialAd)
+      .Op("ShowRetryInterstitialAd", &GameManager::ShowRetryInterstitialAd)
+      .Op("ShowTitleInterstitialAd", &GameManager::ShowTitleInterstitialAd)
       .Op("OnWeather", &GameManager::OnWeather)
       .Op("OffWeather", &GameManager::OffWeather);
 }
@@ -258,6 +263,7 @@ void GameManager::OnCreate() {
     out["peak_objects"] = GetEngine().PeakObjects();
     out["angels_seen"] = runlinks::Angel().Seen();
     out["angels_touched"] = runlinks::Angel().Touched();
+    out["rewards_paid"] = RewardsPaid();
   });
 }
 
@@ -375,6 +381,8 @@ void GameManager::OnStart() {
         d->SetPictureId(GetEngine().GetResources().LoadPicture(monsterArray[boss].texture1Path));
   }
   if (SecurePrefs::GetInt(keys::kSpeedCheck, 0) == 1) SpeedCheck();
+  runlinks::Ads().CloseBanner();
+  RequestRewardVideo();
 }
 
 void GameManager::OnDestroy() {
@@ -450,6 +458,8 @@ void GameManager::OnAppPause(bool paused) {
     if (!Shown(windows->objGameover)) windows->ActivePause();
     return;
   }
+  if (Shown(objArtifactPanel)) runlinks::Ads().CloseBanner();
+  DoShowMessageRewardVideoRewarded();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -144,6 +144,23 @@ class GameManager : public Component {
   void SetHighscore(int score) { run.highScore = score; }
   int GetGradeCount() const { return run.GradeCount; }
 
+  // --- Rewarded videos and the advertising placements (GameManagerAds.cpp) ---------------------------
+  void ClickVideoForGem();
+  void ClickVideoForGold();
+  // Watches a rewarded video for gems (1) or for half the gold of the run (2).
+  void ShowVideoAds(int type);
+  void RequestRewardVideo();
+  // The service reported the reward: it is paid when the game comes back to the foreground.
+  void VideoFinish();
+  void DoShowMessageRewardVideoRewarded();
+  void ShowPauseInterstitialAd();
+  void ShowRetryInterstitialAd();
+  void ShowTitleInterstitialAd();
+  int rewardType = 0;
+  bool _isRewardVideoRewarded = false;
+  // Rewards paid over the whole process, for the run report.
+  static int& RewardsPaid();
+
   // --- The stage and leaving it ----------------------------------------------------------------------
   int GetStage() const { return posStage + 1; }
   // Leaves the run for the menu scene (returning to the menu, tapping through the ending).

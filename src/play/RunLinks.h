@@ -112,6 +112,21 @@ class RunShop {
   virtual void PotionUpdate() {}
 };
 
+// The advertising placements as the run calls them (banner, the retry and title interstitials, rewarded
+// videos). Progression's AdManager implements it; without it there are no ads and no video is ever ready.
+class RunAds {
+ public:
+  virtual ~RunAds() = default;
+  virtual void ShowBanner() {}
+  virtual void CloseBanner() {}
+  virtual void ShowRetryInterstitial() {}
+  virtual void ShowTitleInterstitial() {}
+  virtual void RequestRewarded() {}
+  virtual bool RewardedReady() const { return false; }
+  // Shows the loaded video; the reward is reported to GameManager::VideoFinish.
+  virtual void ShowRewarded() {}
+};
+
 namespace runlinks {
 
 // The hero of the scene, or null when there is none.
@@ -131,6 +146,9 @@ void InstallArtifacts(RunArtifacts* artifacts);
 RunShop& Shop();
 // `shop` lives as long as the process; null goes back to no shop.
 void InstallShop(RunShop* shop);
+RunAds& Ads();
+// `ads` lives as long as the process; null goes back to no ads.
+void InstallAds(RunAds* ads);
 
 }  // namespace runlinks
 

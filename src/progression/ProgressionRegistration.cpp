@@ -3,6 +3,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Registry.h"
 #include "play/RunLinks.h"
+#include "progression/AdManager.h"
 #include "progression/ArtifactKeeper.h"
 #include "progression/ArtifactWindow.h"
 #include "progression/ItemTabManager.h"
@@ -36,7 +37,9 @@ void RegisterProgressionTypes() {
   r.Add<ShopMonsterManager>("ShopMonsterManager");
   r.Add<ArtifactEquipManager>("ArtifactEquipManager");
   r.Add<ArtifactTooltip>("ArtifactTooltip");
+  r.Add<AdManager>("AdManager");
   runlinks::InstallShop(&g_shopLink);
+  InstallAdsLink();
   runlinks::InstallArtifacts(&ArtifactKeeper::Get());
 }
 
