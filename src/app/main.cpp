@@ -140,6 +140,7 @@ int Main(int argc, char** argv) {
     // The consent answer is kept with the saved state's folder, as the phone's consent store keeps it.
     ads.Configure(adsBehaviour, settings::kPremiumStoreUrl,
                   ctx.dataDir.empty() ? "" : ctx.dataDir + "/ads-consent");
+    engine.App().SetDataDir(ctx.dataDir);
     store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(ctx.dataDir));
     SecurePrefs::SetStore(store.get());
     commits = std::make_unique<PrefsCommitStage>(*store);

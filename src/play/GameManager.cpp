@@ -71,6 +71,7 @@ constexpr ObjectField<GameManager> kObjectFields[] = {
     {"objArtifactPanel", &GameManager::objArtifactPanel},
     {"objPrincess", &GameManager::objPrincess},
     {"objAngel", &GameManager::objAngel},
+    {"objShare", &GameManager::objShare},
     {"objFireballButton", &GameManager::objFireballButton},
     {"objBossButton", &GameManager::objBossButton},
     {"objWarning", &GameManager::objWarning},
@@ -119,6 +120,11 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("SaveMonsterLv", &GameManager::SaveMonsterLv)
       .Op("SetStageMonsterMaxLevel", &GameManager::SetStageMonsterMaxLevel)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
+      .Op("ActiveShare", &GameManager::ActiveShare)
+      .Op("DeactiveShare", &GameManager::DeactiveShare)
+      .Op("ShareFeed", &GameManager::ShareFeed)
+      .Op("SharePost", &GameManager::SharePost)
+      .Op("ScreenshotPause", &GameManager::ScreenshotPause)
       .Op("ClickVideoForGem", &GameManager::ClickVideoForGem)
       .Op("ClickVideoForGold", &GameManager::ClickVideoForGold)
       .Op("ShowPauseInterstitialAd", &GameManager::ShowPauseInterstitialAd)

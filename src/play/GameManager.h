@@ -161,6 +161,21 @@ class GameManager : public Component {
   // Rewards paid over the whole process, for the run report.
   static int& RewardsPaid();
 
+  // --- The snapshot of the stage's end and the share window (GameManagerShare.cpp) ------------------
+  // At the end of this frame the screen is kept as a picture (in the data folder's "screenshots").
+  void TakeSnapshot();
+  void ActiveShare();
+  void DeactiveShare();
+  // Save the picture beside the player's screenshots and put the share text, with its path, on the
+  // clipboard; a message says how it went.
+  void ShareFeed();
+  void SharePost();
+  void ScreenshotPause();
+  std::string playScrShot;  // the kept picture's file, empty when none
+  SceneObject* objShare = nullptr;
+  // The state the share window returns to: play, or the clear panel it was opened from.
+  GameState stateBeforeShare = GameState::PLAY;
+
   // --- The stage and leaving it ----------------------------------------------------------------------
   int GetStage() const { return posStage + 1; }
   // Leaves the run for the menu scene (returning to the menu, tapping through the ending).

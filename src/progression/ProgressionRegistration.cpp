@@ -7,6 +7,7 @@
 #include "progression/ArtifactKeeper.h"
 #include "progression/ArtifactWindow.h"
 #include "progression/ItemTabManager.h"
+#include "progression/RecordingManager.h"
 #include "progression/ShopManager.h"
 
 namespace pellmoor {
@@ -38,6 +39,7 @@ void RegisterProgressionTypes() {
   r.Add<ArtifactEquipManager>("ArtifactEquipManager");
   r.Add<ArtifactTooltip>("ArtifactTooltip");
   r.Add<AdManager>("AdManager");
+  r.Add<RecordingManager>("RecordingManager");
   runlinks::InstallShop(&g_shopLink);
   InstallAdsLink();
   runlinks::InstallArtifacts(&ArtifactKeeper::Get());
