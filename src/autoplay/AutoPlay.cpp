@@ -73,7 +73,7 @@ void AutoPlayer::AfterInput(Engine& engine) {
     if (x > kAngelFromX && x < kAngelToX && !fingerDown_) {
       Tap(engine, WorldToPixels(angel->Object().Position()));
       ++angelTaps;
-      nextAction_ = now + rnd.Range(0.2f, 0.45f);
+      nextAction_ = now + rnd.Range(0.3f, 0.6f);
       return;
     }
   }

@@ -163,12 +163,10 @@ TEST_F(AngelSceneTest, ThePadsConfirmTakesTheGiftAndAsksForARandomShoulder) {
   EXPECT_EQ(angel.TouchesThisAppearance(), 24);
 }
 
-// A hero as a player has it after a long time: the highest attributes, the best gear and many rebirths,
-// continued from the saved state. The headless player fights; the boss is the stage's own.
-class StrongHeroBossTest : public BossSceneFixture, public ::testing::WithParamInterface<int> {
- protected:
-  void SetUp() override {}
-};
+// A hero as a player has it after a long time: the highest attributes and many rebirths, continued from the
+// saved state. The headless player plays the stage from its start; the stage's own boss comes with the
+// last level's waves and must fall (the Horned Demon only to the angel's meteor and the lightning).
+class StrongHeroBossTest : public GameSceneFixture, public ::testing::WithParamInterface<int> {};
 
 void SaveStrongHero(int slot) {
   namespace s = prefkeys::slot;
@@ -176,8 +174,8 @@ void SaveStrongHero(int slot) {
   SecurePrefs::SetString(key(s::kGameState), prefkeys::kGameStateContinue);
   for (std::string_view a : {s::kStr, s::kDex, s::kInt, s::kEnd}) SecurePrefs::SetInt(key(a), 19);
   SecurePrefs::SetInt(key(s::kRebirthCount), 9);
-  SecurePrefs::SetInt(key(s::kHpPotion), 20);
-  SecurePrefs::SetInt(key(s::kManaPotion), 20);
+  SecurePrefs::SetInt(key(s::kHpPotion), 30);
+  SecurePrefs::SetInt(key(s::kManaPotion), 30);
 }
 
 TEST_P(StrongHeroBossTest, TheHeadlessPlayerBeatsTheStagesBoss) {
@@ -187,32 +185,27 @@ TEST_P(StrongHeroBossTest, TheHeadlessPlayerBeatsTheStagesBoss) {
   AutoPlayer player;
   engine().AddStage(&player);
   GameManager& gm = Start();
-  // Straight to the stage's last level, where the boss comes with the waves.
-  gm.SetMonsterLevel(gm.MonsterMaxLevel);
-  gm.isBossReady = true;
   const int beatenBefore = BossManager::BossesBeaten();
-  int frames = 0, bossFrames = 0;
-  constexpr int kLimit = 60 * 400, kBossLimit = 60 * 150;
   auto beaten = [&] { return BossManager::BossesBeaten() > beatenBefore; };
-  while (frames < kLimit && bossFrames < kBossLimit && !beaten() && !Hero().IsDead()) {
+  int frames = 0, bossFrames = 0;
+  constexpr int kLimit = 60 * 420;
+  while (frames < kLimit && !beaten() && !Hero().IsDead()) {
     Frames(1);
     ++frames;
     bossFrames += gm.isBossStage;
   }
   engine().RemoveStage(&player);
   const double seconds = bossFrames / 60.0;
-  const std::string name = gm.monsterArray[static_cast<std::size_t>(gm.MonsterMaxLevel - 1)].name;
+  const std::string name = gm.monsterArray[static_cast<std::size_t>(stage) * 10 + 9].name;
   RecordProperty("boss_seconds", std::to_string(seconds));
   EXPECT_TRUE(gm.isBossStage) << "the boss came";
   EXPECT_FALSE(Hero().IsDead());
   EXPECT_TRUE(beaten()) << name << " still stands after " << seconds << " s";
+  EXPECT_LT(seconds, 90) << name;
   std::printf("boss of stage %d (%s): %.1f s\n", stage + 1, name.c_str(), seconds);
 }
 
-// The Troll Captain (stage 6) is left out: its shield does not yet give way to the headless player's
-// charged attacks when it stands on top of the hero.
-INSTANTIATE_TEST_SUITE_P(EveryStage, StrongHeroBossTest,
-                         ::testing::Values(0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11));
+INSTANTIATE_TEST_SUITE_P(EveryStage, StrongHeroBossTest, ::testing::Range(0, 12));
 
 class PrincessEndingTest : public GameSceneFixture {};
 
