@@ -20,6 +20,8 @@ set(PELLMOOR_COMMUNITY_URL "https://pellmoor.example.org/community" CACHE STRING
 set(PELLMOOR_MORE_GAMES_URL "https://pellmoor.example.org/games" CACHE STRING "More games page")
 set(PELLMOOR_SERVICES_ID "pellmoor-local" CACHE STRING "Game-services application identifier")
 set(PELLMOOR_AD_GAME_ID "pellmoor-house-ads" CACHE STRING "Advertising game identifier (free edition)")
+set(PELLMOOR_PREMIUM_STORE_URL "https://pellmoor.example.org/store/premium" CACHE STRING
+  "Store page of the paid edition, opened by a click on a house ad")
 option(PELLMOOR_WIPE_STORE "The menu wipes the preference store at start (development only)" OFF)
 
 list(LENGTH PELLMOOR_PREFS_KEYS _pellmoor_key_count)
