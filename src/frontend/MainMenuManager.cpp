@@ -146,6 +146,7 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& b) {
       .Op("HideErrorLock", &MainMenuManager::HideErrorLock)
       .Op("HideErrorEndless", &MainMenuManager::HideErrorEndless)
       .Op("Quit", &MainMenuManager::Quit);
+  DescribeServices(b);
   using Select = void (MainMenuManager::*)();
   constexpr Select kStages[keys::kStageCount] = {
       &MainMenuManager::SelectStage1,  &MainMenuManager::SelectStage2,  &MainMenuManager::SelectStage3,
@@ -226,6 +227,7 @@ void MainMenuManager::OnStart() {
   HighlightChoice(objDialogExit, true);
   HighlightChoice(objDialogNew, false);
   RefreshModeLabel();
+  RefreshServicesPanel();
 }
 
 void MainMenuManager::OnDestroy() {
@@ -279,6 +281,7 @@ void MainMenuManager::OnFrame(float step) {
 
 void MainMenuManager::HandleEscape() {
   CountAction();
+  if (CloseServicesLayer()) return;
   if (Shown(objPrologue)) return NewGame();
   // The mode panel opens over the slots in the map's place, so it is the top layer while shown.
   if (Shown(objModePanel)) return CloseMode();
