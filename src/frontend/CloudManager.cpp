@@ -111,7 +111,7 @@ std::string ShownForLog(std::string_view text) {
   constexpr std::size_t kMax = 200;
   std::string out(text.substr(0, kMax));
   for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
   if (text.size() > kMax) out += "...";
   return out;
 }

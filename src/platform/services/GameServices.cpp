@@ -377,6 +377,7 @@ void LocalGameServices::OpenSavedGame(std::string_view name, DataSource, Conflic
     if (!c || c->info.name != name) {
       if (stem == name) {
         damaged = true;
+        if (ok && c) why = "it holds another saved game";
         log::Warning("game services: the saved game " + it->path().string() + " is not usable (" +
                      (ok ? why : std::string("unreadable")) + ")");
       }
@@ -389,8 +390,9 @@ void LocalGameServices::OpenSavedGame(std::string_view name, DataSource, Conflic
     if (better) best = c->info;
   }
   if (best) return Answer(answer, ServiceStatus::Success, *best);
-  if (damaged) return Answer(answer, ServiceStatus::Damaged);
-  // Not there yet: opened as a new, empty saved game, which a commit creates.
+  // Not there yet, or only a damaged file: opened as a new saved game, which a commit creates (or
+  // replaces the damaged file with) and whose read reports the damage.
+  if (damaged) log::Warning("game services: " + std::string(name) + " is opened as a new saved game");
   SavedGameInfo fresh;
   fresh.name = std::string(name);
   Answer(answer, ServiceStatus::Success, fresh);
@@ -450,8 +452,15 @@ void LocalGameServices::CommitSavedGame(const SavedGameInfo& game, const std::ve
       info.hasCover = false;
     }
   }
-  if (!savedgames::WriteAtomically(dir / (game.name + std::string(savedgames::kExtension)),
-                                   savedgames::Encode(info, data), true, &why)) {
+  // A damaged file is not worth a backup: the backup it would replace may be the last good copy.
+  const fs::path file = dir / (game.name + std::string(savedgames::kExtension));
+  bool oldIsGood = false;
+  {
+    bool ok = false;
+    const std::string old = ReadFile(file, ok);
+    oldIsGood = ok && savedgames::Decode(old).has_value();
+  }
+  if (!savedgames::WriteAtomically(file, savedgames::Encode(info, data), oldIsGood, &why)) {
     log::Warning("game services: the saved game " + game.name + " was not written (" + why + ")");
     return Answer(answer, ServiceStatus::WriteFailed);
   }
