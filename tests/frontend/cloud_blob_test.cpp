@@ -2,8 +2,12 @@
 // hand, not taken from the code), a round trip of three filled slots, the last flag that may be missing,
 // and every refusal leaving the store exactly as it was.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -311,6 +315,37 @@ TEST_F(CloudBlobTest, ATextOneFieldShortReadsTheLastFlagAsZero) {
   EXPECT_EQ(SecurePrefs::GetInt("tutorialViral4", -1), 0);
   EXPECT_EQ(SecurePrefs::GetInt("tutorialViral3", -1), 1);
   EXPECT_EQ(SecurePrefs::GetLong(keys::SlotKey(0, "gold")), 5'000'000'000LL);
+}
+
+TEST_F(CloudBlobTest, TheCommandLineWritesAndReadsTheSameText) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("pellmoor-cloud-cli-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  Fill(1);
+  std::ostringstream out, err;
+  ASSERT_EQ(ExportCloudText((dir / "backup.txt").string(), out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("339 fields"), std::string::npos);
+  const std::string exported = [&] {
+    std::ifstream in(dir / "backup.txt");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  EXPECT_EQ(exported, CloudManager::ToBytes());
+  // Refused files change nothing and say why.
+  const auto before = Snapshot();
+  std::ofstream(dir / "bad.txt") << "GPv2:0:1:oops";
+  for (const std::string file : {"bad.txt", "missing.txt"}) {
+    std::ostringstream o, e;
+    EXPECT_EQ(ImportCloudText((dir / file).string(), o, e), 1) << file;
+    EXPECT_NE(e.str().find("nothing was changed"), std::string::npos) << e.str();
+    EXPECT_EQ(Snapshot(), before) << file;
+  }
+  // The player's copy, with the line break an editor adds, brings the slot back.
+  std::ofstream(dir / "edited.txt") << exported << "\n";
+  SecurePrefs::SetLong(keys::SlotKey(1, "gold"), 3);
+  std::ostringstream o, e;
+  EXPECT_EQ(ImportCloudText((dir / "edited.txt").string(), o, e), 0) << e.str();
+  EXPECT_EQ(SecurePrefs::GetLong(keys::SlotKey(1, "gold")), 5'000'000'001LL);
+  fs::remove_all(dir);
 }
 
 struct Refusal {

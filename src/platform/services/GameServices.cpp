@@ -483,7 +483,8 @@ void LocalGameServices::DeleteSavedGame(const SavedGameInfo& game, Done done) {
 
 std::vector<std::string> LocalGameServices::DescribeRecords() const {
   std::vector<std::string> lines;
-  lines.push_back(std::string("player ") + PlayerName() + (SignedIn() ? " (signed in)" : " (signed out)"));
+  lines.push_back(std::string("player ") + PlayerName() +
+                  (StaysSignedOut() ? " (signed out by the player)" : " (signed in at start)"));
   for (const AchievementRecord& r : Achievements()) {
     char progress[32];
     std::snprintf(progress, sizeof progress, "%g", r.progress);
