@@ -5,6 +5,7 @@
 
 #include "autoplay/AutoPlay.h"
 #include "autoplay/MenuAutoPlayer.h"
+#include "autoplay/PadAutoPlayer.h"
 #include "combat/CombatRegistration.h"
 #include "core/Achievements.h"
 #include "core/PrefKeys.h"
@@ -111,6 +112,10 @@ int Main(int argc, char** argv) {
     std::cerr << "pellmoor: " << playError << "\n";
     return 2;
   }
+  if (play.pad && !play.autoplay) {
+    std::cerr << "pellmoor: --pad is a way for --autoplay to play; give both\n";
+    return 2;
+  }
   CloudFlags cloud;
   if (!TakeCloudFlags(args, cloud, playError)) {
     std::cerr << "pellmoor: " << playError << "\n";
@@ -159,6 +164,7 @@ int Main(int argc, char** argv) {
   std::unique_ptr<AutoPlayer> player;
   std::unique_ptr<MenuAutoPlayer> menuPlayer;
   std::unique_ptr<LocalGameServices> services;
+  std::unique_ptr<PadAutoPlayer> padPlayer;
   GameHooks hooks;
   hooks.registerTypes = [] {
     RegisterUiTypes();
@@ -208,7 +214,10 @@ int Main(int argc, char** argv) {
       if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
       LoadTexts(engine);
     }
-    if (play.autoplay) {
+    if (play.autoplay && play.pad) {
+      padPlayer = std::make_unique<PadAutoPlayer>(engine, play.slot);
+      engine.AddStage(padPlayer.get());
+    } else if (play.autoplay) {
       // The play scene's player plays the runs; the menu's player chooses them, also when a run started
       // on the command line comes back to the menu.
       player = std::make_unique<AutoPlayer>();
@@ -226,6 +235,8 @@ int Main(int argc, char** argv) {
       if (stage) engine.RemoveStage(stage);
     player.reset();
     menuPlayer.reset();
+    if (padPlayer) engine.RemoveStage(padPlayer.get());
+    padPlayer.reset();
     engine.Report().RemoveProviders(&engine);
     engine.RemoveStage(commits.get());
     SocialManager::DestroyInstance();
@@ -233,7 +244,7 @@ int Main(int argc, char** argv) {
     GameServices::Install(nullptr);
     services.reset();
     SecurePrefs::SetStore(nullptr);
-    if (store->IsPersistent() && store->SavingFails()) {
+    if (store->IsPersistent() && store->SavingHeldElsewhere()) {
       log::Warning("The saved state " + store->Path() + " is held by another program: waiting up to " +
                    std::to_string(kExitLockWaitMs / 1000) + " s to save this session.");
     }

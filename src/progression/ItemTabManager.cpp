@@ -12,6 +12,7 @@
 #include "play/GameManager.h"
 #include "play/PlayHelpers.h"
 #include "play/RunEconomy.h"
+#include "progression/LanguageFont.h"
 #include "progression/ShopManager.h"
 
 namespace pellmoor {
@@ -176,7 +177,7 @@ void ItemTooltip::OnPress(bool isDown) {
     return;
   }
   description = DescribeObject(&Object());
-  Tooltip::ShowText(description);
+  ShowTooltipText(description);
 }
 
 }  // namespace pellmoor
