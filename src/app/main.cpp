@@ -7,14 +7,18 @@
 #include "autoplay/MenuAutoPlayer.h"
 #include "autoplay/PadAutoPlayer.h"
 #include "combat/CombatRegistration.h"
+#include "core/Achievements.h"
 #include "core/PrefKeys.h"
 #include "core/SavedStateCheck.h"
 #include "core/SecurePrefs.h"
+#include "core/SocialManager.h"
+#include "frontend/CloudManager.h"
 #include "frontend/FrontendTypes.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Dump.h"
+#include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/PrefFiles.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/sdl/CommandLine.h"
@@ -22,6 +26,7 @@
 #include "platform/sdl/SampleTypes.h"
 #include "platform/sdl/SdlClipboard.h"
 #include "platform/services/Ads.h"
+#include "platform/services/GameServices.h"
 #include "platform/services/Share.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UiTypes.h"
@@ -46,6 +51,44 @@ void LoadTexts(Engine& engine) {
   for (const std::string& e : texts.LoadFolder(engine.GetResources())) log::Warning(e);
   texts.SetLanguage(
       PlayLanguage(engine.App().SystemLanguage(), SecurePrefs::GetString(prefkeys::kChineseFont)));
+}
+
+// The local game-services platform: its records in the saved state's store, its saved games in the cloud
+// folder ("cloud" in the data folder unless --cloud-dir names another).
+std::unique_ptr<LocalGameServices> MakeServices(PrefStore* store, const std::string& dataDir,
+                                                const CloudFlags& cloud) {
+  const std::filesystem::path dir = cloud.cloudDir.empty() ? std::filesystem::path(dataDir) / "cloud"
+                                                           : std::filesystem::path(cloud.cloudDir);
+  auto services = std::make_unique<LocalGameServices>(
+      store, dir,
+      std::vector<BoardDefinition>{{settings::kBoardHighscore, BoardOrder::HigherFirst},
+                                   {settings::kBoardCleartime, BoardOrder::LowerFirst}});
+  // A folder named on the command line is the one used, whatever the panel chose before.
+  if (!cloud.cloudDir.empty()) services->SetCloudDir({});
+  return services;
+}
+
+// --dump-prefs with the game-services platform's records after the entries, as comment lines.
+int DumpWithServices(const std::string& dataDir, const CloudFlags& cloud) {
+  const int code = DumpPrefs(dataDir, std::cout);
+  if (code != 0) return code;
+  MemoryPrefStore copy;
+  std::string why;
+  ReadPrefsFile(
+      dataDir,
+      [&copy](std::string_view key, const PrefEntry* entry, std::string_view) {
+        if (!entry || key.substr(0, LocalGameServices::kKeyPrefix.size()) != LocalGameServices::kKeyPrefix)
+          return;
+        if (entry->kind == PrefKind::Int) copy.SetInt(key, entry->intValue);
+        if (entry->kind == PrefKind::Float) copy.SetFloat(key, entry->floatValue);
+        if (entry->kind == PrefKind::Text) copy.SetString(key, entry->text);
+      },
+      why);
+  auto services = MakeServices(&copy, dataDir, cloud);
+  if (!cloud.cloudDir.empty()) services->SetCloudDir({});
+  for (const std::string& line : services->DescribeRecords())
+    std::cout << "# game services: " << line << "\n";
+  return 0;
 }
 
 // Saves what the frame changed: once at the end of every frame, and to stable storage when the game goes
@@ -100,6 +143,11 @@ int Main(int argc, char** argv) {
     std::cerr << "pellmoor: --pad is a way for --autoplay to play; give both\n";
     return 2;
   }
+  CloudFlags cloud;
+  if (!TakeCloudFlags(args, cloud, playError)) {
+    std::cerr << "pellmoor: " << playError << "\n";
+    return 2;
+  }
   // A run chosen on the command line starts in the play scene at once; otherwise the game boots into the
   // menu.
   const bool directRun = play.stage > 0 || play.endless || play.hero > 0;
@@ -110,7 +158,7 @@ int Main(int argc, char** argv) {
   }
   const RunOptions& options = parsed.options;
   if (options.help) {
-    std::cout << UsageText() << PlayFlagsUsage() << kAdsUsage;
+    std::cout << UsageText() << PlayFlagsUsage() << kAdsUsage << CloudFlagsUsage();
     return 0;
   }
   if (options.version) {
@@ -120,13 +168,29 @@ int Main(int argc, char** argv) {
   }
   if (options.dumpPrefs || options.checkPrefs) {
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    return options.dumpPrefs ? DumpPrefs(dataDir, std::cout) : CheckSavedState(dataDir, std::cout);
+    return options.dumpPrefs ? DumpWithServices(dataDir, cloud) : CheckSavedState(dataDir, std::cout);
+  }
+  if (!cloud.exportFile.empty() || !cloud.importFile.empty()) {
+    const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    SqlitePrefStore file(PrefsDatabasePath(dataDir));
+    SecurePrefs::SetStore(&file);
+    SecurePrefs::InstallKeys();
+    const int code = cloud.exportFile.empty() ? ImportCloudText(cloud.importFile, std::cout, std::cerr)
+                                              : ExportCloudText(cloud.exportFile, std::cout, std::cerr);
+    SecurePrefs::SetStore(nullptr);
+    if (code == 0 && !file.Flush(kExitLockWaitMs)) {
+      std::cerr << "pellmoor: the saved state " << file.Path() << " could not be written ("
+                << file.SaveError() << ")\n";
+      return 1;
+    }
+    return code;
   }
 
   std::unique_ptr<SqlitePrefStore> store;
   std::unique_ptr<PrefsCommitStage> commits;
   std::unique_ptr<AutoPlayer> player;
   std::unique_ptr<MenuAutoPlayer> menuPlayer;
+  std::unique_ptr<LocalGameServices> services;
   std::unique_ptr<PadAutoPlayer> padPlayer;
   GameHooks hooks;
   hooks.registerTypes = [] {
@@ -149,6 +213,22 @@ int Main(int argc, char** argv) {
     engine.App().SetDataDir(ctx.dataDir);
     store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(ctx.dataDir));
     SecurePrefs::SetStore(store.get());
+    services = MakeServices(store.get(), ctx.dataDir, cloud);
+    services->SetFolderSource([&clipboard] { return clipboard.GetText(); });
+    GameServices::Install(services.get());
+    engine.Report().AddProvider(&engine, [](nlohmann::json& out) {
+      const GameServices& platform = GameServices::Current();
+      nlohmann::json names = nlohmann::json::array();
+      for (const std::string& id : platform.UnlockedThisRun()) {
+        const AchievementInfo* info = FindByKey(id);
+        names.push_back(info ? std::string(info->name) : id);
+      }
+      out["achievements_unlocked"] = names;
+      out["scores_posted"] = platform.ScoresPosted();
+      out["achievements"] = SecurePrefs::GetString(
+          prefkeys::SlotKey(SecurePrefs::GetInt(prefkeys::kSlotPos, 0), prefkeys::slot::kAchievements),
+          prefkeys::kDefaultAchievements);
+    });
     commits = std::make_unique<PrefsCommitStage>(*store);
     engine.AddStage(commits.get());
     // How often each scene came in, once the run has been through the menu (a run started on the command
@@ -194,6 +274,10 @@ int Main(int argc, char** argv) {
     padPlayer.reset();
     engine.Report().RemoveProviders(&engine);
     engine.RemoveStage(commits.get());
+    SocialManager::DestroyInstance();
+    CloudManager::DestroyInstance();
+    GameServices::Install(nullptr);
+    services.reset();
     SecurePrefs::SetStore(nullptr);
     if (store->IsPersistent() && store->SavingHeldElsewhere()) {
       log::Warning("The saved state " + store->Path() + " is held by another program: waiting up to " +

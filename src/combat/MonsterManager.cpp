@@ -6,6 +6,7 @@
 #include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/DamageRules.h"
+#include "core/AchievementsManager.h"
 #include "core/NameVariants.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
@@ -413,8 +414,12 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (mon_name == "Pharaoh" && type == AttackType::AIR_ATTACK) gm->SetTechicArtifact();
   if (BossType != BossList::Monster) {
     if (mon_name.find("Dragon") != std::string::npos) {
-      const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);
-      SecurePrefs::SetInt(key, SecurePrefs::GetInt(key, 0) + 1);
+      if (AchievementsManager* am = AchievementsManager::Instance()) {
+        am->AddKillDragon();
+      } else {
+        const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);
+        SecurePrefs::SetInt(key, SecurePrefs::GetInt(key, 0) + 1);
+      }
     }
     BossManager::OnDeath(*this);
     bBossDeath = true;

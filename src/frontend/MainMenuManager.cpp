@@ -152,6 +152,7 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& b) {
       .Op("Quit", &MainMenuManager::Quit)
       .Op("SelectSimplified", &MainMenuManager::SelectSimplified)
       .Op("SelectTraditional", &MainMenuManager::SelectTraditional);
+  DescribeServices(b);
   using Select = void (MainMenuManager::*)();
   constexpr Select kStages[keys::kStageCount] = {
       &MainMenuManager::SelectStage1,  &MainMenuManager::SelectStage2,  &MainMenuManager::SelectStage3,
@@ -232,6 +233,7 @@ void MainMenuManager::OnStart() {
   HighlightChoice(objDialogExit, true);
   HighlightChoice(objDialogNew, false);
   RefreshModeLabel();
+  RefreshServicesPanel();
 }
 
 void MainMenuManager::OnDestroy() {
@@ -288,6 +290,7 @@ void MainMenuManager::OnFrame(float step) {
 
 void MainMenuManager::HandleEscape() {
   CountAction();
+  if (CloseServicesLayer()) return;
   if (Shown(objPrologue)) return NewGame();
   // The mode panel opens over the slots in the map's place, so it is the top layer while shown.
   if (Shown(objModePanel)) return CloseMode();

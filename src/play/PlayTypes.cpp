@@ -1,5 +1,7 @@
 #include "play/PlayTypes.h"
 
+#include "core/AchievementToast.h"
+#include "core/AchievementsManager.h"
 #include "core/SoundManager.h"
 #include "core/StoreNotice.h"
 #include "platform/engine/Registry.h"
@@ -25,6 +27,8 @@ void RegisterPlayTypes() {
   RegisterWorldTypes();
   SoundManager::RegisterType();
   StoreNotice::RegisterType();
+  AchievementsManager::RegisterType();
+  AchievementToast::RegisterType();
   FxManager::RegisterType();
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");

@@ -4,6 +4,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "core/SocialManager.h"
 #include "core/SoundManager.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Animation.h"
@@ -204,12 +205,12 @@ void RunFinish::Autosave() {
 // Game over
 
 void RunFinish::AddDeath() {
-  if (pellmoor::AddDeath(run_->resultData)) log::Info("a hundred deaths: the not-afraid achievement is due");
+  if (pellmoor::AddDeath(run_->resultData)) SocialManager::Instance().UnlockProgressNotAfraidAchievement();
   SecurePrefs::SetInt(SlotKeyOf(*game_, keys::slot::kDeathCount), run_->resultData.deathCount);
 }
 
 void RunFinish::AddKillMonster() {
-  pellmoor::AddKillMonster(run_->resultData);
+  SocialManager::Instance().UnlockProgressMonsterKillAchievements(pellmoor::AddKillMonster(run_->resultData));
   SecurePrefs::SetInt(SlotKeyOf(*game_, keys::slot::kKillTotal), run_->resultData.killTotal);
 }
 
@@ -357,6 +358,7 @@ void RunFinish::EndGame(float waitSecond) {
       self->CallLater("EnableEndingTouch", 1);
       if (std::optional<std::string> hint = ChooseHint(self->GetEngine().GetRandom()))
         if (Label* label = ChildLabel(self->game_->windows->objBadEnding, "Label")) label->SetKey(*hint);
+      SocialManager::Instance().UnlockProgressWelldoneAchievement();
     } else {
       // The princess's jump opens the ending screen and lets it take a tap; without her it opens at once.
       const bool princess = self->game_->objPrincess != nullptr;
@@ -366,6 +368,8 @@ void RunFinish::EndGame(float waitSecond) {
       SetShown(self->game_->objPrincess, true);
       PlayBGM("sfx_bgm_good_ending", 0.35f);
       if (!princess) self->CallLater("EnableEndingTouch", 1);
+      SocialManager::Instance().UnlockProgressPrincessAchievement();
+      SocialManager::Instance().UnlockProgressWelldoneAchievement();
     }
     self->game_->SetState(GameState::CLEAR);
     self->Autosave();
@@ -377,7 +381,10 @@ void RunFinish::ClearStage() {
   SetShown(game_->windows->objClearPanel, true);
   Autosave();
   game_->SetState(GameState::CLEAR);
-  if (game_->posStage == 0 && !newbie_) newbie_ = true;  // the newbie achievement's report, once per scene
+  if (game_->posStage == 0 && !newbie_) {  // the newbie achievement's report, once per scene
+    newbie_ = true;
+    SocialManager::Instance().UnlockProgressNewbiegAchievement();
+  }
   ++Tally().stagesCleared;
 }
 
@@ -429,11 +436,13 @@ void RunFinish::UpdateResult() {
   }
   run_->clearTime = GetIntClearTime(run_->resultData.playTime);
   SecurePrefs::SetInt(SlotKeyOf(*game_, keys::slot::kClearTime), run_->clearTime);
+  SocialManager::Instance().PostToLeaderboardCleartime(run_->clearTime);
 }
 
 void RunFinish::AddSaveKingdom() {
   pellmoor::AddSaveKingdom(run_->resultData);
   SecurePrefs::SetInt(SlotKeyOf(*game_, keys::slot::kSaveKingdom), run_->resultData.saveKingdom);
+  SocialManager::Instance().UnlockProgressBeginningAchievement();
 }
 
 void RunFinish::EndingSetData() {
