@@ -170,6 +170,12 @@ const Template* Scene::FindTemplate(std::string_view name) const {
   return nullptr;
 }
 
+void Scene::KeepDocument(std::shared_ptr<const nlohmann::json> doc) {
+  for (const auto& d : documents_)
+    if (d == doc) return;
+  documents_.push_back(std::move(doc));
+}
+
 void Scene::AddTemplate(Template t) {
   if (FindTemplate(t.name)) throw SceneError(t.file + ": duplicate template '" + t.name + "'");
   templates_.push_back(std::make_unique<Template>(std::move(t)));

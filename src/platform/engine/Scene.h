@@ -20,11 +20,14 @@ class SceneError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// An object tree described in a scene or template file, copied on demand.
+// An object tree described in a scene or template file, copied on demand. The node lies in a parsed
+// document that `document` keeps alive (the resources keep the documents they read, so a scene that
+// comes again is built without reading or parsing its files).
 struct Template {
   std::string name;
   std::string file;  // for messages
-  nlohmann::json node;
+  const nlohmann::json* node = nullptr;
+  std::shared_ptr<const nlohmann::json> document;
 };
 
 class Scene {
@@ -64,6 +67,8 @@ class Scene {
 
   const Template* FindTemplate(std::string_view name) const;
   void AddTemplate(Template t);
+  // Keeps a parsed document alive as long as the scene: its objects' properties are read from it.
+  void KeepDocument(std::shared_ptr<const nlohmann::json> doc);
 
   std::size_t ObjectCount() const { return objects_.size() - objectHoles_; }
   // Components in creation order, live or not (entries may be null after a destroy).
@@ -132,6 +137,7 @@ class Scene {
   std::vector<SceneObject*> collecting_;
   std::vector<Component*> pendingStarts_;
   std::vector<std::unique_ptr<Template>> templates_;
+  std::vector<std::shared_ptr<const nlohmann::json>> documents_;
   std::vector<SceneObject*> deferredWake_;
   int building_ = 0;  // trees being built get their hooks when they are complete
 };
