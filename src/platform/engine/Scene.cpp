@@ -212,6 +212,7 @@ void Scene::RefreshLive(Component& c) {
   if (c.IsKind(Component::kDrawable) || c.IsKind(Component::kCamera)) Insert(liveDrawing_, c);
   if (c.IsKind(Component::kBody)) Insert(liveBodies_, c);
   if (c.IsKind(Component::kCollider)) Insert(liveColliders_, c);
+  if (c.IsKind(Component::kPressTarget)) Insert(livePressTargets_, c);
 }
 
 void Scene::Unlist(Component& c) {
@@ -222,6 +223,7 @@ void Scene::Unlist(Component& c) {
   if (c.IsKind(Component::kDrawable) || c.IsKind(Component::kCamera)) Remove(liveDrawing_, c);
   if (c.IsKind(Component::kBody)) Remove(liveBodies_, c);
   if (c.IsKind(Component::kCollider)) Remove(liveColliders_, c);
+  if (c.IsKind(Component::kPressTarget)) Remove(livePressTargets_, c);
 }
 
 void Scene::Register(Component& component) {

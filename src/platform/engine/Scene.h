@@ -79,6 +79,7 @@ class Scene {
   const std::vector<Component*>& LiveDrawing() const { return liveDrawing_; }  // drawables and cameras
   const std::vector<Component*>& LiveBodies() const { return liveBodies_; }
   const std::vector<Component*>& LiveColliders() const { return liveColliders_; }
+  const std::vector<Component*>& LivePressTargets() const { return livePressTargets_; }
   std::uint64_t LiveVersion() const { return liveVersion_; }
   // The order the next attached component will get; a pass leaves out what was attached after it began.
   static std::uint64_t NextOrder() { return nextOrder_; }
@@ -131,6 +132,7 @@ class Scene {
   std::vector<Component*> liveDrawing_;
   std::vector<Component*> liveBodies_;
   std::vector<Component*> liveColliders_;
+  std::vector<Component*> livePressTargets_;
   std::uint64_t liveVersion_ = 0;
   static inline std::uint64_t nextOrder_ = 1;
   std::vector<SceneObject*> destroyQueue_;
