@@ -23,6 +23,9 @@
 #include "platform/prefs/PrefFiles.h"
 #include "platform/prefs/SqliteMemory.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSession.h"
 #include "play/GameManager.h"
 #include "play/PlayStart.h"
 #include "play/PlayTypes.h"
@@ -60,6 +63,8 @@ struct Run {
   std::unique_ptr<Engine> engine;
   AutoPlayer player;
 
+  Renderer* drawer = &renderer;
+
   bool Start(const PlayFlags& flags, std::string& error) {
     std::string pattern = (fs::temp_directory_path() / "pellmoor-run-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -77,8 +82,12 @@ struct Run {
     EngineConfig config;
     config.assetRoot = AssetDir();
     config.seed = 7;
-    engine = std::make_unique<Engine>(config, &renderer, &audio, &events);
-    engine->rendering = false;
+    engine = std::make_unique<Engine>(config, drawer, &audio, &events);
+    engine->rendering = drawer != &renderer;
+    if (auto* sdl = dynamic_cast<SdlRenderer*>(drawer)) {
+      if (!RegisterFonts(engine->GetResources(), GameFonts(), error)) return false;
+      sdl->SetResources(&engine->GetResources());
+    }
     engine->AddStage(commits.get());
     engine->AddStage(&player);
     StartPlay(*engine, flags);
@@ -180,6 +189,47 @@ void BM_Retry(benchmark::State& state) {
       static_cast<double>(allocations) / static_cast<double>(state.iterations() ? state.iterations() : 1);
 }
 BENCHMARK(BM_Retry)->Unit(benchmark::kMillisecond);
+
+// One frame of stage 1 in full play drawn by the off-screen SDL renderer, as headless screenshots and
+// --headless runs draw; "logic_us" is the same frame's cost without drawing, measured alternately.
+void BM_OffscreenFrame(benchmark::State& state) {
+  SdlSession sdl;
+  std::string error;
+  if (!sdl.Start(true, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::unique_ptr<SdlRenderer> screen = SdlRenderer::CreateOffscreen(error);
+  if (!screen) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    Run run;
+    run.drawer = screen.get();
+    if (!run.Start(PlayFlags{.stage = 1, .hero = 1}, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    for (int i = 0; i < 60 * 30; ++i) run.engine->RunFrame(1.0 / 60);
+    double logic = 0;
+    std::int64_t logicFrames = 0;
+    for (auto _ : state) {
+      run.engine->rendering = true;
+      run.engine->RunFrame(1.0 / 60);
+      state.PauseTiming();
+      run.engine->rendering = false;
+      const auto t0 = Clock::now();
+      run.engine->RunFrame(1.0 / 60);
+      logic += std::chrono::duration<double>(Clock::now() - t0).count();
+      ++logicFrames;
+      state.ResumeTiming();
+    }
+    state.counters["logic_us"] = logicFrames ? 1e6 * logic / static_cast<double>(logicFrames) : 0;
+    state.counters["draw_commands"] = static_cast<double>(run.engine->LastDrawList().Sorted().size());
+  }
+}
+BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pellmoor
