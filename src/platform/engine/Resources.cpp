@@ -45,6 +45,7 @@ void Resources::SetRoot(std::string root) {
   root_ = std::move(root);
   files_.clear();
   documents_.clear();  // scenes live on with the documents they hold
+  texts_.clear();
   canonicalRoot_.clear();
   std::error_code ec;
   if (root_.empty() || !fs::is_directory(root_, ec)) {
@@ -191,7 +192,7 @@ const Template* Resources::LoadTemplate(std::string_view path) {
 
 std::shared_ptr<const nlohmann::json> Resources::Document(std::string_view relativeFile) {
   if (auto it = documents_.find(relativeFile); it != documents_.end()) return it->second;
-  const std::string text = ReadText(relativeFile);
+  const std::string text = ReadFile(relativeFile);  // kept parsed, not as text
   if (text.empty()) return nullptr;
   auto doc = std::make_shared<const nlohmann::json>(ParseSceneText(text, std::string(relativeFile)));
   documents_.emplace(std::string(relativeFile), doc);
@@ -245,6 +246,14 @@ bool Resources::TemplateInside(std::string_view name) const {
 }
 
 std::string Resources::ReadText(std::string_view relativeFile) const {
+  // Tables and pattern files are read again with every scene that uses them (a retry): once from disk.
+  if (auto it = texts_.find(relativeFile); it != texts_.end()) return it->second;
+  std::string text = ReadFile(relativeFile);
+  if (!text.empty()) texts_.emplace(std::string(relativeFile), text);
+  return text;
+}
+
+std::string Resources::ReadFile(std::string_view relativeFile) const {
   if (Contained(relativeFile).empty()) {
     log::Warning("not read, not a file inside the asset folder: " + std::string(relativeFile).substr(0, 80));
     return {};

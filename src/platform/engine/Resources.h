@@ -69,8 +69,8 @@ class Resources {
   const FontInfo& Font(FontId id) const;
   std::size_t FontCount() const { return fonts_.size(); }
 
-  // Texts of authored files (tables, text table), read whole; empty with a warning when missing or not
-  // inside the asset folder.
+  // Texts of authored files (tables, text table), read whole and kept; empty with a warning when missing
+  // or not inside the asset folder.
   std::string ReadText(std::string_view relativeFile) const;
 
   // The normal form of a relative path that stays inside the asset folder ("scenes/../templates/A.json"
@@ -98,6 +98,8 @@ class Resources {
   PathMap<SoundId> soundByPath_;
   PathMap<std::unique_ptr<Template>> templates_;
   PathMap<std::shared_ptr<const nlohmann::json>> documents_;
+  mutable PathMap<std::string> texts_;
+  std::string ReadFile(std::string_view relativeFile) const;
   std::vector<FontInfo> fonts_;
   std::string spritePath_;
 };

@@ -208,8 +208,15 @@ TEST_F(SceneFileTest, ASceneLoadedAgainIsBuiltFromItsKeptDocuments) {
   ASSERT_NE(again->FindTemplate("Part"), nullptr);
   EXPECT_EQ(again->Instantiate(*again->FindTemplate("Part")).Name(), "Part(Clone)");
 
+  // So are the tables a scene reads as text.
+  Write("tables/T.csv", "a,b\n");
+  EXPECT_EQ(engine().GetResources().ReadText("tables/T.csv"), "a,b\n");
+  std::ofstream(base / "tables/T.csv", std::ios::trunc) << "changed";
+  EXPECT_EQ(engine().GetResources().ReadText("tables/T.csv"), "a,b\n");
+
   // A new asset folder is read afresh.
   Write("scenes/Again.json", R"({"objects": [{"name": "Other"}]})");
+  EXPECT_EQ(engine().GetResources().ReadText("tables/T.csv"), "changed");
   engine().Scenes().Load("Again");
   Frames(1);
   EXPECT_NE(engine().Scenes().Active()->FindPath("Other"), nullptr);
