@@ -15,6 +15,7 @@ set(PELLMOOR_PREFS_PRIVATE_KEY "Pm7#vQ2rLw9!xTz4Kd8s" CACHE STRING "Private text
 set(PELLMOOR_PREFS_KEYS "k3Rf8wQa;Zp2Lm7Xe;b9Tq4Ve1;Hx6Nc0Ys;u5Jd2Wg8" CACHE STRING "Five 8-character key texts")
 
 set(PELLMOOR_STORE_URL "https://pellmoor.example.org/store" CACHE STRING "Store page")
+set(PELLMOOR_STORE_URL_PAID "https://pellmoor.example.org/store/paid" CACHE STRING "Store page of the paid edition")
 set(PELLMOOR_COMMUNITY_URL "https://pellmoor.example.org/community" CACHE STRING "Community page")
 set(PELLMOOR_MORE_GAMES_URL "https://pellmoor.example.org/games" CACHE STRING "More games page")
 set(PELLMOOR_SERVICES_ID "pellmoor-local" CACHE STRING "Game-services application identifier")

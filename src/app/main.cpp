@@ -5,6 +5,7 @@
 
 #include "autoplay/AutoPlay.h"
 #include "autoplay/MenuAutoPlayer.h"
+#include "autoplay/PadAutoPlayer.h"
 #include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SavedStateCheck.h"
@@ -68,6 +69,10 @@ int Main(int argc, char** argv) {
     std::cerr << "pellmoor: " << playError << "\n";
     return 2;
   }
+  if (play.pad && !play.autoplay) {
+    std::cerr << "pellmoor: --pad is a way for --autoplay to play; give both\n";
+    return 2;
+  }
   // A run chosen on the command line starts in the play scene at once; otherwise the game boots into the
   // menu.
   const bool directRun = play.stage > 0 || play.endless || play.hero > 0;
@@ -95,6 +100,7 @@ int Main(int argc, char** argv) {
   std::unique_ptr<PrefsCommitStage> commits;
   std::unique_ptr<AutoPlayer> player;
   std::unique_ptr<MenuAutoPlayer> menuPlayer;
+  std::unique_ptr<PadAutoPlayer> padPlayer;
   GameHooks hooks;
   hooks.registerTypes = [] {
     RegisterUiTypes();
@@ -128,7 +134,10 @@ int Main(int argc, char** argv) {
       if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
       LoadTexts(engine);
     }
-    if (play.autoplay) {
+    if (play.autoplay && play.pad) {
+      padPlayer = std::make_unique<PadAutoPlayer>(engine, play.slot);
+      engine.AddStage(padPlayer.get());
+    } else if (play.autoplay) {
       // The play scene's player plays the runs; the menu's player chooses them, also when a run started
       // on the command line comes back to the menu.
       player = std::make_unique<AutoPlayer>();
@@ -146,10 +155,12 @@ int Main(int argc, char** argv) {
       if (stage) engine.RemoveStage(stage);
     player.reset();
     menuPlayer.reset();
+    if (padPlayer) engine.RemoveStage(padPlayer.get());
+    padPlayer.reset();
     engine.Report().RemoveProviders(&engine);
     engine.RemoveStage(commits.get());
     SecurePrefs::SetStore(nullptr);
-    if (store->IsPersistent() && store->SavingFails()) {
+    if (store->IsPersistent() && store->SavingHeldElsewhere()) {
       log::Warning("The saved state " + store->Path() + " is held by another program: waiting up to " +
                    std::to_string(kExitLockWaitMs / 1000) + " s to save this session.");
     }

@@ -351,7 +351,11 @@ void CharacterManager::Hitted(int monAtk, bool bReturn, int type) {
   if (objMiniHpBar) objMiniHpBar->SetActive(true);
   fight_.displayTime = static_cast<float>(Now());
   UpdateHpBar();
-  if (sheet_.curHp.Get() <= 0) DeathProcess();
+  if (sheet_.curHp.Get() <= 0) {
+    DeathProcess();
+  } else if (gm && gm->tutorials) {
+    gm->tutorials->OnHeroHit(sheet_.curHp.Get());
+  }
 }
 
 void CharacterManager::ActiveProtect() {

@@ -19,6 +19,7 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
+#include "play/PlayTutorials.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
@@ -331,6 +332,8 @@ void MonsterManager::Knockback(int kind) {
   rb_->AddForce({m.forceX, m.forceY});
   monState = MonState::AIR;
   if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(kKnockbackSound, false, 0.65f);
+  if (GameManager* gm = GameManager::Instance(); gm && gm->tutorials)
+    gm->tutorials->OnKnockback(gm->GetMonsterLevel());
 }
 
 void MonsterManager::AirAttack() {
@@ -397,14 +400,14 @@ void MonsterManager::DeathProcess(AttackType type) {
   }
   if (c > 1) {
     gm->drops->PickupFood(local, 4, c);
-    if (c > 9) gm->FindDeathArtifact();
+    if (c > 9) gm->SetDeathArtifact();
   }
   const long long points = KillPoints(c, type, isElite, lv);
   gm->economy->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
   if (c > gm->finish->GetMaxKill()) gm->finish->SetMaxKill(c);
   gm->finish->AddKillMonster();
   ++hero->kills;
-  if (mon_name == "Pharaoh" && type == AttackType::AIR_ATTACK) gm->FindTechnicArtifact();
+  if (mon_name == "Pharaoh" && type == AttackType::AIR_ATTACK) gm->SetTechicArtifact();
   if (BossType != BossList::Monster) {
     if (mon_name.find("Dragon") != std::string::npos) {
       const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);

@@ -3,6 +3,8 @@
 #include "combat/CombatRegistration.h"
 #include "frontend/BootManager.h"
 #include "frontend/MainMenuManager.h"
+#include "frontend/OptionManager.h"
+#include "frontend/PlayPad.h"
 #include "frontend/VersionInfo.h"
 #include "platform/engine/Registry.h"
 #include "play/PlayTypes.h"
@@ -18,7 +20,9 @@ void RegisterFrontendTypes() {
   auto& r = TypeRegistry::Get();
   r.Add<BootManager>("BootManager");
   r.Add<MainMenuManager>("MainMenuManager");
+  r.Add<PlayPad>("PlayPad");
   r.Add<VersionInfo>("VersionInfo");
+  r.Add<OptionManager>("OptionManager");
 }
 
 }  // namespace pellmoor

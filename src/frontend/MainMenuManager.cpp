@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "core/CsvGrid.h"
+#include "core/LanguageRule.h"
+#include "core/PlayerOptions.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
+#include "frontend/OptionManager.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Props.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
@@ -145,7 +149,9 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& b) {
       .Op("DisplayErrorEndless", &MainMenuManager::DisplayErrorEndless)
       .Op("HideErrorLock", &MainMenuManager::HideErrorLock)
       .Op("HideErrorEndless", &MainMenuManager::HideErrorEndless)
-      .Op("Quit", &MainMenuManager::Quit);
+      .Op("Quit", &MainMenuManager::Quit)
+      .Op("SelectSimplified", &MainMenuManager::SelectSimplified)
+      .Op("SelectTraditional", &MainMenuManager::SelectTraditional);
   using Select = void (MainMenuManager::*)();
   constexpr Select kStages[keys::kStageCount] = {
       &MainMenuManager::SelectStage1,  &MainMenuManager::SelectStage2,  &MainMenuManager::SelectStage3,
@@ -166,7 +172,7 @@ void MainMenuManager::Configure(const Props& props) {
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (key == "type" || key == "path") continue;
-    bool known = key == "itemDB" || key == "mapScrollSpeed";
+    bool known = key == "itemDB" || key == "mapScrollSpeed" || IsFontField(key);
     for (const auto& f : kObjectFields) known |= key == f.key;
     for (const auto& f : kLabelFields) known |= key == f.key;
     for (const char* f : kSlotFields) known |= key == f;
@@ -178,6 +184,7 @@ void MainMenuManager::Configure(const Props& props) {
     if (props.Has(f.key)) this->*f.field = props.Get<Label>(f.key);
   for (int i = 0; i < 3; ++i)
     if (props.Has(kSlotFields[i])) objSlot[static_cast<std::size_t>(i)] = props.Object(kSlotFields[i]);
+  ConfigureFonts(props);
   if (props.Has("itemDB")) itemDB = props.Text("itemDB");
   if (props.Has("mapScrollSpeed")) mapScrollSpeed = props.Float("mapScrollSpeed");
 }
@@ -203,13 +210,12 @@ void MainMenuManager::OnCreate() {
       itemArray.clear();
     }
   }
-  // The slot cards and the slot menu as a gamepad or the keyboard uses them.
-  for (SceneObject* slot : objSlot) SetChildShown(slot, "StartLabel", true);
-  SetChildShown(objSlotMenuPanel, "CloseButton", false);
-  SetChildShown(objSlotMenuPanel, "CloseButtonNoPad", true);
+  SetUIforJoyPad();
 }
 
 void MainMenuManager::OnStart() {
+  // The language first, so every text built below is in it.
+  SetLanguage();
   originColor = RandomColor();
   targetColor = RandomColor();
   lerpedColor = originColor;
@@ -268,10 +274,13 @@ void MainMenuManager::OnFrame(float step) {
     }
   }
   if (loading_) return;  // the play scene is on its way; the menu takes no more keys
-  Input& input = GetEngine().GetInput();
-  if (input.KeyDown(Key::Escape))
+  // While the options window waits for a key to bind, every key is its.
+  if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
+  if (padShown_ != CheckJoyPad()) SetUIforJoyPad();
+  const Navigation& nav = GetEngine().Nav();
+  if (nav.Fired(NavCommand::Back))
     HandleEscape();
-  else if (input.KeyDown(Key::Return))
+  else if (nav.Fired(NavCommand::Confirm) || nav.Fired(NavCommand::Pause))
     HandleReturn();
   else
     HandleArrows();
@@ -290,7 +299,8 @@ void MainMenuManager::HandleEscape() {
   if (Shown(objDialogExit)) return CancelExit();
   if (Shown(objCredit)) return CloseCredit();
   if (Shown(objOptionPanel)) {
-    // The options window and its saving come with the options; until then it is only closed.
+    // Escape closes the options window as its close button does, saving the options.
+    if (OptionManager* options = OptionManager::Instance()) return options->ClickClose();
     SetShown(objOptionPanel, false);
     SetShown(objMenu, true);
     return;
@@ -329,39 +339,8 @@ void MainMenuManager::HandleReturn() {
     CountAction();
     return Shown(objPlayMenu) ? ActiveSelectMap() : ActiveDeleteConfirm();
   }
-}
-
-void MainMenuManager::HandleArrows() {
-  const Input& input = GetEngine().GetInput();
-  const int dx = (input.KeyDown(Key::Right) ? 1 : 0) - (input.KeyDown(Key::Left) ? 1 : 0);
-  const int dy = (input.KeyDown(Key::Down) ? 1 : 0) - (input.KeyDown(Key::Up) ? 1 : 0);
-  if (dx == 0 && dy == 0) return;
-  // The topmost open layer takes the arrows, in the order Return examines them.
-  if (Shown(objPrologue) || Shown(objModePanel)) return;
-  if (Shown(objMapPanel)) return MoveStageCursor(dx, dy);
-  if (Shown(objDialogExit) || Shown(objDialogNew)) {
-    SceneObject* dialog = Shown(objDialogExit) ? objDialogExit : objDialogNew;
-    if (dx != 0) HighlightChoice(dialog, dx < 0);
-    return;
-  }
-  if (Shown(objCharacterPanel)) {
-    if (dx != 0) posCharacter = dx > 0 ? 1 : 0;
-    HighlightClass();
-    return;
-  }
-  if (Shown(objSlotMenuPanel)) {
-    if (dy != 0) {
-      const bool play = dy < 0;
-      SetShown(objPlayMenu, play);
-      SetShown(objDeleteMenu, !play);
-    }
-    return;
-  }
-  if (Shown(objSlotPanel)) {
-    posSlot = std::clamp(posSlot + dx, 0, keys::kSlotCount - 1);
-    for (int i = 0; i < keys::kSlotCount; ++i)
-      SetChildShown(objSlot[static_cast<std::size_t>(i)], "Cursor", i == posSlot);
-  }
+  if (Shown(objCredit)) return CloseCredit();
+  if (Shown(objMenu) && CanUseMenu()) return ClickStart();
 }
 
 void MainMenuManager::CountAction() {
@@ -712,6 +691,7 @@ void MainMenuManager::DisplayMessage(std::string_view text) {
   if (!labelMessage) return;
   labelMessage->SetKey("");
   labelMessage->SetText(text);
+  PutFont(labelMessage, pickupFont);
   labelMessage->Object().SetActive(true);
   CancelCall("HideMessage");
   CallLater("HideMessage", kMessageSeconds);

@@ -8,6 +8,7 @@
 // The stage map and the mode panel are in MainMenuStages.cpp.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,18 @@ class MainMenuManager : public Component {
   void UpdateHighscore();
   void LoadMap();
 
+  // --- Language (MainMenuLocalize.cpp) ---------------------------------------------------------------
+  // The language and its font from the system (or this computer's setting); a Chinese system with no
+  // script chosen yet asks for one first.
+  void SetLanguage();
+  void SelectSimplified();
+  void SelectTraditional();
+  void LocalizeProceed();
+  std::string krFont = "cjk-kr", enFont = "latin", jaFont = "cjk-jp", chFont = "cjk-sc", ruFont = "latin",
+              commonFont = "latin";
+  std::string twFont = "cjk-tc";  // traditional Chinese takes the traditional face of the Chinese font
+  std::string pickupFont = "latin";
+
   // --- Stage map and mode (MainMenuStages.cpp) --------------------------------------------------------
   void ActiveSelectMap();
   void CancelSelectMap();
@@ -123,6 +136,25 @@ class MainMenuManager : public Component {
   bool EndlessUnlocked() const;
   // Moves the map's cursor frame by `dx` stages along a row and `dy` rows.
   void MoveStageCursor(int dx, int dy);
+
+  // --- Directional commands and the controller (MainMenuPad.cpp) ---------------------------------------
+  enum class Dpad : std::uint8_t { None = 0, Right = 1, Left = 2, Up = 3, Down = 4 };
+  void ChangeUpMenu();
+  void ChangeDownMenu();
+  void ChangeLeftMenu();
+  void ChangeRightMenu();
+  // Highlights slot card `pos` (0..2) and draws the other two normally.
+  void ChangeSlot(int pos);
+  // Moves the map's highlighted frame from stage index `prev` to `cur`.
+  void ChangeStage(int prev, int cur);
+  // Whether a game controller is connected now.
+  bool CheckJoyPad() const;
+  // Shows the controller's hints while one is connected, the touch and keyboard controls otherwise.
+  void SetUIforJoyPad();
+  // Stages in a row of the map: Up and Down move by a row.
+  static constexpr int kMapRow = 6;
+  Dpad control = Dpad::None;
+  bool padFlag = false, flagX = true, flagY = true;
 
   // --- Fields the scene sets ------------------------------------------------------------------------
   Label* labelTitle = nullptr;
@@ -203,6 +235,8 @@ class MainMenuManager : public Component {
   Routine StartLoad();
   Rgba8 RandomColor();
   void RefreshModeLabel();
+  static bool IsFontField(std::string_view key);
+  void ConfigureFonts(const Props& props);
   // The stored slot state, with a warning for a text that is neither of the two.
   std::string ReadSlotState(int slot);
   // The stored stage state of the slot, repaired for reading (never written back).
@@ -211,6 +245,7 @@ class MainMenuManager : public Component {
   std::shared_ptr<const LoadProgress> loading_;
   bool tamperNoticeShown_ = false;
   bool modeFromMap_ = false;
+  bool padShown_ = false;
   static MainMenuManager* instance_;
 };
 

@@ -225,6 +225,7 @@ void RunFinish::GameOverSetData() {
   Autosave();
   game_->SetState(GameState::GAMEOVER);
   SetShown(game_->windows->objGameover, true);
+  if (game_->tutorials) game_->tutorials->OnGameOverPanel();
 
   // Which attempt at the stage this was, so a player sees how the stage goes.
   if (Label* attempt = ChildLabel(game_->windows->objGameover, "Text"))

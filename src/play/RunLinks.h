@@ -75,6 +75,8 @@ class RunAngel {
  public:
   virtual ~RunAngel() = default;
   virtual void Appear() {}
+  // The angel that waits on the screen flies on at `speed`.
+  virtual void StartMoving(float /*speed*/) {}
 };
 
 // The launches the run asks of combat: the special items' meteors and bomb. Without combat nothing comes.

@@ -52,11 +52,13 @@ TEST_F(GameSceneTest, TheStageTitleSpeaksThePlayersLanguage) {
   };
   for (const Case& c :
        {Case{"German", "ETAPPE 4"}, Case{"Korean", "스테이지 4"}, Case{"ChineseSimplified", "第4关"}}) {
-    TextTable::Instance().SetLanguage(c.language);
+    // The scene takes its language from the system when it starts.
+    engine().App().SetSystemLanguage(c.language);
     Hand(0, 3);
     Start();
     EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), c.title) << c.language;
   }
+  engine().App().SetSystemLanguage("English");
   TextTable::Instance().SetLanguage("English");
 }
 
@@ -119,8 +121,7 @@ TEST_F(GameSceneTest, EscapeClosesOnlyTheTipWindowShown) {
   Hand(0, 0);
   GameManager& gm = Start();
   PastTitle();
-  for (SceneObject* tip :
-       {&Find("/UIRoot/TutorialStart"), &Find("/UIRoot/TipChest"), &Find("/UIRoot/TipTooltip")}) {
+  for (SceneObject* tip : {&Find("/UIRoot/TutorialStart"), &Find("/UIRoot/TipChest")}) {
     SCOPED_TRACE(tip->Name());
     // A tip pauses the run while it is shown.
     tip->SetActive(true);
@@ -131,6 +132,19 @@ TEST_F(GameSceneTest, EscapeClosesOnlyTheTipWindowShown) {
     EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
     EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf()) << "the same press does not open the pause";
     EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+  }
+  {
+    // The tooltip tip never paused: closing it only hides it, and the shop under it stays the shop.
+    SceneObject& tooltip = Find("/UIRoot/TipTooltip");
+    gm.windows->OpenShop();
+    tooltip.SetActive(true);
+    Press(Key::Escape);
+    EXPECT_FALSE(tooltip.ActiveSelf());
+    EXPECT_EQ(ReportedState(engine()), GameState::SHOP);
+    EXPECT_TRUE(Find("/UIRoot/Shop").ActiveSelf()) << "the same press does not close the shop";
+    EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+    gm.windows->CloseShop();
+    gm.SetState(GameState::PLAY);
   }
   // Two tips shown: the first in the chain's order goes, the other stays.
   SceneObject& deco = Find("/UIRoot/TipDeco");
@@ -157,12 +171,21 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
   Press(Key::Escape);
   EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
 
-  // The shop closes to the game-over panel's state in a story run.
+  // The shop opened from a game over closes to the game-over panel's state in a story run.
+  gm.SetState(GameState::GAMEOVER);
   gm.windows->OpenShop();
   EXPECT_EQ(ReportedState(engine()), GameState::SHOP);
   Press(Key::Escape);
   EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
   EXPECT_FALSE(Find("/UIRoot/Shop").ActiveSelf());
+  // Opened from play (the start-of-run button), it closes back to play.
+  gm.SetState(GameState::PLAY);
+  gm.windows->OpenShop();
+  EXPECT_EQ(ReportedState(engine()), GameState::SHOP);
+  Press(Key::Escape);
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  EXPECT_FALSE(Find("/UIRoot/Shop").ActiveSelf());
+  gm.SetState(GameState::GAMEOVER);
 
   // The go-to-menu confirmation and the rebirth confirmation are cancelled.
   Find("/UIRoot/GotoMenu").SetActive(true);

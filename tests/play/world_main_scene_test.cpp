@@ -10,6 +10,7 @@
 #include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Animation.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/Button.h"
@@ -31,9 +32,12 @@ class WorldMainSceneTest : public EngineFixture {
   WorldMainSceneTest() {
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
+    // Taught once already: no tutorial window pauses the world.
+    for (std::string_view key : prefkeys::kTutorialFlags) SecurePrefs::SetInt(key, 1);
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
+    RegisterFrontendTypes();  // the scene's options window and controller commands
   }
   ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

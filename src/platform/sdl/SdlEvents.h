@@ -9,15 +9,34 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Navigation.h"
 #include "platform/sdl/Letterbox.h"
 
 struct SDL_Window;
 // The library's own tag name, declared here so that callers need not include the library.
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _SDL_GameController SDL_GameController;
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+typedef struct _SDL_Joystick SDL_Joystick;
 union SDL_Event;
 
 namespace pellmoor {
+
+// A virtual game controller made through SDL: it is plugged in, pressed and unplugged as a device, so its
+// events come through the same SDL event queue and handling as a real controller's.
+class SdlVirtualPad final : public PadFeed {
+ public:
+  ~SdlVirtualPad() override;
+  bool Plug() override;
+  void Unplug() override;
+  bool Plugged() const override { return joystick_ != nullptr; }
+  void SetButton(PadButton b, bool down) override;
+  void SetAxis(PadAxis a, float value) override;
+
+ private:
+  SDL_Joystick* joystick_ = nullptr;
+  std::int32_t instance_ = -1;
+};
 
 class SdlEvents final : public EventSource {
  public:
@@ -29,7 +48,10 @@ class SdlEvents final : public EventSource {
   bool OpenAddress(const std::string& url) override;
   void SetFullscreen(bool fullscreen) override;
   bool Rumble(float power, float seconds) override;
-  bool Fullscreen() const { return fullscreen_; }
+  std::optional<bool> Fullscreen() const override {
+    return window_ ? std::optional<bool>(fullscreen_) : std::nullopt;
+  }
+  PadFeed* VirtualPad() override { return &virtualPad_; }
 
   // Where the screen sits in the window, for pointer positions (the renderer knows).
   std::function<Letterbox()> letterbox;
@@ -40,6 +62,7 @@ class SdlEvents final : public EventSource {
   void Handle(const SDL_Event& event, Input& input, Events& events);
 
   static std::optional<Key> MapKey(std::int32_t keycode);
+  static std::optional<Key> MapOtherKey(std::int32_t keycode);
   static std::optional<PadButton> MapButton(int controllerButton);
 
  private:
@@ -60,6 +83,7 @@ class SdlEvents final : public EventSource {
     int id;
   };
   std::vector<Finger> fingers_;
+  SdlVirtualPad virtualPad_;
 };
 
 }  // namespace pellmoor
