@@ -56,7 +56,9 @@ void AutoPlayer::AfterInput(Engine& engine) {
   if (!gm || !hero) return;
   const double now = engine.GetTime().RealTime();
   if (keyDown_ || now < nextAction_) return;
-  if (HandleShop(engine, *gm, *hero, now) || HandleRunEnd(engine, *gm, *hero, now)) return;
+  if (HandleShop(engine, *gm, *hero, now) || HandleRunEnd(engine, *gm, *hero, now) ||
+      HandleArtifacts(engine, *gm, now))
+    return;
   Random& rnd = engine.GetRandom();
   auto press = [&](Key key, double holdSeconds) {
     input.SetKey(key, true);

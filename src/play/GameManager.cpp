@@ -596,11 +596,11 @@ void FindFlag(GameManager& gm, bool& flag, std::string_view key) {
 }
 }  // namespace
 
-void GameManager::FindTechnicArtifact() {
+void GameManager::SetTechicArtifact() {
   FindFlag(*this, bHaveTechnicArtifact, keys::slot::kHaveTechnicArtifact);
 }
 
-void GameManager::FindDeathArtifact() { FindFlag(*this, bHaveDeathArtifact, keys::slot::kHaveDeathArtifact); }
+void GameManager::SetDeathArtifact() { FindFlag(*this, bHaveDeathArtifact, keys::slot::kHaveDeathArtifact); }
 
 void GameManager::CheckChestArtifact() {
   if (run.countAppearChest == 11 && bFirstOpenChest)

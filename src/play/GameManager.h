@@ -263,8 +263,8 @@ class GameManager : public Component {
   int countDragonArtifact = 0;
   // Artifacts found by a deed (a Pharaoh killed in the air, a kill chain above nine): saved with the
   // slot and won later.
-  void FindTechnicArtifact();
-  void FindDeathArtifact();
+  void SetTechicArtifact();
+  void SetDeathArtifact();
   // A chest opened when it is the run's first opened and exactly the eleventh that appeared.
   void CheckChestArtifact();
   // An HP potion asked for at full HP in the rain.
@@ -272,6 +272,12 @@ class GameManager : public Component {
   // The hidden spot of the scene (the stage title) was touched.
   void ClickSecretSpot();
   void SetSkyArtifact();
+  bool HaveDecoArtifact() const { return bHaveDecoArtifact; }
+  bool HaveSkyArtifact() const { return bHaveSkyArtifact; }
+  bool HaveChestArtifact() const { return bHaveChestArtifact; }
+  bool HaveTechnicArtifact() const { return bHaveTechnicArtifact; }
+  bool HaveDeathArtifact() const { return bHaveDeathArtifact; }
+  bool HavePotionArtifact() const { return bHavePotionArtifact; }
   bool isGetArtifact = false;
   SceneObject *objArtifact = nullptr, *objEffectArtifact1 = nullptr, *objEffectArtifact2 = nullptr,
               *objEffectArtifact3 = nullptr, *objArtifactPanel = nullptr;

@@ -113,6 +113,7 @@ void PlayWindows::OpenShop() {
   if (game_->gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) ||
       Shown(game_->Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
     return;
+  if (game_->gameState != GameState::SHOP) shopFromPlay_ = game_->gameState == GameState::PLAY;
   game_->gameState = GameState::SHOP;
   SetShown(objShop, true);
   runlinks::Shop().CharacterUpdate();
@@ -120,7 +121,12 @@ void PlayWindows::OpenShop() {
 }
 
 void PlayWindows::CloseShop() {
-  game_->gameState = game_->isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
+  // Opened from the start-of-run button, the shop must not leave the run in a game over.
+  if (shopFromPlay_)
+    game_->gameState = GameState::PLAY;
+  else
+    game_->gameState = game_->isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
+  shopFromPlay_ = false;
   SetShown(objShop, false);
   SetShown(objPause, false);
   PlayEffectSound("sfx_se_ui_menu_01");
