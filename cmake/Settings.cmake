@@ -15,10 +15,17 @@ set(PELLMOOR_PREFS_PRIVATE_KEY "Pm7#vQ2rLw9!xTz4Kd8s" CACHE STRING "Private text
 set(PELLMOOR_PREFS_KEYS "k3Rf8wQa;Zp2Lm7Xe;b9Tq4Ve1;Hx6Nc0Ys;u5Jd2Wg8" CACHE STRING "Five 8-character key texts")
 
 set(PELLMOOR_STORE_URL "https://pellmoor.example.org/store" CACHE STRING "Store page")
+set(PELLMOOR_STORE_URL_PAID "https://pellmoor.example.org/store/paid" CACHE STRING "Store page of the paid edition")
 set(PELLMOOR_COMMUNITY_URL "https://pellmoor.example.org/community" CACHE STRING "Community page")
 set(PELLMOOR_MORE_GAMES_URL "https://pellmoor.example.org/games" CACHE STRING "More games page")
 set(PELLMOOR_SERVICES_ID "pellmoor-local" CACHE STRING "Game-services application identifier")
+set(PELLMOOR_ACHIEVEMENT_ID_PREFIX "pellmoor.achievement." CACHE STRING
+  "Game-services achievement identifiers: this prefix and the achievement's name")
+set(PELLMOOR_BOARD_HIGHSCORE "pellmoor.board.highscore" CACHE STRING "Game-services high-score board")
+set(PELLMOOR_BOARD_CLEARTIME "pellmoor.board.cleartime" CACHE STRING "Game-services clear-time board")
 set(PELLMOOR_AD_GAME_ID "pellmoor-house-ads" CACHE STRING "Advertising game identifier (free edition)")
+set(PELLMOOR_PREMIUM_STORE_URL "https://pellmoor.example.org/store/premium" CACHE STRING
+  "Store page of the paid edition, opened by a click on a house ad")
 option(PELLMOOR_WIPE_STORE "The menu wipes the preference store at start (development only)" OFF)
 
 list(LENGTH PELLMOOR_PREFS_KEYS _pellmoor_key_count)

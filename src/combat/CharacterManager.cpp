@@ -20,6 +20,7 @@
 #include "play/GameManager.h"
 #include "play/LandManager.h"
 #include "play/MapManager.h"
+#include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
@@ -448,6 +449,7 @@ void CharacterManager::Up(Attribute a) {
   UpdateHpBar();
   PlaySound(kUpSound);
   runlinks::Shop().CharacterUpdate();
+  if (gm->tutorials) gm->tutorials->OnAttributeUp();
 }
 
 void CharacterManager::Init() { sheet_.SetLevels(0); }

@@ -148,14 +148,20 @@ void HeroControls::UpdateCombatKeys() {
     return;
   }
   const Input& input = GetEngine().GetInput();
+  // The keyboard's bound keys; the controller: X attacks (held, it charges), Y casts the lightning, LT
+  // and Back drink.
   const KeyBindings& keys = KeyBindings::Get();
-  if (keys.Down(input, PlayAction::Attack)) LeftSkillButtonDown();
-  if (keys.Up(input, PlayAction::Attack)) LeftSkillButtonUp();
+  const bool pad = input.PadConnected();
+  if (keys.Down(input, PlayAction::Attack) || (pad && input.PadDown(PadButton::X))) LeftSkillButtonDown();
+  if (keys.Up(input, PlayAction::Attack) || (pad && input.PadUp(PadButton::X))) LeftSkillButtonUp();
   CharacterManager* hero = CharacterManager::Instance();
   if (!hero) return;
-  if (keys.Down(input, PlayAction::Skill)) hero->SkillAttack(0);
-  if (keys.Down(input, PlayAction::HPPotion)) hero->ClickHPPotion();
-  if (keys.Down(input, PlayAction::ManaPotion)) hero->ClickManaPotion();
+  if (keys.Down(input, PlayAction::Skill) || (pad && input.PadDown(PadButton::Y))) hero->SkillAttack(0);
+  const bool leftTrigger = pad && input.PadAxisValue(PadAxis::LeftTrigger) >= 0.5f;
+  if (keys.Down(input, PlayAction::HPPotion) || (leftTrigger && !leftTriggerIn_)) hero->ClickHPPotion();
+  leftTriggerIn_ = leftTrigger;
+  if (keys.Down(input, PlayAction::ManaPotion) || (pad && input.PadDown(PadButton::Back)))
+    hero->ClickManaPotion();
 }
 
 }  // namespace pellmoor

@@ -45,6 +45,9 @@ class HeroControls : public Component {
   Sprite* sprChargeBar = nullptr;
   bool bCharge = false;
   float timeButtonA = 0;
+  bool leftTriggerIn_ = false;
+
+ public:
   bool bAutoAttack = false;
 };
 

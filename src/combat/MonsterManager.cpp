@@ -6,6 +6,7 @@
 #include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/DamageRules.h"
+#include "core/AchievementsManager.h"
 #include "core/NameVariants.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
@@ -19,6 +20,7 @@
 #include "play/FxManager.h"
 #include "play/GameManager.h"
 #include "play/LandManager.h"
+#include "play/PlayTutorials.h"
 #include "play/RunDrops.h"
 #include "play/RunEconomy.h"
 #include "play/RunFinish.h"
@@ -331,6 +333,8 @@ void MonsterManager::Knockback(int kind) {
   rb_->AddForce({m.forceX, m.forceY});
   monState = MonState::AIR;
   if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(kKnockbackSound, false, 0.65f);
+  if (GameManager* gm = GameManager::Instance(); gm && gm->tutorials)
+    gm->tutorials->OnKnockback(gm->GetMonsterLevel());
 }
 
 void MonsterManager::AirAttack() {
@@ -351,7 +355,10 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (!gm || !hero) return;
   const bool last = lv == gm->MonsterMaxLevel;
   // The stage's last monster: the moment the share window will offer as a picture.
-  if (last) gm->run.snapshotFrame = static_cast<long long>(GetEngine().GetTime().FrameCount());
+  if (last) {
+    gm->run.snapshotFrame = static_cast<long long>(GetEngine().GetTime().FrameCount());
+    gm->TakeSnapshot();
+  }
   monState = MonState::DEAD;
   const Vec3 at = Object().Position();
   const Vec3 local = Object().LocalPosition();
@@ -407,8 +414,12 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (mon_name == "Pharaoh" && type == AttackType::AIR_ATTACK) gm->SetTechicArtifact();
   if (BossType != BossList::Monster) {
     if (mon_name.find("Dragon") != std::string::npos) {
-      const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);
-      SecurePrefs::SetInt(key, SecurePrefs::GetInt(key, 0) + 1);
+      if (AchievementsManager* am = AchievementsManager::Instance()) {
+        am->AddKillDragon();
+      } else {
+        const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);
+        SecurePrefs::SetInt(key, SecurePrefs::GetInt(key, 0) + 1);
+      }
     }
     BossManager::OnDeath(*this);
     bBossDeath = true;

@@ -4,6 +4,8 @@
 #include "frontend/BootManager.h"
 #include "frontend/MainMenuManager.h"
 #include "frontend/OptionManager.h"
+#include "frontend/PlayPad.h"
+#include "frontend/ServicesScreens.h"
 #include "frontend/VersionInfo.h"
 #include "platform/engine/Registry.h"
 #include "play/PlayTypes.h"
@@ -19,8 +21,10 @@ void RegisterFrontendTypes() {
   auto& r = TypeRegistry::Get();
   r.Add<BootManager>("BootManager");
   r.Add<MainMenuManager>("MainMenuManager");
+  r.Add<PlayPad>("PlayPad");
   r.Add<VersionInfo>("VersionInfo");
   r.Add<OptionManager>("OptionManager");
+  r.Add<ServicesScreens>("ServicesScreens");
 }
 
 }  // namespace pellmoor

@@ -12,15 +12,16 @@
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Props.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/services/Ads.h"
 #include "platform/services/Share.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
+#include "progression/AdManager.h"
 
 namespace pellmoor {
 
@@ -151,6 +152,7 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& b) {
       .Op("Quit", &MainMenuManager::Quit)
       .Op("SelectSimplified", &MainMenuManager::SelectSimplified)
       .Op("SelectTraditional", &MainMenuManager::SelectTraditional);
+  DescribeServices(b);
   using Select = void (MainMenuManager::*)();
   constexpr Select kStages[keys::kStageCount] = {
       &MainMenuManager::SelectStage1,  &MainMenuManager::SelectStage2,  &MainMenuManager::SelectStage3,
@@ -209,10 +211,7 @@ void MainMenuManager::OnCreate() {
       itemArray.clear();
     }
   }
-  // The slot cards and the slot menu as a gamepad or the keyboard uses them.
-  for (SceneObject* slot : objSlot) SetChildShown(slot, "StartLabel", true);
-  SetChildShown(objSlotMenuPanel, "CloseButton", false);
-  SetChildShown(objSlotMenuPanel, "CloseButtonNoPad", true);
+  SetUIforJoyPad();
 }
 
 void MainMenuManager::OnStart() {
@@ -230,10 +229,11 @@ void MainMenuManager::OnStart() {
     sound->ApplySFXOption();
     sound->PlayBGM("sfx_bgm_title", SoundManager::kMusicVolume);
   }
-  AdService::Current().CloseBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->CloseBannerAd();
   HighlightChoice(objDialogExit, true);
   HighlightChoice(objDialogNew, false);
   RefreshModeLabel();
+  RefreshServicesPanel();
 }
 
 void MainMenuManager::OnDestroy() {
@@ -278,10 +278,11 @@ void MainMenuManager::OnFrame(float step) {
   if (loading_) return;  // the play scene is on its way; the menu takes no more keys
   // While the options window waits for the key to bind, it takes every key.
   if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
-  Input& input = GetEngine().GetInput();
-  if (input.KeyDown(Key::Escape))
+  if (padShown_ != CheckJoyPad()) SetUIforJoyPad();
+  const Navigation& nav = GetEngine().Nav();
+  if (nav.Fired(NavCommand::Back))
     HandleEscape();
-  else if (input.KeyDown(Key::Return))
+  else if (nav.Fired(NavCommand::Confirm) || nav.Fired(NavCommand::Pause))
     HandleReturn();
   else
     HandleArrows();
@@ -289,6 +290,7 @@ void MainMenuManager::OnFrame(float step) {
 
 void MainMenuManager::HandleEscape() {
   CountAction();
+  if (CloseServicesLayer()) return;
   if (Shown(objPrologue)) return NewGame();
   // The mode panel opens over the slots in the map's place, so it is the top layer while shown.
   if (Shown(objModePanel)) return CloseMode();
@@ -340,40 +342,8 @@ void MainMenuManager::HandleReturn() {
     CountAction();
     return Shown(objPlayMenu) ? ActiveSelectMap() : ActiveDeleteConfirm();
   }
-}
-
-void MainMenuManager::HandleArrows() {
-  const Input& input = GetEngine().GetInput();
-  const int dx = (input.KeyDown(Key::Right) ? 1 : 0) - (input.KeyDown(Key::Left) ? 1 : 0);
-  const int dy = (input.KeyDown(Key::Down) ? 1 : 0) - (input.KeyDown(Key::Up) ? 1 : 0);
-  if (dx == 0 && dy == 0) return;
-  // The topmost open layer takes the arrows, in the order Return examines them.
-  if (Shown(objPrologue) || Shown(objModePanel)) return;
-  if (Shown(objMapPanel)) return MoveStageCursor(dx, dy);
-  if (Shown(objDialogExit) || Shown(objDialogNew)) {
-    SceneObject* dialog = Shown(objDialogExit) ? objDialogExit : objDialogNew;
-    if (dx != 0) HighlightChoice(dialog, dx < 0);
-    return;
-  }
-  if (Shown(objCharacterPanel)) {
-    if (dx != 0) posCharacter = dx > 0 ? 1 : 0;
-    HighlightClass();
-    return;
-  }
-  if (Shown(objSlotMenuPanel)) {
-    if (dy != 0) {
-      const bool play = dy < 0;
-      SetShown(objPlayMenu, play);
-      SetShown(objDeleteMenu, !play);
-      PlaySound("sfx_se_ui_menu_02");
-    }
-    return;
-  }
-  if (Shown(objSlotPanel)) {
-    posSlot = std::clamp(posSlot + dx, 0, keys::kSlotCount - 1);
-    for (int i = 0; i < keys::kSlotCount; ++i)
-      SetChildShown(objSlot[static_cast<std::size_t>(i)], "Cursor", i == posSlot);
-  }
+  if (Shown(objCredit)) return CloseCredit();
+  if (Shown(objMenu) && CanUseMenu()) return ClickStart();
 }
 
 void MainMenuManager::CountAction() {
@@ -475,7 +445,7 @@ void MainMenuManager::ClickStart() {
   for (int i = 0; i < keys::kSlotCount; ++i)
     SetChildShown(objSlot[static_cast<std::size_t>(i)], "Cursor", i == posSlot);
   UpdateCharacterSlot();
-  AdService::Current().ShowBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->ShowBannerAd();
 }
 
 void MainMenuManager::UpdateCharacterSlot() {
@@ -628,7 +598,7 @@ void MainMenuManager::CancelSlot() {
   SetShown(objSlotPanel, false);
   SetShown(objMenu, true);
   PlaySound(kBackSound);
-  AdService::Current().CloseBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->CloseBannerAd();
 }
 
 void MainMenuManager::RunNewGame() { ActiveSelectMap(); }

@@ -8,6 +8,7 @@
 // The stage map and the mode panel are in MainMenuStages.cpp.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -136,6 +137,48 @@ class MainMenuManager : public Component {
   // Moves the map's cursor frame by `dx` stages along a row and `dy` rows.
   void MoveStageCursor(int dx, int dy);
 
+  // --- Directional commands and the controller (MainMenuPad.cpp) ---------------------------------------
+  enum class Dpad : std::uint8_t { None = 0, Right = 1, Left = 2, Up = 3, Down = 4 };
+  void ChangeUpMenu();
+  void ChangeDownMenu();
+  void ChangeLeftMenu();
+  void ChangeRightMenu();
+  // Highlights slot card `pos` (0..2) and draws the other two normally.
+  void ChangeSlot(int pos);
+  // Moves the map's highlighted frame from stage index `prev` to `cur`.
+  void ChangeStage(int prev, int cur);
+  // Whether a game controller is connected now.
+  bool CheckJoyPad() const;
+  // Shows the controller's hints while one is connected, the touch and keyboard controls otherwise.
+  void SetUIforJoyPad();
+  // Stages in a row of the map: Up and Down move by a row.
+  static constexpr int kMapRow = 6;
+  Dpad control = Dpad::None;
+  bool padFlag = false, flagX = true, flagY = true;
+
+  // --- Game services and the cloud copy (MainMenuServices.cpp) ---------------------------------------
+  static void DescribeServices(TypeBuilder<MainMenuManager>& b);
+  void OpenGameServices();
+  void CloseGameServices();
+  void ClickRanking();
+  void ClickAchivement();
+  void ToggleSignIn();
+  void UseClipboardCloudFolder();
+  void UseDefaultCloudFolder();
+  void RefreshServicesPanel();
+  void OpenCloud();
+  void CloseCloud();
+  void ActiveSaveCloudDialog();
+  void AcceptSaveCloud();
+  void DeactiveSaveCloudDialog();
+  void SaveToCloud();
+  void LoadFromCloud();
+  void OnCloudSaveState(bool ok);
+  void OnCloudLoadState(bool ok);
+  void OnCloudNoData();
+  // Escape on the services' layers (the platform's screens, the cloud confirmation); false when none is up.
+  bool CloseServicesLayer();
+
   // --- Fields the scene sets ------------------------------------------------------------------------
   Label* labelTitle = nullptr;
   SceneObject* objMap1 = nullptr;
@@ -225,6 +268,7 @@ class MainMenuManager : public Component {
   std::shared_ptr<const LoadProgress> loading_;
   bool tamperNoticeShown_ = false;
   bool modeFromMap_ = false;
+  bool padShown_ = false;
   static MainMenuManager* instance_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Props.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Label.h"
@@ -73,6 +74,7 @@ constexpr ObjectField<GameManager> kObjectFields[] = {
     {"objArtifactPanel", &GameManager::objArtifactPanel},
     {"objPrincess", &GameManager::objPrincess},
     {"objAngel", &GameManager::objAngel},
+    {"objShare", &GameManager::objShare},
     {"objFireballButton", &GameManager::objFireballButton},
     {"objBossButton", &GameManager::objBossButton},
     {"objWarning", &GameManager::objWarning},
@@ -128,6 +130,16 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("SaveMonsterLv", &GameManager::SaveMonsterLv)
       .Op("SetStageMonsterMaxLevel", &GameManager::SetStageMonsterMaxLevel)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
+      .Op("ActiveShare", &GameManager::ActiveShare)
+      .Op("DeactiveShare", &GameManager::DeactiveShare)
+      .Op("ShareFeed", &GameManager::ShareFeed)
+      .Op("SharePost", &GameManager::SharePost)
+      .Op("ScreenshotPause", &GameManager::ScreenshotPause)
+      .Op("ClickVideoForGem", &GameManager::ClickVideoForGem)
+      .Op("ClickVideoForGold", &GameManager::ClickVideoForGold)
+      .Op("ShowPauseInterstitialAd", &GameManager::ShowPauseInterstitialAd)
+      .Op("ShowRetryInterstitialAd", &GameManager::ShowRetryInterstitialAd)
+      .Op("ShowTitleInterstitialAd", &GameManager::ShowTitleInterstitialAd)
       .Op("OnWeather", &GameManager::OnWeather)
       .Op("OffWeather", &GameManager::OffWeather);
 }
@@ -263,6 +275,9 @@ void GameManager::OnCreate() {
     out["decorations_broken"] = run.countDecorationsBroken;
     out["chain_foods"] = run.countChainFoods;
     out["peak_objects"] = GetEngine().PeakObjects();
+    out["angels_seen"] = runlinks::Angel().Seen();
+    out["angels_touched"] = runlinks::Angel().Touched();
+    out["rewards_paid"] = RewardsPaid();
   });
 }
 
@@ -387,6 +402,8 @@ void GameManager::OnStart() {
         d->SetPictureId(GetEngine().GetResources().LoadPicture(monsterArray[boss].texture1Path));
   }
   if (SecurePrefs::GetInt(keys::kSpeedCheck, 0) == 1) SpeedCheck();
+  runlinks::Ads().CloseBanner();
+  RequestRewardVideo();
 }
 
 void GameManager::OnDestroy() {
@@ -418,8 +435,12 @@ void GameManager::OnFrame(float step) {
   // While the options window waits for the key to bind, it takes every key.
   const PlayerOptions* options = PlayerOptions::Current();
   if (options && options->WaitingForKey()) return;
-  escapeTook_ = input.KeyDown(Key::Escape) && HandleEscape();
-  if (escapeTook_) return;
+  Navigation& nav = engine.Nav();
+  escapeTook_ = nav.Fired(NavCommand::Back) && HandleEscape();
+  if (escapeTook_) {
+    nav.Consume(NavCommand::Back);
+    return;
+  }
   // The skill's keys are the hero's controls'; the special item's are the run's.
   if (KeyBindings::Get().Down(input, PlayAction::Special) && gameState == GameState::PLAY)
     drops->UseSpecialItem();
@@ -465,6 +486,8 @@ void GameManager::OnAppPause(bool paused) {
     if (!Shown(windows->objGameover)) windows->ActivePause();
     return;
   }
+  if (Shown(objArtifactPanel)) runlinks::Ads().CloseBanner();
+  DoShowMessageRewardVideoRewarded();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -585,7 +608,10 @@ float GameManager::LandScrollSpeed() const {
 // ---------------------------------------------------------------------------------------------------
 // Companions, feedback, weather, options and sound
 
-void GameManager::ActiveAngel() { runlinks::Angel().Appear(); }
+void GameManager::ActiveAngel() {
+  runlinks::Angel().Appear();
+  if (tutorials) tutorials->OnAngel();
+}
 
 namespace {
 // A deed counts only once the slot owns some artifact; a found flag stays found.
@@ -666,15 +692,9 @@ SceneObject* GameManager::Tip(SceneObject* PlayTutorials::*tip) const {
 bool GameManager::WeatherOptionOn() const { return WeatherWanted(); }
 
 void GameManager::CloseTip(SceneObject* tip) {
-  // A closed tip hands the run back; the shop tip hands over to the shop.
+  // The tutorials close their own windows, with what each does on closing.
+  if (tutorials && tutorials->Close(tip)) return;
   SetShown(tip, false);
-  GetEngine().GetTime().SetTimeScale(1);
-  if (tip == Tip(&PlayTutorials::objTipShop)) {
-    gameState = GameState::GAMEOVER;
-    windows->OpenShop();
-  } else {
-    gameState = GameState::PLAY;
-  }
 }
 
 }  // namespace pellmoor

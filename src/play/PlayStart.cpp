@@ -47,6 +47,8 @@ bool TakePlayFlags(std::vector<std::string>& args, PlayFlags& flags, std::string
       out.endless = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
+    } else if (a == "--pad") {
+      out.pad = true;
     } else if (a == "--hero" || a.starts_with("--hero=")) {
       if (a == "--hero" && i + 1 >= args.size()) {
         error = "--hero needs knight or sorcerer";
@@ -84,7 +86,9 @@ std::string PlayFlagsUsage() {
          "  --endless     play the endless mode\n"
          "  --hero H      play the knight or the sorcerer\n"
          "  --slot N      play on save slot N (0 to 2; default 0)\n"
-         "  --autoplay    let a simple player press go and attack (headless runs)\n";
+         "  --autoplay    let a simple player press go and attack (headless runs)\n"
+         "  --pad         with --autoplay: the player uses only a game controller, from the menu to a game\n"
+         "                over, a retry and back to the menu\n";
 }
 
 void WriteRunChoice(const PlayFlags& flags) {

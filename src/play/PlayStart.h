@@ -8,6 +8,9 @@
 //   --slot N      save slot 0 to 2 (the global key "SlotPos" becomes N; without it, 0)
 //   --autoplay    an input driver for headless runs: it presses go and attacks when a monster is near;
 //                 the run's seed decides its timing
+//   --pad         with --autoplay: the player holds a game controller (a virtual one the game plugs in)
+//                 and nothing else, and walks boot, menu, a new slot, stage 1, the shop, a game over, a
+//                 retry and back to the menu
 #pragma once
 #include <string>
 #include <vector>
@@ -20,8 +23,9 @@ struct PlayFlags {
   int stage = 0;  // 1..12; 0 when not given
   bool endless = false;
   bool autoplay = false;
-  int hero = 0;  // 1 knight, 2 sorcerer; 0 when not given
-  int slot = 0;  // 0..2
+  bool pad = false;  // the headless player uses a game controller only
+  int hero = 0;      // 1 knight, 2 sorcerer; 0 when not given
+  int slot = 0;      // 0..2
 };
 
 // Takes the play flags out of `args` (the engine's own flags stay for its parser). False with a message in

@@ -7,6 +7,7 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
 #include "platform/ui/Button.h"
@@ -101,7 +102,10 @@ void PlayWindows::OnFrame(float) {
   if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
   const Input& input = GetEngine().GetInput();
   if (input.KeyDown(Key::Z)) ClickFirstShown(zKeyButtons_);
-  if (input.KeyDown(Key::Return)) ClickFirstShown(returnKeyButtons_);
+  // Return or the controller's A: the window's own choice, else the go control.
+  if (GetEngine().Nav().Fired(NavCommand::Confirm) && !ClickFirstShown(returnKeyButtons_) &&
+      input.PadConnected())
+    ClickFirstShown(zKeyButtons_);
 }
 
 bool PlayWindows::IsOptionOpen() const {
@@ -118,6 +122,7 @@ void PlayWindows::OpenShop() {
   SetShown(objShop, true);
   runlinks::Shop().CharacterUpdate();
   runlinks::Shop().PotionUpdate();
+  if (game_->tutorials) game_->tutorials->OnShopOpened();
 }
 
 void PlayWindows::CloseShop() {
@@ -147,11 +152,13 @@ void PlayWindows::ActivePause() {
   game_->gameState = GameState::PAUSE;
   SetShown(objPause, true);
   GetEngine().GetTime().SetTimeScale(0);
+  runlinks::Ads().ShowBanner();
 }
 
 void PlayWindows::DisablePause() {
   game_->gameState = GameState::PLAY;
   SetShown(objPause, false);
+  runlinks::Ads().CloseBanner();
   GetEngine().GetTime().SetTimeScale(1);
   PlayEffectSound("sfx_se_ui_menu_01");
 }
@@ -192,6 +199,8 @@ void PlayWindows::GotoMainMenu() {
   game_->finish->Autosave();
   DisablePause();
   if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
+  runlinks::Ads().CloseBanner();
+  runlinks::Ads().ShowTitleInterstitial();
   game_->LoadMenuScene();
 }
 

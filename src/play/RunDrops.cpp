@@ -153,7 +153,8 @@ void RunDrops::SetSpecialItem(std::string_view name) {
     textureSpecailItem->SetVisible(true);
   }
   game_->run.typeSpecial = kind;
-  if (game_->tutorials) game_->tutorials->SeeSpecialTip();
+  // The first special item shows its tip window instead of the message.
+  if (game_->tutorials && game_->tutorials->OnSpecialItem()) return;
   DisplaySpecialItem(kind);
 }
 

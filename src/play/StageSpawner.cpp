@@ -19,6 +19,7 @@
 #include "play/DecoManager.h"
 #include "play/GameManager.h"
 #include "play/PlayHelpers.h"
+#include "play/PlayTutorials.h"
 #include "play/RunEconomy.h"
 #include "play/RunLinks.h"
 #include "play/TreasureManager.h"
@@ -217,6 +218,7 @@ void GameManager::PickupDeco() {
         }
         chest->SetActive(true);
         if (!bHaveChestArtifact) ++run.countAppearChest;
+        if (tutorials) tutorials->OnChest();
       }
     } else if (SceneObject* deco = Pool(PoolId::Deco).pop()) {
       NoteTaken(PoolId::Deco, deco);
@@ -231,6 +233,7 @@ void GameManager::PickupDeco() {
         behaviour->SetDecoType(t);
       }
       deco->SetActive(true);
+      if (tutorials) tutorials->OnDecoration();
     }
   }
   decoUpdateCount = 0;

@@ -37,6 +37,9 @@ inline constexpr const char *kAllBossFx[] = {kStunFx,     kGuardFx,  kWShieldFx,
 class BossSceneFixture : public GameSceneFixture {
  protected:
   void SetUp() override {
+    // A first run, as these tests always had: the hero says nothing until taught, and with no go press
+    // no tutorial window opens.
+    SecurePrefs::SetInt(prefkeys::kTutorialStart, 0);
     Hand(0, 0);
     Start();
     Hero().charState = CharState::MOVE;

@@ -26,6 +26,7 @@ TEST_F(SpeechBubbleTest, AfterTheStageTitleTheHeroSaysALineForFourSeconds) {
 }
 
 TEST_F(SpeechBubbleTest, AFirstRunBeforeTheTutorialSaysNothing) {
+  SeeTutorials(false);
   Hand(0, 0);
   Start();
   Frames(200);

@@ -36,12 +36,19 @@ class GameSceneFixture : public EngineFixture {
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
     SecurePrefs::SeedKeyChoice(3);
+    // A player taught once already, so no tutorial window pauses these runs; the tutorial tests start
+    // from a fresh installation with SeeTutorials(false).
+    SeeTutorials(true);
     engine().GetResources().SetRoot(BuildAssetDir());
     // The game loads its text table before any scene; so does every play-scene test.
     TextTable& texts = TextTable::Instance();
     if (texts.Size() == 0) texts.LoadFolder(engine().GetResources());
   }
   ~GameSceneFixture() override { SecurePrefs::SetStore(nullptr); }
+
+  void SeeTutorials(bool seen) {
+    for (std::string_view key : prefkeys::kTutorialFlags) SecurePrefs::SetInt(key, seen ? 1 : 0);
+  }
 
   // What the menu hands over: the slot, the stage index and the mode.
   void Hand(int slot, int stageIndex, bool endless = false) {

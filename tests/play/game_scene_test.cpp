@@ -121,8 +121,7 @@ TEST_F(GameSceneTest, EscapeClosesOnlyTheTipWindowShown) {
   Hand(0, 0);
   GameManager& gm = Start();
   PastTitle();
-  for (SceneObject* tip :
-       {&Find("/UIRoot/TutorialStart"), &Find("/UIRoot/TipChest"), &Find("/UIRoot/TipTooltip")}) {
+  for (SceneObject* tip : {&Find("/UIRoot/TutorialStart"), &Find("/UIRoot/TipChest")}) {
     SCOPED_TRACE(tip->Name());
     // A tip pauses the run while it is shown.
     tip->SetActive(true);
@@ -133,6 +132,19 @@ TEST_F(GameSceneTest, EscapeClosesOnlyTheTipWindowShown) {
     EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
     EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf()) << "the same press does not open the pause";
     EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+  }
+  {
+    // The tooltip tip never paused: closing it only hides it, and the shop under it stays the shop.
+    SceneObject& tooltip = Find("/UIRoot/TipTooltip");
+    gm.windows->OpenShop();
+    tooltip.SetActive(true);
+    Press(Key::Escape);
+    EXPECT_FALSE(tooltip.ActiveSelf());
+    EXPECT_EQ(ReportedState(engine()), GameState::SHOP);
+    EXPECT_TRUE(Find("/UIRoot/Shop").ActiveSelf()) << "the same press does not close the shop";
+    EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+    gm.windows->CloseShop();
+    gm.SetState(GameState::PLAY);
   }
   // Two tips shown: the first in the chain's order goes, the other stays.
   SceneObject& deco = Find("/UIRoot/TipDeco");

@@ -32,10 +32,12 @@ class WorldMainSceneTest : public EngineFixture {
   WorldMainSceneTest() {
     SecurePrefs::SetStore(&store_);
     SecurePrefs::InstallKeys();
+    // Taught once already: no tutorial window pauses the world.
+    for (std::string_view key : prefkeys::kTutorialFlags) SecurePrefs::SetInt(key, 1);
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
-    RegisterFrontendTypes();  // the scene's options window
+    RegisterFrontendTypes();  // the scene's options window and controller commands
   }
   ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

@@ -176,9 +176,7 @@ TEST_F(ShopMoreSceneTest, ItemInformationAndTooltipsTakeTheLanguagesFont) {
   for (const char* name : {"latin", "latin-bold", "cjk-jp", "cjk-kr", "cjk-sc", "cjk-tc"})
     if (res.FindFont(name) == 0 && !(res.FontCount() > 0 && res.Font(0).name == name))
       res.AddFont({name, "", 0});
-  // The play scene takes its language from the system when it starts.
-  engine().App().SetSystemLanguage("Japanese");
-  TextTable::Instance().SetLanguage("Japanese");
+  engine().App().SetSystemLanguage("Japanese");  // the scene follows the system's language
   Begin();
   Tap("ShopButton");
   Label* info = Ui("Shop/ItemPanel/ItemInfo/Label").Get<Label>();

@@ -673,6 +673,8 @@ void MakeUi(Output& out) {
   add("pad_rb", KeyCap("RB", R(Hue::Slate), false), "ui-icons");
   add("pad_lt", KeyCap("LT", R(Hue::Charcoal), false), "ui-icons");
   add("pad_rt", KeyCap("RT", R(Hue::Charcoal), false), "ui-icons");
+  add("pad_back", KeyCap("BK", R(Hue::Charcoal), false), "ui-icons");
+  add("pad_start", KeyCap("ST", R(Hue::Charcoal), false), "ui-icons");
   for (const char* k : {"V", "S", "Z", "J", "K", "Q", "E"})
     add(std::string("key_") + char(std::tolower(k[0])), KeyCap(k, R(Hue::Gray), false), "ui-icons");
   add("key_esc", KeyCap("ES", R(Hue::Gray), false), "ui-icons");

@@ -11,6 +11,7 @@
 namespace pellmoor {
 
 class Input;
+class PadFeed;
 class Resources;
 using SoundId = std::uint32_t;  // 0: no sound
 
@@ -62,6 +63,8 @@ class EventSource {
   virtual std::optional<bool> Fullscreen() const { return std::nullopt; }
   // Rumbles the game controller at `power` (0..1) for `seconds`; false when there is none to take it.
   virtual bool Rumble(float /*power*/, float /*seconds*/) { return false; }
+  // A controller the game can plug in and press itself; null where the back end has none.
+  virtual PadFeed* VirtualPad() { return nullptr; }
 };
 
 }  // namespace pellmoor

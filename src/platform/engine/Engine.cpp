@@ -102,6 +102,7 @@ void Engine::RunFrame(double realSeconds) {
   const int steps = time_.BeginFrame(realSeconds);
   routines_.SetClock(time_.FrameCount(), time_.GameTime(), time_.RealTime());
   for (FrameStage* s : stages_) s->AfterInput(*this);
+  nav_.Update(input_, time_.RealTime());
 
   Scene* live[2];
   for (int i = 0; i < steps; ++i) {

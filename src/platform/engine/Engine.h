@@ -13,6 +13,7 @@
 #include "platform/engine/Backend.h"
 #include "platform/engine/Calls.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Physics.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Render.h"
@@ -55,6 +56,10 @@ class Engine {
 
   Time& GetTime() { return time_; }
   Input& GetInput() { return input_; }
+  // This frame's menu commands, from the keys and the controller (read after the input stages).
+  Navigation& Nav() { return nav_; }
+  // The back end's own controller, when it can make one.
+  PadFeed* VirtualPad() { return events_ ? events_->VirtualPad() : nullptr; }
   Random& GetRandom() { return random_; }
   Resources& GetResources() { return resources_; }
   Physics& GetPhysics() { return physics_; }
@@ -99,6 +104,7 @@ class Engine {
   std::unique_ptr<AudioOut> nullAudio_;
   Time time_;
   Input input_;
+  Navigation nav_;
   Random random_;
   Resources resources_;
   Physics physics_;

@@ -22,3 +22,48 @@ Vec2 NullRenderer::MeasureText(FontId, float size, std::string_view text) {
 }
 
 }  // namespace pellmoor
+
+namespace pellmoor {
+
+bool NullPad::Plug() {
+  if (plugged_) return false;
+  plugged_ = true;
+  pending_.push_back({Change::Kind::Plug});
+  return true;
+}
+
+void NullPad::Unplug() {
+  if (!plugged_) return;
+  plugged_ = false;
+  pending_.push_back({Change::Kind::Unplug});
+}
+
+void NullPad::SetButton(PadButton b, bool down) {
+  if (plugged_) pending_.push_back({Change::Kind::Button, b, PadAxis::LeftX, down ? 1.0f : 0.0f});
+}
+
+void NullPad::SetAxis(PadAxis a, float value) {
+  if (plugged_) pending_.push_back({Change::Kind::Axis, PadButton::A, a, value});
+}
+
+void NullPad::Deliver(Input& input) {
+  for (const Change& c : pending_) {
+    switch (c.kind) {
+      case Change::Kind::Plug:
+        input.SetPadConnected(true);
+        break;
+      case Change::Kind::Unplug:
+        input.SetPadConnected(false);
+        break;
+      case Change::Kind::Button:
+        input.SetPadButton(c.button, c.value > 0);
+        break;
+      case Change::Kind::Axis:
+        input.SetPadAxis(c.axis, c.value);
+        break;
+    }
+  }
+  pending_.clear();
+}
+
+}  // namespace pellmoor

@@ -1,6 +1,11 @@
 // The null back end: no window, no audio device, no pixels. Unit and scenario tests run on it.
 #pragma once
+#include <array>
+#include <vector>
+
 #include "platform/engine/Backend.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Navigation.h"
 
 namespace pellmoor {
 
@@ -50,13 +55,38 @@ class NullAudio : public AudioOut {
   int onceCount = 0;
 };
 
+// A controller of the null back end: what is pressed reaches Input at the next poll, as a device's
+// events would.
+class NullPad final : public PadFeed {
+ public:
+  bool Plug() override;
+  void Unplug() override;
+  bool Plugged() const override { return plugged_; }
+  void SetButton(PadButton b, bool down) override;
+  void SetAxis(PadAxis a, float value) override;
+  void Deliver(Input& input);
+
+ private:
+  struct Change {
+    enum class Kind : std::uint8_t { Plug, Unplug, Button, Axis } kind;
+    PadButton button = PadButton::A;
+    PadAxis axis = PadAxis::LeftX;
+    float value = 0;
+  };
+  std::vector<Change> pending_;
+  bool plugged_ = false;
+};
+
 class NullEvents : public EventSource {
  public:
-  Events Poll(Input&) override {
+  Events Poll(Input& input) override {
+    pad.Deliver(input);
     Events e = next;
     next = {};
     return e;
   }
+  PadFeed* VirtualPad() override { return &pad; }
+  NullPad pad;
   bool OpenAddress(const std::string& url) override {
     lastAddress = url;
     return true;

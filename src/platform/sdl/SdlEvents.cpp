@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine/Log.h"
 
@@ -358,6 +359,73 @@ EventSource::Events SdlEvents::Poll(Input& input) {
     events.resume = true;
   }
   return events;
+}
+
+SdlVirtualPad::~SdlVirtualPad() { Unplug(); }
+
+bool SdlVirtualPad::Plug() {
+  if (joystick_) return false;
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    log::Warning(std::string("the virtual game controller needs SDL's controllers: ") + SDL_GetError());
+    return false;
+  }
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) {
+    log::Warning(std::string("the virtual game controller cannot be made: ") + SDL_GetError());
+    return false;
+  }
+  joystick_ = SDL_JoystickOpen(index);
+  if (!joystick_) {
+    log::Warning(std::string("the virtual game controller cannot be opened: ") + SDL_GetError());
+    SDL_JoystickDetachVirtual(index);
+    return false;
+  }
+  instance_ = SDL_JoystickInstanceID(joystick_);
+  return true;
+}
+
+void SdlVirtualPad::Unplug() {
+  if (!joystick_) return;
+  SDL_JoystickClose(joystick_);
+  joystick_ = nullptr;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == instance_ && SDL_JoystickIsVirtual(i)) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
+  instance_ = -1;
+}
+
+void SdlVirtualPad::SetButton(PadButton b, bool down) {
+  if (!joystick_) return;
+  static constexpr SDL_GameControllerButton kButtons[] = {SDL_CONTROLLER_BUTTON_A,
+                                                          SDL_CONTROLLER_BUTTON_B,
+                                                          SDL_CONTROLLER_BUTTON_X,
+                                                          SDL_CONTROLLER_BUTTON_Y,
+                                                          SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                          SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                          SDL_CONTROLLER_BUTTON_BACK,
+                                                          SDL_CONTROLLER_BUTTON_START,
+                                                          SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                          SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                          SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                          SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+  static_assert(std::size(kButtons) == static_cast<std::size_t>(PadButton::Count));
+  SDL_JoystickSetVirtualButton(joystick_, kButtons[static_cast<std::size_t>(b)], down ? 1 : 0);
+}
+
+void SdlVirtualPad::SetAxis(PadAxis a, float value) {
+  if (!joystick_) return;
+  static constexpr SDL_GameControllerAxis kAxes[] = {
+      SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,       SDL_CONTROLLER_AXIS_RIGHTX,
+      SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+  static_assert(std::size(kAxes) == static_cast<std::size_t>(PadAxis::Count));
+  // Input has up positive; SDL's sticks have down positive.
+  const bool flip = a == PadAxis::LeftY || a == PadAxis::RightY;
+  const float v = std::clamp(flip ? -value : value, -1.0f, 1.0f);
+  SDL_JoystickSetVirtualAxis(joystick_, kAxes[static_cast<std::size_t>(a)],
+                             static_cast<Sint16>(v * 32767.0f));
 }
 
 bool SdlEvents::OpenAddress(const std::string& url) {

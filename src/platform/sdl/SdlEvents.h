@@ -9,15 +9,34 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Navigation.h"
 #include "platform/sdl/Letterbox.h"
 
 struct SDL_Window;
 // The library's own tag name, declared here so that callers need not include the library.
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _SDL_GameController SDL_GameController;
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+typedef struct _SDL_Joystick SDL_Joystick;
 union SDL_Event;
 
 namespace pellmoor {
+
+// A virtual game controller made through SDL: it is plugged in, pressed and unplugged as a device, so its
+// events come through the same SDL event queue and handling as a real controller's.
+class SdlVirtualPad final : public PadFeed {
+ public:
+  ~SdlVirtualPad() override;
+  bool Plug() override;
+  void Unplug() override;
+  bool Plugged() const override { return joystick_ != nullptr; }
+  void SetButton(PadButton b, bool down) override;
+  void SetAxis(PadAxis a, float value) override;
+
+ private:
+  SDL_Joystick* joystick_ = nullptr;
+  std::int32_t instance_ = -1;
+};
 
 class SdlEvents final : public EventSource {
  public:
@@ -32,6 +51,7 @@ class SdlEvents final : public EventSource {
   std::optional<bool> Fullscreen() const override {
     return window_ ? std::optional<bool>(fullscreen_) : std::nullopt;
   }
+  PadFeed* VirtualPad() override { return &virtualPad_; }
 
   // Where the screen sits in the window, for pointer positions (the renderer knows).
   std::function<Letterbox()> letterbox;
@@ -63,6 +83,7 @@ class SdlEvents final : public EventSource {
     int id;
   };
   std::vector<Finger> fingers_;
+  SdlVirtualPad virtualPad_;
 };
 
 }  // namespace pellmoor

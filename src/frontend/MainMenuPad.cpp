@@ -1,0 +1,139 @@
+// The menu walked by directions: the keyboard's arrows and a game controller's D-pad or stick reach these
+// operations through the engine's navigation commands; Return or A then confirms what is highlighted.
+
+#include <algorithm>
+#include <string>
+
+#include "core/PrefKeys.h"
+#include "core/SoundManager.h"
+#include "frontend/MainMenuManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Navigation.h"
+
+namespace pellmoor {
+
+namespace {
+constexpr const char* kMoveSound = "sfx_se_ui_shop_tab_touch_01";
+constexpr const char* kEntrySound = "sfx_se_ui_menu_02";
+
+void ShowChild(SceneObject* root, std::string_view path, bool shown) {
+  if (!root) return;
+  if (SceneObject* child = root->FindChild(path)) child->SetActive(shown);
+}
+}  // namespace
+
+void MainMenuManager::HandleArrows() {
+  const Navigation& nav = GetEngine().Nav();
+  if (nav.Fired(NavCommand::Up)) ChangeUpMenu();
+  if (nav.Fired(NavCommand::Down)) ChangeDownMenu();
+  if (nav.Fired(NavCommand::Left)) ChangeLeftMenu();
+  if (nav.Fired(NavCommand::Right)) ChangeRightMenu();
+}
+
+void MainMenuManager::ChangeUpMenu() {
+  control = Dpad::Up;
+  if (Shown(objPrologue) || Shown(objModePanel)) return;
+  if (Shown(objMapPanel)) {
+    const int prev = posStage;
+    if (posStage - kMapRow >= 0) posStage -= kMapRow;
+    ChangeStage(prev, posStage);
+    PlaySound(kMoveSound);
+    return;
+  }
+  if (Shown(objSlotMenuPanel)) {
+    SetShown(objPlayMenu, true);
+    SetShown(objDeleteMenu, false);
+    PlaySound(kEntrySound);
+  }
+}
+
+void MainMenuManager::ChangeDownMenu() {
+  control = Dpad::Down;
+  if (Shown(objPrologue) || Shown(objModePanel)) return;
+  if (Shown(objMapPanel)) {
+    const int prev = posStage;
+    if (posStage + kMapRow < prefkeys::kStageCount) posStage += kMapRow;
+    ChangeStage(prev, posStage);
+    PlaySound(kMoveSound);
+    return;
+  }
+  if (Shown(objSlotMenuPanel)) {
+    SetShown(objPlayMenu, false);
+    SetShown(objDeleteMenu, true);
+    PlaySound(kEntrySound);
+  }
+}
+
+void MainMenuManager::ChangeLeftMenu() {
+  control = Dpad::Left;
+  if (Shown(objPrologue) || Shown(objModePanel)) return;
+  if (Shown(objMapPanel)) {
+    const int prev = posStage;
+    posStage = std::max(0, posStage - 1);
+    ChangeStage(prev, posStage);
+  } else if (Shown(objDialogExit) || Shown(objDialogNew)) {
+    HighlightChoice(Shown(objDialogExit) ? objDialogExit : objDialogNew, true);
+  } else if (Shown(objCharacterPanel)) {
+    posCharacter = std::max(0, posCharacter - 1);
+    HighlightClass();
+  } else if (Shown(objSlotPanel) && !Shown(objSlotMenuPanel)) {
+    posSlot = std::max(0, posSlot - 1);
+    ChangeSlot(posSlot);
+  } else {
+    return;
+  }
+  PlaySound(kMoveSound);
+}
+
+void MainMenuManager::ChangeRightMenu() {
+  control = Dpad::Right;
+  if (Shown(objPrologue) || Shown(objModePanel)) return;
+  if (Shown(objMapPanel)) {
+    const int prev = posStage;
+    posStage = std::min(prefkeys::kStageCount - 1, posStage + 1);
+    ChangeStage(prev, posStage);
+  } else if (Shown(objDialogExit) || Shown(objDialogNew)) {
+    HighlightChoice(Shown(objDialogExit) ? objDialogExit : objDialogNew, false);
+  } else if (Shown(objCharacterPanel)) {
+    posCharacter = std::min(1, posCharacter + 1);
+    HighlightClass();
+  } else if (Shown(objSlotPanel) && !Shown(objSlotMenuPanel)) {
+    posSlot = std::min(prefkeys::kSlotCount - 1, posSlot + 1);
+    ChangeSlot(posSlot);
+  } else {
+    return;
+  }
+  PlaySound(kMoveSound);
+}
+
+void MainMenuManager::ChangeSlot(int pos) {
+  for (int i = 0; i < prefkeys::kSlotCount; ++i)
+    ShowChild(objSlot[static_cast<std::size_t>(i)], "Cursor", i == pos);
+}
+
+void MainMenuManager::ChangeStage(int prev, int cur) {
+  if (!objMapPanel) return;
+  ShowChild(objMapPanel, std::to_string(prev + 1) + "/Empty", false);
+  ShowChild(objMapPanel, std::to_string(cur + 1) + "/Empty", true);
+}
+
+bool MainMenuManager::CheckJoyPad() const { return GetEngine().GetInput().PadConnected(); }
+
+void MainMenuManager::SetUIforJoyPad() {
+  const bool pad = CheckJoyPad();
+  padShown_ = pad;
+  padFlag = pad;
+  // The slot cards say how to choose with either device; the slot menu's close control shows the
+  // controller's back button while one is connected.
+  for (SceneObject* slot : objSlot) {
+    ShowChild(slot, "StartLabel", true);
+    ShowChild(slot, "Button", pad);
+  }
+  ShowChild(objSlotMenuPanel, "CloseButton", pad);
+  ShowChild(objSlotMenuPanel, "CloseButtonNoPad", !pad);
+  for (SceneObject* layer : {objMenu, objSlotMenuPanel, objMapPanel, objCharacterPanel, objDialogExit,
+                             objDialogNew, objPrologue, objModePanel})
+    ShowChild(layer, "PadHints", pad);
+}
+
+}  // namespace pellmoor
