@@ -151,7 +151,8 @@ void HeroControls::UpdateCombatKeys() {
   const bool pad = input.PadConnected();
   if (input.KeyDown(Key::Space) || input.KeyDown(Key::J) || (pad && input.PadDown(PadButton::X)))
     LeftSkillButtonDown();
-  if (input.KeyUp(Key::Space) || input.KeyUp(Key::J) || (pad && input.PadUp(PadButton::X))) LeftSkillButtonUp();
+  if (input.KeyUp(Key::Space) || input.KeyUp(Key::J) || (pad && input.PadUp(PadButton::X)))
+    LeftSkillButtonUp();
   CharacterManager* hero = CharacterManager::Instance();
   if (!hero) return;
   if (input.KeyDown(Key::K) || (pad && input.PadDown(PadButton::Y))) hero->SkillAttack(0);

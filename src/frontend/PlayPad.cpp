@@ -29,8 +29,8 @@ PlayPad* PlayPad::instance_ = nullptr;
 namespace {
 constexpr const char* kMoveSound = "sfx_se_ui_shop_tab_touch_01";
 constexpr const char* kEntrySound = "sfx_se_ui_menu_02";
-constexpr const char* kHudButtons[] = {"HPPotionButton", "ManaPotionButton", "WSkillButton", "SkillButton",
-                                       "SpecialButton"};
+constexpr const char* kHudButtons[] = {"HPPotionButton", "ManaPotionButton", "WSkillButton",
+                                       "SkillButton",    "SpecialButton",    "PauseButton"};
 
 void ShowChild(SceneObject* root, std::string_view path, bool shown) {
   if (!root) return;
@@ -75,7 +75,8 @@ void PlayPad::Configure(const Props& props) {
   if (props.Has("padHints")) padHints = props.Objects("padHints");
   if (props.Has("layoutButtons")) {
     const std::vector<SceneObject*> four = props.Objects("layoutButtons");
-    if (four.size() != 4) props.Fail("layoutButtons", "expected the HP potion, mana potion, attack and skill");
+    if (four.size() != 4)
+      props.Fail("layoutButtons", "expected the HP potion, mana potion, attack and skill");
     std::copy(four.begin(), four.end(), layoutButtons.begin());
   }
 }
@@ -137,7 +138,7 @@ void PlayPad::SetUIforJoyPad() {
     if (SceneObject* texture = gm->objFireballButton->FindChild("Texture"))
       if (Drawable* d = texture->Get<Drawable>())
         d->SetPictureId(GetEngine().GetResources().LoadPicture(gm->selectedChar == 1 ? "texture/sk_sword"
-                                                                                       : "texture/sk_fire"));
+                                                                                     : "texture/sk_fire"));
   if (gm->objMainUI)
     for (const char* name : kHudButtons) {
       ShowChild(gm->objMainUI, std::string(name) + "/Button", pad);
@@ -153,12 +154,13 @@ void PlayPad::SetUIforJoyPad() {
   for (SceneObject* hint : padHints)
     if (hint) hint->SetActive(pad);
   if (gm->tutorials)
-    for (SceneObject* w : {gm->tutorials->objTutorial, gm->tutorials->objCharacterUp, gm->tutorials->objItemUp,
-                           gm->tutorials->objTipAbility, gm->tutorials->objTipPotion, gm->tutorials->objTipAngel,
-                           gm->tutorials->objTipAir, gm->tutorials->objTipChest, gm->tutorials->objTipTooltip,
-                           gm->tutorials->objTipShop, gm->tutorials->objTipDeco, gm->tutorials->objTipCharge,
-                           gm->tutorials->objTipSpecial, gm->tutorials->objViral1, gm->tutorials->objViral2,
-                           gm->tutorials->objViral3}) {
+    for (SceneObject* w :
+         {gm->tutorials->objTutorial, gm->tutorials->objCharacterUp, gm->tutorials->objItemUp,
+          gm->tutorials->objTipAbility, gm->tutorials->objTipPotion, gm->tutorials->objTipAngel,
+          gm->tutorials->objTipAir, gm->tutorials->objTipChest, gm->tutorials->objTipTooltip,
+          gm->tutorials->objTipShop, gm->tutorials->objTipDeco, gm->tutorials->objTipCharge,
+          gm->tutorials->objTipSpecial, gm->tutorials->objViral1, gm->tutorials->objViral2,
+          gm->tutorials->objViral3}) {
       ShowChild(w, "OkButton/Button", pad);
       ShowChild(w, "CancelButton/Button", pad);
     }
@@ -234,8 +236,8 @@ bool PlayPad::CursorConfirm() {
     return pos >= 0 && pos < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(pos)] : nullptr;
   };
   // The pause window and the game over take Return only while nothing stands over them.
-  if (Shown(w.objPause) && !w.IsOptionOpen() && !(ArtifactEquipManager::Instance() &&
-                                                   ArtifactEquipManager::Instance()->IsOpened()))
+  if (Shown(w.objPause) && !w.IsOptionOpen() &&
+      !(ArtifactEquipManager::Instance() && ArtifactEquipManager::Instance()->IsOpened()))
     return ClickButton(entry(pauseMenu, gm->posPauseMenu));
   if (gm->gameState == GameState::GAMEOVER && Shown(w.objGameover) && !AnimationPlaying(w.objGameover) &&
       !Shown(w.objGotoMenu) && !Shown(w.objRebirth))
