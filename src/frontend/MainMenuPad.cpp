@@ -38,12 +38,14 @@ void MainMenuManager::ChangeUpMenu() {
     if (posStage - kMapRow >= 0) posStage -= kMapRow;
     ChangeStage(prev, posStage);
     PlaySound(kMoveSound);
+    CountAction();
     return;
   }
   if (Shown(objSlotMenuPanel)) {
     SetShown(objPlayMenu, true);
     SetShown(objDeleteMenu, false);
     PlaySound(kEntrySound);
+    CountAction();
   }
 }
 
@@ -55,12 +57,14 @@ void MainMenuManager::ChangeDownMenu() {
     if (posStage + kMapRow < prefkeys::kStageCount) posStage += kMapRow;
     ChangeStage(prev, posStage);
     PlaySound(kMoveSound);
+    CountAction();
     return;
   }
   if (Shown(objSlotMenuPanel)) {
     SetShown(objPlayMenu, false);
     SetShown(objDeleteMenu, true);
     PlaySound(kEntrySound);
+    CountAction();
   }
 }
 
@@ -83,6 +87,7 @@ void MainMenuManager::ChangeLeftMenu() {
     return;
   }
   PlaySound(kMoveSound);
+  CountAction();
 }
 
 void MainMenuManager::ChangeRightMenu() {
@@ -104,6 +109,7 @@ void MainMenuManager::ChangeRightMenu() {
     return;
   }
   PlaySound(kMoveSound);
+  CountAction();
 }
 
 void MainMenuManager::ChangeSlot(int pos) {
