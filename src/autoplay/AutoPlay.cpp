@@ -2,6 +2,7 @@
 
 #include "combat/BossTactics.h"
 #include "combat/CharacterManager.h"
+#include "core/KeyBindings.h"
 #include "play/GameManager.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
@@ -28,6 +29,17 @@ bool AutoPlayer::MonsterNear() const {
   return false;
 }
 
+namespace {
+// The player presses its usual key of an action (J, K, Q, E, S) while that is bound to it, else the key the
+// action was bound to instead.
+Key BoundKey(PlayAction a) {
+  constexpr Key kUsual[kPlayActionCount] = {Key::J, Key::K, Key::Q, Key::E, Key::S};
+  const ActionKeys& k = KeyBindings::Get().KeysOf(a);
+  const Key usual = kUsual[static_cast<std::size_t>(a)];
+  return k.Has(usual) ? usual : k.keys[0];
+}
+}  // namespace
+
 void AutoPlayer::AfterInput(Engine& engine) {
   Input& input = engine.GetInput();
   // A press lasts one frame: what went down last frame comes up now.
@@ -39,7 +51,7 @@ void AutoPlayer::AfterInput(Engine& engine) {
   // A window that stops the clock also ends a held charge: the player lets go to read it.
   const GameManager* shown = GameManager::Instance();
   const bool reading = shown && shown->tutorials && shown->tutorials->TopWindow();
-  if (keyDown_ && (heldKey_ != Key::J || game >= releaseAt_ || reading)) {
+  if (keyDown_ && (heldKey_ != BoundKey(PlayAction::Attack) || game >= releaseAt_ || reading)) {
     input.SetKey(heldKey_, false);
     keyDown_ = false;
   }
@@ -60,7 +72,9 @@ void AutoPlayer::AfterInput(Engine& engine) {
     nextAction_ = now + 0.3;
     return;
   }
-  if (HandleShop(engine, *gm, *hero, now) || HandleRunEnd(engine, *gm, *hero, now)) return;
+  if (HandleShop(engine, *gm, *hero, now) || HandleRunEnd(engine, *gm, *hero, now) ||
+      HandleArtifacts(engine, *gm, now))
+    return;
   Random& rnd = engine.GetRandom();
   auto press = [&](Key key, double holdSeconds) {
     input.SetKey(key, true);
@@ -82,13 +96,13 @@ void AutoPlayer::AfterInput(Engine& engine) {
   if (gm->gameState != GameState::PLAY || hero->charState != CharState::MOVE) return;
   const int hpMax = hero->GetHPMax(), mpMax = hero->GetMPMax();
   if (hpMax > 0 && hero->GetCurHP() < hpMax * kDrinkBelow && hero->GetHPPotion() > 0) {
-    press(Key::Q, 0);
+    press(BoundKey(PlayAction::HPPotion), 0);
     ++potions;
     nextAction_ = now + 0.3;
     return;
   }
   if (mpMax > 0 && hero->GetCurMP() < mpMax * kDrinkBelow && hero->GetManaPotion() > 0) {
-    press(Key::E, 0);
+    press(BoundKey(PlayAction::ManaPotion), 0);
     ++potions;
     nextAction_ = now + 0.3;
     return;
@@ -126,13 +140,13 @@ void AutoPlayer::AfterInput(Engine& engine) {
       strike = BossTactic::Attack;
   }
   if (strike == BossTactic::Skill) {
-    press(Key::K, 0);
+    press(BoundKey(PlayAction::Skill), 0);
     ++skills;
   } else if (strike == BossTactic::Charge) {
-    press(Key::J, kChargeHold);
+    press(BoundKey(PlayAction::Attack), kChargeHold);
     ++charges;
   } else {
-    press(Key::J, 0);
+    press(BoundKey(PlayAction::Attack), 0);
   }
   ++attacks;
   nextAction_ = now + rnd.Range(0.25f, 0.6f);

@@ -33,6 +33,7 @@ class AutoPlayer final : public FrameStage {
   int potions = 0;
   int panelPresses = 0;                             // retry, keep on, next and the endings
   int purchases = 0;                                // levels, items, potions and option rolls bought
+  int artifactTaps = 0;                             // artifacts tapped into a worn slot
   static constexpr double kReadPanelSeconds = 2.5;  // a look at a panel before pressing on
   int tutorialsRead = 0;                            // tutorial windows closed with Return
   static constexpr double kReadTutorialSeconds = 1.5;
@@ -44,6 +45,9 @@ class AutoPlayer final : public FrameStage {
   bool HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
   // The shop at a game over or a rest (AutoPlayShop.cpp); true when it acted.
   bool HandleShop(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
+  // The artifact window, through the pause window, when the best owned are not worn
+  // (AutoPlayArtifacts.cpp); true when it acted.
+  bool HandleArtifacts(Engine& engine, GameManager& gm, double now);
 
   static constexpr int kFinger = 7;  // a finger of its own, so it never ends a real touch
   Vec2 tapAt_;
@@ -51,11 +55,15 @@ class AutoPlayer final : public FrameStage {
   bool fingerDown_ = false;
   bool keyDown_ = false;
   Key heldKey_ = Key::J;
-  double releaseAt_ = 0;          // game time at which a held attack key comes up
-  double panelSeenAt_ = -1;       // real time a run-end panel came up; -1 while none is up
-  bool shopVisited_ = false;      // the shop has been seen since the last fight
-  bool rolledThisVisit_ = false;  // one option roll at most per visit
-  double tutorialSeenAt_ = -1;    // real time a tutorial window came up; -1 while none is up
+  double releaseAt_ = 0;            // game time at which a held attack key comes up
+  double panelSeenAt_ = -1;         // real time a run-end panel came up; -1 while none is up
+  bool shopVisited_ = false;        // the shop has been seen since the last fight
+  bool rolledThisVisit_ = false;    // one option roll at most per visit
+  bool startShopped_ = false;       // the shop has been seen before this stage's first fight
+  bool pauseForArtifacts_ = false;  // the pause it opened is for the artifact window
+  bool wearing_ = false;            // it still has artifacts to change in the window
+  double artifactRetryAt_ = 0;      // real time before which it does not pause for them again
+  double tutorialSeenAt_ = -1;      // real time a tutorial window came up; -1 while none is up
 };
 
 }  // namespace pellmoor

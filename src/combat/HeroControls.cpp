@@ -4,6 +4,7 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
+#include "core/KeyBindings.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
@@ -147,19 +148,20 @@ void HeroControls::UpdateCombatKeys() {
     return;
   }
   const Input& input = GetEngine().GetInput();
-  // The controller: X attacks (held, it charges), Y casts the lightning, LT and Back drink.
+  // The keyboard's bound keys; the controller: X attacks (held, it charges), Y casts the lightning, LT
+  // and Back drink.
+  const KeyBindings& keys = KeyBindings::Get();
   const bool pad = input.PadConnected();
-  if (input.KeyDown(Key::Space) || input.KeyDown(Key::J) || (pad && input.PadDown(PadButton::X)))
-    LeftSkillButtonDown();
-  if (input.KeyUp(Key::Space) || input.KeyUp(Key::J) || (pad && input.PadUp(PadButton::X)))
-    LeftSkillButtonUp();
+  if (keys.Down(input, PlayAction::Attack) || (pad && input.PadDown(PadButton::X))) LeftSkillButtonDown();
+  if (keys.Up(input, PlayAction::Attack) || (pad && input.PadUp(PadButton::X))) LeftSkillButtonUp();
   CharacterManager* hero = CharacterManager::Instance();
   if (!hero) return;
-  if (input.KeyDown(Key::K) || (pad && input.PadDown(PadButton::Y))) hero->SkillAttack(0);
+  if (keys.Down(input, PlayAction::Skill) || (pad && input.PadDown(PadButton::Y))) hero->SkillAttack(0);
   const bool leftTrigger = pad && input.PadAxisValue(PadAxis::LeftTrigger) >= 0.5f;
-  if (input.KeyDown(Key::Q) || (leftTrigger && !leftTriggerIn_)) hero->ClickHPPotion();
+  if (keys.Down(input, PlayAction::HPPotion) || (leftTrigger && !leftTriggerIn_)) hero->ClickHPPotion();
   leftTriggerIn_ = leftTrigger;
-  if (input.KeyDown(Key::E) || (pad && input.PadDown(PadButton::Back))) hero->ClickManaPotion();
+  if (keys.Down(input, PlayAction::ManaPotion) || (pad && input.PadDown(PadButton::Back)))
+    hero->ClickManaPotion();
 }
 
 }  // namespace pellmoor

@@ -3,6 +3,7 @@
 #include "combat/CombatRegistration.h"
 #include "frontend/BootManager.h"
 #include "frontend/MainMenuManager.h"
+#include "frontend/OptionManager.h"
 #include "frontend/PlayPad.h"
 #include "frontend/VersionInfo.h"
 #include "platform/engine/Registry.h"
@@ -21,6 +22,7 @@ void RegisterFrontendTypes() {
   r.Add<MainMenuManager>("MainMenuManager");
   r.Add<PlayPad>("PlayPad");
   r.Add<VersionInfo>("VersionInfo");
+  r.Add<OptionManager>("OptionManager");
 }
 
 }  // namespace pellmoor

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "core/CsvGrid.h"
+#include "core/LanguageRule.h"
+#include "core/PlayerOptions.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
+#include "frontend/OptionManager.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -146,7 +149,9 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& b) {
       .Op("DisplayErrorEndless", &MainMenuManager::DisplayErrorEndless)
       .Op("HideErrorLock", &MainMenuManager::HideErrorLock)
       .Op("HideErrorEndless", &MainMenuManager::HideErrorEndless)
-      .Op("Quit", &MainMenuManager::Quit);
+      .Op("Quit", &MainMenuManager::Quit)
+      .Op("SelectSimplified", &MainMenuManager::SelectSimplified)
+      .Op("SelectTraditional", &MainMenuManager::SelectTraditional);
   using Select = void (MainMenuManager::*)();
   constexpr Select kStages[keys::kStageCount] = {
       &MainMenuManager::SelectStage1,  &MainMenuManager::SelectStage2,  &MainMenuManager::SelectStage3,
@@ -167,7 +172,7 @@ void MainMenuManager::Configure(const Props& props) {
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (key == "type" || key == "path") continue;
-    bool known = key == "itemDB" || key == "mapScrollSpeed";
+    bool known = key == "itemDB" || key == "mapScrollSpeed" || IsFontField(key);
     for (const auto& f : kObjectFields) known |= key == f.key;
     for (const auto& f : kLabelFields) known |= key == f.key;
     for (const char* f : kSlotFields) known |= key == f;
@@ -179,6 +184,7 @@ void MainMenuManager::Configure(const Props& props) {
     if (props.Has(f.key)) this->*f.field = props.Get<Label>(f.key);
   for (int i = 0; i < 3; ++i)
     if (props.Has(kSlotFields[i])) objSlot[static_cast<std::size_t>(i)] = props.Object(kSlotFields[i]);
+  ConfigureFonts(props);
   if (props.Has("itemDB")) itemDB = props.Text("itemDB");
   if (props.Has("mapScrollSpeed")) mapScrollSpeed = props.Float("mapScrollSpeed");
 }
@@ -208,6 +214,8 @@ void MainMenuManager::OnCreate() {
 }
 
 void MainMenuManager::OnStart() {
+  // The language first, so every text built below is in it.
+  SetLanguage();
   originColor = RandomColor();
   targetColor = RandomColor();
   lerpedColor = originColor;
@@ -266,6 +274,8 @@ void MainMenuManager::OnFrame(float step) {
     }
   }
   if (loading_) return;  // the play scene is on its way; the menu takes no more keys
+  // While the options window waits for a key to bind, every key is its.
+  if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
   if (padShown_ != CheckJoyPad()) SetUIforJoyPad();
   const Navigation& nav = GetEngine().Nav();
   if (nav.Fired(NavCommand::Back))
@@ -289,7 +299,8 @@ void MainMenuManager::HandleEscape() {
   if (Shown(objDialogExit)) return CancelExit();
   if (Shown(objCredit)) return CloseCredit();
   if (Shown(objOptionPanel)) {
-    // The options window and its saving come with the options; until then it is only closed.
+    // Escape closes the options window as its close button does, saving the options.
+    if (OptionManager* options = OptionManager::Instance()) return options->ClickClose();
     SetShown(objOptionPanel, false);
     SetShown(objMenu, true);
     return;
@@ -676,6 +687,7 @@ void MainMenuManager::DisplayMessage(std::string_view text) {
   if (!labelMessage) return;
   labelMessage->SetKey("");
   labelMessage->SetText(text);
+  PutFont(labelMessage, pickupFont);
   labelMessage->Object().SetActive(true);
   CancelCall("HideMessage");
   CallLater("HideMessage", kMessageSeconds);

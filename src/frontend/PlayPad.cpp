@@ -59,8 +59,6 @@ void PlayPad::Describe(TypeBuilder<PlayPad>& b) {
       .Op("ChangeLeftMenu", &PlayPad::ChangeLeftMenu)
       .Op("ChangeRightMenu", &PlayPad::ChangeRightMenu)
       .Op("PressedRT", &PlayPad::PressedRT)
-      .Op("TypeOne", &PlayPad::TypeOne)
-      .Op("TypeTwo", &PlayPad::TypeTwo)
       .Op("SetUIforJoyPad", &PlayPad::SetUIforJoyPad);
 }
 
@@ -69,60 +67,20 @@ PlayPad::~PlayPad() {
 }
 
 void PlayPad::Configure(const Props& props) {
-  CheckPropertyKeys(props, {"overMenu", "pauseMenu", "layoutButtons", "padHints"});
+  CheckPropertyKeys(props, {"overMenu", "pauseMenu", "padHints"});
   if (props.Has("overMenu")) overMenu = props.Objects("overMenu");
   if (props.Has("pauseMenu")) pauseMenu = props.Objects("pauseMenu");
   if (props.Has("padHints")) padHints = props.Objects("padHints");
-  if (props.Has("layoutButtons")) {
-    const std::vector<SceneObject*> four = props.Objects("layoutButtons");
-    if (four.size() != 4)
-      props.Fail("layoutButtons", "expected the HP potion, mana potion, attack and skill");
-    std::copy(four.begin(), four.end(), layoutButtons.begin());
-  }
 }
 
 void PlayPad::OnCreate() { instance_ = this; }
 
 GameManager* PlayPad::Game() const { return GameManager::Instance(); }
 
-void PlayPad::OnStart() {
-  ReadLayout();
-  // optionButton 1 is the first arrangement, 0 the second.
-  if (SecurePrefs::GetInt(prefkeys::kOptionButton, 1) == 1)
-    TypeOne();
-  else
-    TypeTwo();
-  SetUIforJoyPad();
-}
+void PlayPad::OnStart() { SetUIforJoyPad(); }
 
 void PlayPad::PlaySound(const char* name) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Play_Effect_Sound(name, false, 0.65f);
-}
-
-// --- Layouts ------------------------------------------------------------------------------------------
-
-void PlayPad::ReadLayout() {
-  auto at = [this](std::size_t i) { return layoutButtons[i] ? layoutButtons[i]->LocalPosition() : Vec3{}; };
-  temp1 = at(0), temp2 = at(1), temp3 = at(2), temp4 = at(3);
-  layoutRead_ = true;
-}
-
-void PlayPad::TypeOne() {
-  if (!layoutRead_) ReadLayout();
-  const Vec3 places[] = {temp1, temp2, temp3, temp4};
-  for (std::size_t i = 0; i < 4; ++i)
-    if (layoutButtons[i]) layoutButtons[i]->SetLocalPosition(places[i]);
-  // Read back in the same pairing: the stored places stay the first arrangement's.
-  ReadLayout();
-}
-
-void PlayPad::TypeTwo() {
-  if (!layoutRead_) ReadLayout();
-  const Vec3 first[] = {temp1, temp2, temp3, temp4};
-  const Vec3 places[] = {temp3, temp4, temp1, temp2};
-  for (std::size_t i = 0; i < 4; ++i)
-    if (layoutButtons[i]) layoutButtons[i]->SetLocalPosition(places[i]);
-  temp1 = first[0], temp2 = first[1], temp3 = first[2], temp4 = first[3];
 }
 
 // --- Controller hints ---------------------------------------------------------------------------------

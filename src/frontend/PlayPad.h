@@ -3,7 +3,7 @@
 // windows' buttons, the right trigger's special item and Start's pause. It stands beside the play
 // controller ("PlayPad") and reads the engine's navigation commands, so the arrow keys, Return and Escape
 // do here what the D-pad, the stick, A and B do. While a controller is connected the controls show its
-// buttons. It also lays the potion and skill buttons out in one of two arrangements (TypeOne, TypeTwo).
+// buttons. (The two arrangements of the potion and skill buttons are the controller's: GameManager.)
 #pragma once
 #include <array>
 #include <vector>
@@ -38,20 +38,14 @@ class PlayPad : public Component {
   void ChangeOverMenu(int pos);
   void ChangePauseMenu(int pos);
 
-  // --- Controller and layout ------------------------------------------------------------------------
+  // --- Controller ------------------------------------------------------------------------------------
   bool CheckJoyPad() const;
   void SetUIforJoyPad();
-  // The first arrangement (each button in its own place) and the second (potions and skills swapped).
-  void TypeOne();
-  void TypeTwo();
 
   // The entries of the two cursors, in their order (set by the scene).
   std::vector<SceneObject*> overMenu, pauseMenu;
-  // The four buttons the layouts move: HP potion, mana potion, the attack ("WSkillButton") and the skill.
-  std::array<SceneObject*, 4> layoutButtons{};
   // The controller hints ("Button" children) shown only while a controller is connected.
   std::vector<SceneObject*> padHints;
-  Vec3 temp1, temp2, temp3, temp4;
 
  private:
   GameManager* Game() const;
@@ -61,11 +55,9 @@ class PlayPad : public Component {
   bool CursorConfirm();
   void ShopConfirm();
   void Highlight(const std::vector<SceneObject*>& entries, int pos);
-  void ReadLayout();
   void PlaySound(const char* name);
 
   bool padShown_ = false;
-  bool layoutRead_ = false;
   bool overWasShown_ = false, pauseWasShown_ = false;
   static PlayPad* instance_;
 };

@@ -7,6 +7,7 @@
 #include "progression/ArtifactWindow.h"
 #include "progression/ItemTabManager.h"
 #include "progression/ShopManager.h"
+#include "progression/ShopTooltips.h"
 
 namespace pellmoor {
 namespace {
@@ -34,8 +35,13 @@ void RegisterProgressionTypes() {
   r.Add<ItemTabManager>("ItemTabManager");
   r.Add<ItemTooltip>("ItemTooltip");
   r.Add<ShopMonsterManager>("ShopMonsterManager");
+  r.Add<CharacterTooltip>("CharacterTooltip");
+  r.Add<MonsterTooltip>("MonsterTooltip");
+  r.Add<CharTabManager>("CharTabManager");
+  r.Add<MonsterTabManager>("MonsterTabManager");
   r.Add<ArtifactEquipManager>("ArtifactEquipManager");
   r.Add<ArtifactTooltip>("ArtifactTooltip");
+  r.Add<ArtifactManager>("ArtifactManager");
   runlinks::InstallShop(&g_shopLink);
   runlinks::InstallArtifacts(&ArtifactKeeper::Get());
 }

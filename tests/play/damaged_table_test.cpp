@@ -107,7 +107,7 @@ TEST(DamagedTableRun, TheGameExitsOneHeadlessAndWindowed) {
       RegisterPlayTypes();
       RegisterCombatTypes();
       RegisterProgressionTypes();
-      RegisterFrontendTypes();  // the play scene's controller commands
+      RegisterFrontendTypes();  // the play scene's options window and controller commands
     };
     hooks.start = [&store](Engine& engine, const RunContext&, std::string&) {
       SecurePrefs::SetStore(&store);

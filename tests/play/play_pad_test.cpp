@@ -97,15 +97,15 @@ TEST_F(PlayPadTest, TheTwoLayoutsSwapPotionsAndSkillsAndCanBeRepeated) {
   for (int i = 0; i < 4; ++i) first[i] = Find(std::string("/UIRoot/MainUI/") + buttons[i]).LocalPosition();
   auto at = [&](int i) { return Find(std::string("/UIRoot/MainUI/") + buttons[i]).LocalPosition(); };
   for (int round = 0; round < 2; ++round) {
-    Pad().TypeTwo();  // twice in a row leaves them where the first put them
+    Gm().TypeTwo();  // twice in a row leaves them where the first put them
     EXPECT_EQ(at(0), first[2]);
     EXPECT_EQ(at(1), first[3]);
     EXPECT_EQ(at(2), first[0]);
     EXPECT_EQ(at(3), first[1]);
   }
-  Pad().TypeOne();
+  Gm().TypeOne();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(at(i), first[i]) << buttons[i];
-  Pad().TypeOne();
+  Gm().TypeOne();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(at(i), first[i]) << buttons[i];
 }
 

@@ -37,7 +37,7 @@ class WorldMainSceneTest : public EngineFixture {
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
-    RegisterFrontendTypes();  // the play scene's controller commands
+    RegisterFrontendTypes();  // the scene's options window and controller commands
   }
   ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
 
