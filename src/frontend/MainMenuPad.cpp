@@ -7,6 +7,7 @@
 #include "core/PrefKeys.h"
 #include "core/SoundManager.h"
 #include "frontend/MainMenuManager.h"
+#include "frontend/OptionManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Navigation.h"
 
@@ -30,8 +31,17 @@ void MainMenuManager::HandleArrows() {
   if (nav.Fired(NavCommand::Right)) ChangeRightMenu();
 }
 
+namespace {
+// The options window while it is open over the menu.
+OptionManager* OpenOptions() {
+  OptionManager* o = OptionManager::Instance();
+  return o && o->IsOpend() ? o : nullptr;
+}
+}  // namespace
+
 void MainMenuManager::ChangeUpMenu() {
   control = Dpad::Up;
+  if (OptionManager* o = OpenOptions()) return o->UpMenu();
   if (Shown(objPrologue) || Shown(objModePanel)) return;
   if (Shown(objMapPanel)) {
     const int prev = posStage;
@@ -51,6 +61,7 @@ void MainMenuManager::ChangeUpMenu() {
 
 void MainMenuManager::ChangeDownMenu() {
   control = Dpad::Down;
+  if (OptionManager* o = OpenOptions()) return o->DownMenu();
   if (Shown(objPrologue) || Shown(objModePanel)) return;
   if (Shown(objMapPanel)) {
     const int prev = posStage;
@@ -70,6 +81,8 @@ void MainMenuManager::ChangeDownMenu() {
 
 void MainMenuManager::ChangeLeftMenu() {
   control = Dpad::Left;
+  // The options window: its row on, without the menu's move sound.
+  if (OptionManager* o = OpenOptions()) return o->ChangeOption(0);
   if (Shown(objPrologue) || Shown(objModePanel)) return;
   if (Shown(objMapPanel)) {
     const int prev = posStage;
@@ -92,6 +105,7 @@ void MainMenuManager::ChangeLeftMenu() {
 
 void MainMenuManager::ChangeRightMenu() {
   control = Dpad::Right;
+  if (OptionManager* o = OpenOptions()) return o->ChangeOption(1);
   if (Shown(objPrologue) || Shown(objModePanel)) return;
   if (Shown(objMapPanel)) {
     const int prev = posStage;

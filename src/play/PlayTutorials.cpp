@@ -346,7 +346,7 @@ void PlayTutorials::OnGameOverPanel() {
 
 void PlayTutorials::OnShopOpened() { Offer(&T::objTipTooltip); }
 void PlayTutorials::OnAttributeUp() { Offer(&T::objTipAbility); }
-void PlayTutorials::OnAngel() { Offer(&T::objTipAngel); }
+void PlayTutorials::OnAngel() { OfferSoon(&T::objTipAngel); }
 void PlayTutorials::OnChest() { OfferSoon(&T::objTipChest); }
 void PlayTutorials::OnDecoration() { OfferSoon(&T::objTipDeco); }
 

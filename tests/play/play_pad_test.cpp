@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frontend/OptionManager.h"
 #include "frontend/PlayPad.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -190,6 +191,35 @@ TEST_F(PlayPadTest, TheShouldersCycleTheShopsTabsAndTheDirectionsWalkItsRows) {
   }
   Button(PadButton::B);
   EXPECT_FALSE(gm.windows->objShop->ActiveSelf()) << "B closes the shop as Escape does";
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
+
+namespace pellmoor::testing {
+namespace {
+
+TEST_F(PlayPadTest, TheOptionsCursorWalksItsRowsAndSwitchesThem) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  PastTitle();
+  Plug();
+  gm.windows->ActivePause();
+  gm.windows->OpenOption();
+  OptionManager* options = OptionManager::Instance();
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(options->IsOpend());
+  options->ChangeMenu(0);
+  Button(PadButton::DpadDown);
+  EXPECT_EQ(options->posOption, 1) << "the sound row";
+  Button(PadButton::DpadRight);  // off
+  EXPECT_EQ(options->optionSFX, 0);
+  Press(Key::Left);  // on again, by the arrow key
+  EXPECT_EQ(options->optionSFX, 1);
+  Button(PadButton::DpadUp);
+  Button(PadButton::DpadUp);
+  EXPECT_EQ(options->posOption, 0) << "the cursor stops at the first row";
+  EXPECT_EQ(gm.posPauseMenu, 0) << "the pause cursor under the window stays";
 }
 
 }  // namespace
