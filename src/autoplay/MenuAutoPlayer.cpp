@@ -2,7 +2,6 @@
 
 #include "frontend/MainMenuManager.h"
 #include "platform/engine/Object.h"
-#include "platform/ui/Widget.h"
 
 namespace pellmoor {
 
@@ -10,30 +9,15 @@ namespace {
 bool Shown(const SceneObject* o) { return o && o->ActiveInScene(); }
 }  // namespace
 
-bool MenuAutoPlayer::TapObject(Engine& engine, const SceneObject* target) {
-  if (!Shown(target)) return false;
-  const Widget* w = target->Get<Widget>();
-  if (!w) return false;
-  tapAt_ = w->ScreenRect().center;
-  engine.GetInput().TouchDown(kFinger, tapAt_);
-  fingerDown_ = true;
+bool MenuAutoPlayer::Press(Engine& engine, NavCommand c) {
+  if (!keys_.Press(engine, c)) return false;
   ++presses;
   return true;
 }
 
 void MenuAutoPlayer::AfterInput(Engine& engine) {
-  Input& input = engine.GetInput();
-  // What was pressed last frame comes up now, so every press is a whole tap.
-  if (fingerDown_) {
-    input.TouchUp(kFinger, tapAt_);
-    fingerDown_ = false;
-    return;
-  }
-  if (keyDown_) {
-    input.SetKey(Key::Return, false);
-    keyDown_ = false;
-    return;
-  }
+  // What was pressed last frame comes up now, so every press is a whole key stroke.
+  if (keys_.Release(engine)) return;
   MainMenuManager* menu = MainMenuManager::Instance();
   if (!menu || engine.Scenes().LoadPending()) return;
   const double now = engine.GetTime().GameTime();
@@ -46,33 +30,31 @@ void MenuAutoPlayer::AfterInput(Engine& engine) {
 }
 
 bool MenuAutoPlayer::Act(Engine& engine, MainMenuManager& m) {
-  auto child = [](const SceneObject* parent, const char* path) {
-    return parent ? parent->FindChild(path) : nullptr;
-  };
   if (Shown(m.objProgressPanel)) return false;
-  if (Shown(m.objPrologue)) {
-    engine.GetInput().SetKey(Key::Return, true);
-    keyDown_ = true;
-    ++presses;
-    return true;
-  }
-  if (Shown(m.objDialogExit)) return TapObject(engine, child(m.objDialogExit, "No"));
-  if (Shown(m.objDialogNew)) return TapObject(engine, child(m.objDialogNew, "No"));
-  if (Shown(m.objModePanel)) return TapObject(engine, child(m.objModePanel, "Story"));
+  if (!Shown(m.objCharacterPanel)) classChoice_ = -1;
+  if (Shown(m.objPrologue)) return Press(engine, NavCommand::Confirm);
+  if (Shown(m.objDialogExit) || Shown(m.objDialogNew) || Shown(m.objModePanel) || Shown(m.objCredit))
+    return Press(engine, NavCommand::Back);
   if (Shown(m.objMapPanel)) {
     int stage = 0;
     for (int i = 0; i < 12; ++i)
       if (m.GetStageState(i) == 1) stage = i;
-    return TapObject(engine, child(m.objMapPanel, std::to_string(stage + 1).c_str()));
+    if (m.posStage != stage) return Press(engine, m.posStage > stage ? NavCommand::Left : NavCommand::Right);
+    return Press(engine, NavCommand::Confirm);
   }
-  if (Shown(m.objCharacterPanel))
-    return TapObject(
-        engine, child(m.objCharacterPanel, engine.GetRandom().Range(0, 2) == 0 ? "Knight" : "Sorceress"));
-  if (Shown(m.objSlotMenuPanel)) return TapObject(engine, child(m.objSlotMenuPanel, "PlayLabel"));
-  if (Shown(m.objSlotPanel))
-    return TapObject(engine, m.objSlot[static_cast<std::size_t>(slot_ < 0 || slot_ > 2 ? 0 : slot_)]);
-  if (Shown(m.objCredit)) return TapObject(engine, child(m.objCredit, "Dim"));
-  if (Shown(m.objMenu)) return TapObject(engine, child(m.objMenu, "Start"));
+  if (Shown(m.objCharacterPanel)) {
+    if (classChoice_ < 0) classChoice_ = engine.GetRandom().Range(0, 2);
+    if (m.posCharacter != classChoice_)
+      return Press(engine, m.posCharacter > classChoice_ ? NavCommand::Left : NavCommand::Right);
+    return Press(engine, NavCommand::Confirm);
+  }
+  if (Shown(m.objSlotMenuPanel))
+    return Press(engine, Shown(m.objPlayMenu) ? NavCommand::Confirm : NavCommand::Up);
+  if (Shown(m.objSlotPanel)) {
+    if (m.posSlot != slot_) return Press(engine, m.posSlot > slot_ ? NavCommand::Left : NavCommand::Right);
+    return Press(engine, NavCommand::Confirm);
+  }
+  if (Shown(m.objMenu)) return Press(engine, NavCommand::Confirm);
   return false;
 }
 

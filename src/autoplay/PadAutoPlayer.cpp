@@ -131,10 +131,22 @@ bool PadAutoPlayer::Play(Engine& engine, GameManager& gm) {
     return Press(engine, NavCommand::Confirm);
   }
   panelSince_ = -1;
-  const CharacterManager* hero = CharacterManager::Instance();
+  CharacterManager* hero = CharacterManager::Instance();
   if (gm.gameState == GameState::PLAY && hero && hero->charState == CharState::READY && !gm.bScroll &&
       Shown(w.objGoButton))
     return Press(engine, NavCommand::Confirm);
+  // The first attempt fights a little with X and casts Y once, then lets the monsters win: the road to a
+  // game over is what this player is for.
+  if (gm.gameState == GameState::PLAY && hero && hero->charState == CharState::MOVE && !retried_ &&
+      strikes_ < kStrikes) {
+    ++strikes_;
+    if (strikes_ == kStrikes && hero->GetCurMP() >= hero->mpCost) {
+      presser_.PressButton(PadButton::Y);
+    } else {
+      presser_.PressButton(PadButton::X);
+    }
+    return true;
+  }
   return false;
 }
 

@@ -46,6 +46,8 @@ class PadAutoPlayer final : public FrameStage {
   bool shopSeen_ = false;
   bool retried_ = false;
   bool done_ = false;
+  int strikes_ = 0;
+  static constexpr int kStrikes = 12;
   const void* lastScene_ = nullptr;
   std::vector<std::string> road_;
 };

@@ -32,6 +32,10 @@ class AngelLink final : public RunAngel {
     gm->objAngel->SetActive(true);
     if (auto* angel = gm->objAngel->Get<AngelManager>()) angel->Appear();
   }
+  // Her tip stopped the clock while she waited; closed, it sends her on at the speed it names.
+  void StartMoving(float speed) override {
+    if (AngelManager* angel = AngelManager::Instance()) angel->ActiveSpeed(speed);
+  }
   int Seen() const override { return AngelManager::Counts().seen; }
   int Touched() const override { return AngelManager::Counts().touched; }
 };

@@ -326,18 +326,14 @@ void MainMenuManager::HandleReturn() {
     CountAction();
     return YesActive(objDialogExit) ? AcceptExit() : CancelExit();
   }
+  // The slot, the class and the deletion count themselves: one press, one action.
   if (Shown(objDialogNew)) {
+    if (YesActive(objDialogNew)) return DeleteCharacter();
     CountAction();
-    return YesActive(objDialogNew) ? DeleteCharacter() : CancelNewGame();
+    return CancelNewGame();
   }
-  if (Shown(objCharacterPanel)) {
-    CountAction();
-    return posCharacter != 0 ? SelectSorcerer() : SelectKnight();
-  }
-  if (Shown(objSlotPanel) && !Shown(objSlotMenuPanel)) {
-    CountAction();
-    return SelectedSlot(posSlot);
-  }
+  if (Shown(objCharacterPanel)) return posCharacter != 0 ? SelectSorcerer() : SelectKnight();
+  if (Shown(objSlotPanel) && !Shown(objSlotMenuPanel)) return SelectedSlot(posSlot);
   if (Shown(objSlotMenuPanel)) {
     CountAction();
     return Shown(objPlayMenu) ? ActiveSelectMap() : ActiveDeleteConfirm();

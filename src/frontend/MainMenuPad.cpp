@@ -7,6 +7,7 @@
 #include "core/PrefKeys.h"
 #include "core/SoundManager.h"
 #include "frontend/MainMenuManager.h"
+#include "frontend/OptionManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Navigation.h"
 
@@ -30,42 +31,58 @@ void MainMenuManager::HandleArrows() {
   if (nav.Fired(NavCommand::Right)) ChangeRightMenu();
 }
 
+namespace {
+// The options window while it is open over the menu.
+OptionManager* OpenOptions() {
+  OptionManager* o = OptionManager::Instance();
+  return o && o->IsOpend() ? o : nullptr;
+}
+}  // namespace
+
 void MainMenuManager::ChangeUpMenu() {
   control = Dpad::Up;
+  if (OptionManager* o = OpenOptions()) return o->UpMenu();
   if (Shown(objPrologue) || Shown(objModePanel)) return;
   if (Shown(objMapPanel)) {
     const int prev = posStage;
     if (posStage - kMapRow >= 0) posStage -= kMapRow;
     ChangeStage(prev, posStage);
     PlaySound(kMoveSound);
+    CountAction();
     return;
   }
   if (Shown(objSlotMenuPanel)) {
     SetShown(objPlayMenu, true);
     SetShown(objDeleteMenu, false);
     PlaySound(kEntrySound);
+    CountAction();
   }
 }
 
 void MainMenuManager::ChangeDownMenu() {
   control = Dpad::Down;
+  if (OptionManager* o = OpenOptions()) return o->DownMenu();
   if (Shown(objPrologue) || Shown(objModePanel)) return;
   if (Shown(objMapPanel)) {
     const int prev = posStage;
     if (posStage + kMapRow < prefkeys::kStageCount) posStage += kMapRow;
     ChangeStage(prev, posStage);
     PlaySound(kMoveSound);
+    CountAction();
     return;
   }
   if (Shown(objSlotMenuPanel)) {
     SetShown(objPlayMenu, false);
     SetShown(objDeleteMenu, true);
     PlaySound(kEntrySound);
+    CountAction();
   }
 }
 
 void MainMenuManager::ChangeLeftMenu() {
   control = Dpad::Left;
+  // The options window: its row on, without the menu's move sound.
+  if (OptionManager* o = OpenOptions()) return o->ChangeOption(0);
   if (Shown(objPrologue) || Shown(objModePanel)) return;
   if (Shown(objMapPanel)) {
     const int prev = posStage;
@@ -83,10 +100,12 @@ void MainMenuManager::ChangeLeftMenu() {
     return;
   }
   PlaySound(kMoveSound);
+  CountAction();
 }
 
 void MainMenuManager::ChangeRightMenu() {
   control = Dpad::Right;
+  if (OptionManager* o = OpenOptions()) return o->ChangeOption(1);
   if (Shown(objPrologue) || Shown(objModePanel)) return;
   if (Shown(objMapPanel)) {
     const int prev = posStage;
@@ -104,6 +123,7 @@ void MainMenuManager::ChangeRightMenu() {
     return;
   }
   PlaySound(kMoveSound);
+  CountAction();
 }
 
 void MainMenuManager::ChangeSlot(int pos) {

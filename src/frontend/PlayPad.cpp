@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "combat/AngelManager.h"
 #include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
+#include "frontend/OptionManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Navigation.h"
 #include "platform/engine/Object.h"
@@ -29,8 +31,8 @@ PlayPad* PlayPad::instance_ = nullptr;
 namespace {
 constexpr const char* kMoveSound = "sfx_se_ui_shop_tab_touch_01";
 constexpr const char* kEntrySound = "sfx_se_ui_menu_02";
-constexpr const char* kHudButtons[] = {"HPPotionButton", "ManaPotionButton", "WSkillButton", "SkillButton",
-                                       "SpecialButton"};
+constexpr const char* kHudButtons[] = {"HPPotionButton", "ManaPotionButton", "WSkillButton",
+                                       "SkillButton",    "SpecialButton",    "PauseButton"};
 
 void ShowChild(SceneObject* root, std::string_view path, bool shown) {
   if (!root) return;
@@ -161,6 +163,11 @@ void PlayPad::OnFrame(float) {
       if (nav.Fired(NavCommand::TabRight)) shop->ChangeRightTab();
       if (nav.Fired(NavCommand::TabLeft) || nav.Fired(NavCommand::TabRight)) PlaySound(kMoveSound);
     }
+  // The angel asks for one shoulder: the right one takes her gift.
+  if (gm->gameState == GameState::PLAY)
+    if (AngelManager* angel = AngelManager::Instance(); angel && angel->Flying())
+      for (auto [command, type] : {std::pair{NavCommand::TabLeft, 1}, std::pair{NavCommand::TabRight, 2}})
+        if (nav.Fired(command) && angel->IsCorrectButton(type)) angel->AngelButtonOK();
   if (nav.Fired(NavCommand::Trigger)) PressedRT();
   if (nav.Fired(NavCommand::Pause)) {
     if (pauseShown) {
@@ -228,6 +235,7 @@ void PlayPad::ChangeUpMenu() {
   if (!gm) return;
   PlayWindows& w = *gm->windows;
   if (AnimationPlaying(w.objGameover)) return;
+  if (OptionManager* o = OpenOptions()) return o->UpMenu();
   if (ArtifactEquipManager* a = ArtifactEquipManager::Instance(); a && a->IsOpened()) return a->UpMenu();
   switch (gm->gameState) {
     case GameState::PLAY:
@@ -261,6 +269,7 @@ void PlayPad::ChangeDownMenu() {
   if (!gm) return;
   PlayWindows& w = *gm->windows;
   if (AnimationPlaying(w.objGameover)) return;
+  if (OptionManager* o = OpenOptions()) return o->DownMenu();
   if (ArtifactEquipManager* a = ArtifactEquipManager::Instance(); a && a->IsOpened()) return a->DownMenu();
   switch (gm->gameState) {
     case GameState::PLAY:
@@ -300,6 +309,8 @@ void PlayPad::ChangeLeftMenu() {
       shop->LeftInItemTab();
       PlaySound(kMoveSound);
     }
+  } else if (OptionManager* o = OpenOptions()) {
+    o->ChangeOption(0);
   } else if (ArtifactEquipManager* a = ArtifactEquipManager::Instance(); a && a->IsOpened()) {
     a->LeftMenu();
   }
@@ -316,9 +327,16 @@ void PlayPad::ChangeRightMenu() {
       shop->RightInItemTab();
       PlaySound(kMoveSound);
     }
+  } else if (OptionManager* o = OpenOptions()) {
+    o->ChangeOption(1);
   } else if (ArtifactEquipManager* a = ArtifactEquipManager::Instance(); a && a->IsOpened()) {
     a->RightMenu();
   }
+}
+
+OptionManager* PlayPad::OpenOptions() const {
+  OptionManager* o = OptionManager::Instance();
+  return o && o->IsOpend() ? o : nullptr;
 }
 
 void PlayPad::PressedRT() {

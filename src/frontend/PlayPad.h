@@ -14,6 +14,7 @@
 namespace pellmoor {
 
 class GameManager;
+class OptionManager;
 class SceneObject;
 
 class PlayPad : public Component {
@@ -49,6 +50,8 @@ class PlayPad : public Component {
 
  private:
   GameManager* Game() const;
+  // The options window while it is open in this scene.
+  OptionManager* OpenOptions() const;
   // Confirm and back on a tutorial window; true when one took the command.
   bool TutorialCommands();
   // Confirm on the game-over and pause cursors; true when it took it.

@@ -329,9 +329,9 @@ bool PlayTutorials::OnSpecialItem() {
   // Read again: another scene of this run may have shown it meanwhile.
   tutorialTipSpecial = SecurePrefs::GetInt(keys::kTutorialTipSpecial, tutorialTipSpecial) != 0 ? 1 : 0;
   if (tutorialTipSpecial != 0) return false;
-  if (Offer(&T::objTipSpecial)) return true;
-  // No window to show it in (or the run has stopped): the item is announced as usual, and the tip waits.
-  return false;
+  // Without a window to show it in (or once the run has stopped) the item is announced as usual, and the
+  // tip waits for the next one.
+  return Offer(&T::objTipSpecial);
 }
 
 void PlayTutorials::OnShareClosed() {
@@ -346,7 +346,7 @@ void PlayTutorials::OnGameOverPanel() {
 
 void PlayTutorials::OnShopOpened() { Offer(&T::objTipTooltip); }
 void PlayTutorials::OnAttributeUp() { Offer(&T::objTipAbility); }
-void PlayTutorials::OnAngel() { Offer(&T::objTipAngel); }
+void PlayTutorials::OnAngel() { OfferSoon(&T::objTipAngel); }
 void PlayTutorials::OnChest() { OfferSoon(&T::objTipChest); }
 void PlayTutorials::OnDecoration() { OfferSoon(&T::objTipDeco); }
 

@@ -78,11 +78,12 @@ void Input::TouchUp(int finger, Vec2 position, bool cancelled) {
 }
 
 void Input::SetPadConnected(bool connected) {
-  padConnected_ = connected;
-  if (!connected) {
+  // A controller plugged in or out starts from nothing held.
+  if (connected != padConnected_) {
     pad_.fill(State::Idle);
     axes_.fill(0);
   }
+  padConnected_ = connected;
 }
 
 void Input::SetPadButton(PadButton b, bool down) { Press(pad_[PadIndex(b)], down); }

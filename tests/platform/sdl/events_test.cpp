@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+
 #include "platform/engine/Input.h"
+#include "platform/engine/Navigation.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlEvents.h"
 
@@ -230,6 +234,107 @@ TEST_F(EventsTest, ClosingTheWindowQuits) {
 
 TEST_F(EventsTest, NoAddressIsOpenedWithoutAWindow) {
   EXPECT_FALSE(events_.OpenAddress("https://example.org"));
+}
+
+}  // namespace
+}  // namespace pellmoor
+
+namespace pellmoor {
+namespace {
+
+// A controller plugged in, pressed and pulled out through SDL itself (its virtual device), so the events
+// come through the same queue and handling as a real controller's.
+class ControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  }
+  void TearDown() override {
+    events_.reset();
+    SDL_Quit();
+  }
+  // One frame as the engine runs it: the events reach Input, the commands are read, the edges settle.
+  void Frame() {
+    events_->Poll(input_);
+    nav_.Update(input_, now_);
+    fired_ = {};
+    for (int c = 0; c < static_cast<int>(NavCommand::Count); ++c)
+      fired_[static_cast<std::size_t>(c)] = nav_.Fired(static_cast<NavCommand>(c));
+    input_.BeginFrame();
+    now_ += 1.0 / 60.0;
+  }
+  bool Fired(NavCommand c) const { return fired_[static_cast<std::size_t>(c)]; }
+  PadFeed& Pad() { return *events_->VirtualPad(); }
+
+  std::unique_ptr<SdlEvents> events_ = std::make_unique<SdlEvents>(nullptr);
+  Input input_;
+  Navigation nav_;
+  double now_ = 0;
+  std::array<bool, static_cast<std::size_t>(NavCommand::Count)> fired_{};
+};
+
+TEST_F(ControllerTest, PluggingInAndOutIsSeenAndTheButtonsBecomeCommands) {
+  ASSERT_TRUE(Pad().Plug()) << SDL_GetError();
+  EXPECT_FALSE(Pad().Plug()) << "one at a time";
+  Frame();
+  ASSERT_TRUE(input_.PadConnected());
+  struct Case {
+    PadButton button;
+    NavCommand command;
+  };
+  const Case cases[] = {{PadButton::A, NavCommand::Confirm},
+                        {PadButton::B, NavCommand::Back},
+                        {PadButton::DpadDown, NavCommand::Down},
+                        {PadButton::DpadLeft, NavCommand::Left},
+                        {PadButton::LeftShoulder, NavCommand::TabLeft},
+                        {PadButton::RightShoulder, NavCommand::TabRight},
+                        {PadButton::Start, NavCommand::Pause}};
+  for (const Case& c : cases) {
+    Pad().SetButton(c.button, true);
+    Frame();
+    EXPECT_TRUE(Fired(c.command)) << static_cast<int>(c.button);
+    EXPECT_TRUE(input_.PadHeld(c.button));
+    Pad().SetButton(c.button, false);
+    Frame();
+    EXPECT_FALSE(input_.PadHeld(c.button));
+  }
+  // X is the attack: held, it stays held until let go (the charge).
+  Pad().SetButton(PadButton::X, true);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_TRUE(input_.PadHeld(PadButton::X));
+  Pad().Unplug();
+  Frame();
+  EXPECT_FALSE(input_.PadConnected());
+  EXPECT_FALSE(input_.PadHeld(PadButton::X)) << "pulled out, nothing stays held";
+  // And in again: a second plug-in is picked up as the first was.
+  ASSERT_TRUE(Pad().Plug());
+  Frame();
+  EXPECT_TRUE(input_.PadConnected());
+}
+
+TEST_F(ControllerTest, TheStickMovesPastItsDeadZoneWithUpPositiveAndRepeats) {
+  ASSERT_TRUE(Pad().Plug()) << SDL_GetError();
+  Frame();
+  Pad().SetAxis(PadAxis::LeftY, 0.3f);  // inside the dead zone
+  Frame();
+  EXPECT_NEAR(input_.PadAxisValue(PadAxis::LeftY), 0.3f, 0.01f);
+  EXPECT_FALSE(Fired(NavCommand::Up));
+  Pad().SetAxis(PadAxis::LeftY, 0.95f);
+  Frame();
+  EXPECT_TRUE(Fired(NavCommand::Up)) << "up on the stick is up on the screen";
+  int repeats = 0;
+  for (int i = 0; i < 60; ++i) {
+    Frame();
+    repeats += Fired(NavCommand::Up) ? 1 : 0;
+  }
+  EXPECT_GE(repeats, 4) << "held a second: it repeats";
+  EXPECT_LE(repeats, 6);
+  Pad().SetAxis(PadAxis::LeftY, 0);
+  Pad().SetAxis(PadAxis::RightTrigger, 1.0f);
+  Frame();
+  EXPECT_TRUE(Fired(NavCommand::Trigger));
+  EXPECT_FALSE(Fired(NavCommand::Up));
 }
 
 }  // namespace
