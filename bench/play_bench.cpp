@@ -20,6 +20,7 @@
 #include "combat/MonsterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NullBackend.h"
@@ -53,6 +54,7 @@ struct PlayScene {
     log::SetMinimumLevel(LogLevel::Warning);
     RegisterPlayTypes();
     RegisterCombatTypes();
+    RegisterFrontendTypes();  // the scene's options window
     SecurePrefs::SetStore(&store);
     SecurePrefs::InstallKeys();
     SecurePrefs::SetInt(prefkeys::kSlotPos, 0);

@@ -184,7 +184,7 @@ int Main(int argc, char** argv) {
     engine.Report().RemoveProviders(&engine);
     engine.RemoveStage(commits.get());
     SecurePrefs::SetStore(nullptr);
-    if (store->IsPersistent() && store->SavingFails()) {
+    if (store->IsPersistent() && store->SavingHeldElsewhere()) {
       log::Warning("The saved state " + store->Path() + " is held by another program: waiting up to " +
                    std::to_string(kExitLockWaitMs / 1000) + " s to save this session.");
     }

@@ -4,6 +4,7 @@
 #include "combat/BossManager.h"
 #include "combat/BossTactics.h"
 #include "combat/CharacterManager.h"
+#include "core/KeyBindings.h"
 #include "play/GameManager.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
@@ -29,6 +30,17 @@ bool AutoPlayer::MonsterNear() const {
   return false;
 }
 
+namespace {
+// The player presses its usual key of an action (J, K, Q, E, S) while that is bound to it, else the key the
+// action was bound to instead.
+Key BoundKey(PlayAction a) {
+  constexpr Key kUsual[kPlayActionCount] = {Key::J, Key::K, Key::Q, Key::E, Key::S};
+  const ActionKeys& k = KeyBindings::Get().KeysOf(a);
+  const Key usual = kUsual[static_cast<std::size_t>(a)];
+  return k.Has(usual) ? usual : k.keys[0];
+}
+}  // namespace
+
 void AutoPlayer::AfterInput(Engine& engine) {
   Input& input = engine.GetInput();
   // A press lasts one frame: what went down last frame comes up now.
@@ -37,7 +49,7 @@ void AutoPlayer::AfterInput(Engine& engine) {
     fingerDown_ = false;
   }
   const double game = engine.GetTime().GameTime();
-  if (keyDown_ && (heldKey_ != Key::J || game >= releaseAt_)) {
+  if (keyDown_ && (heldKey_ != BoundKey(PlayAction::Attack) || game >= releaseAt_)) {
     input.SetKey(heldKey_, false);
     keyDown_ = false;
   }
@@ -47,7 +59,9 @@ void AutoPlayer::AfterInput(Engine& engine) {
   CharacterManager* hero = CharacterManager::Instance();
   if (!gm || !hero) return;
   if (keyDown_ || now < nextAction_) return;
-  if (HandleShop(engine, *gm, *hero, now) || HandleRunEnd(engine, *gm, *hero, now)) return;
+  if (HandleShop(engine, *gm, *hero, now) || HandleRunEnd(engine, *gm, *hero, now) ||
+      HandleArtifacts(engine, *gm, now))
+    return;
   Random& rnd = engine.GetRandom();
   auto press = [&](Key key, double holdSeconds) {
     input.SetKey(key, true);
@@ -80,13 +94,13 @@ void AutoPlayer::AfterInput(Engine& engine) {
   if (hero->charState != CharState::MOVE) return;
   const int hpMax = hero->GetHPMax(), mpMax = hero->GetMPMax();
   if (hpMax > 0 && hero->GetCurHP() < hpMax * kDrinkBelow && hero->GetHPPotion() > 0) {
-    press(Key::Q, 0);
+    press(BoundKey(PlayAction::HPPotion), 0);
     ++potions;
     nextAction_ = now + 0.3;
     return;
   }
   if (mpMax > 0 && hero->GetCurMP() < mpMax * kDrinkBelow && hero->GetManaPotion() > 0) {
-    press(Key::E, 0);
+    press(BoundKey(PlayAction::ManaPotion), 0);
     ++potions;
     nextAction_ = now + 0.3;
     return;
@@ -141,13 +155,13 @@ void AutoPlayer::AfterInput(Engine& engine) {
       strike = BossTactic::Attack;
   }
   if (strike == BossTactic::Skill) {
-    press(Key::K, 0);
+    press(BoundKey(PlayAction::Skill), 0);
     ++skills;
   } else if (strike == BossTactic::Charge) {
-    press(Key::J, kChargeHold);
+    press(BoundKey(PlayAction::Attack), kChargeHold);
     ++charges;
   } else {
-    press(Key::J, 0);
+    press(BoundKey(PlayAction::Attack), 0);
   }
   ++attacks;
   nextAction_ = now + rnd.Range(0.25f, 0.6f);

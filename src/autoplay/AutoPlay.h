@@ -35,6 +35,7 @@ class AutoPlayer final : public FrameStage {
   int potions = 0;
   int panelPresses = 0;  // retry, keep on, next and the endings
   int purchases = 0;     // levels, items, potions and option rolls bought
+  int artifactTaps = 0;  // artifacts tapped into a worn slot
   int angelTaps = 0;
   int adsClosed = 0;
   int videosWatched = 0;  // watch buttons pressed at a game over
@@ -53,6 +54,9 @@ class AutoPlayer final : public FrameStage {
   bool HandleAds(Engine& engine, double now);
   // The shop at a game over or a rest (AutoPlayShop.cpp); true when it acted.
   bool HandleShop(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
+  // The artifact window, through the pause window, when the best owned are not worn
+  // (AutoPlayArtifacts.cpp); true when it acted.
+  bool HandleArtifacts(Engine& engine, GameManager& gm, double now);
 
   static constexpr int kFinger = 7;  // a finger of its own, so it never ends a real touch
   Vec2 tapAt_;
@@ -60,12 +64,16 @@ class AutoPlayer final : public FrameStage {
   bool fingerDown_ = false;
   bool keyDown_ = false;
   Key heldKey_ = Key::J;
-  double releaseAt_ = 0;          // game time at which a held attack key comes up
-  double panelSeenAt_ = -1;       // real time a run-end panel came up; -1 while none is up
-  bool shopVisited_ = false;      // the shop has been seen since the last fight
-  bool rolledThisVisit_ = false;  // one option roll at most per visit
-  double adSeenAt_ = -1;          // real time a card or the consent question came up
-  int watchDecision_ = -1;        // this game over: -1 not drawn yet, 0 no video, 1 watch
+  double releaseAt_ = 0;            // game time at which a held attack key comes up
+  double panelSeenAt_ = -1;         // real time a run-end panel came up; -1 while none is up
+  bool shopVisited_ = false;        // the shop has been seen since the last fight
+  bool rolledThisVisit_ = false;    // one option roll at most per visit
+  bool startShopped_ = false;       // the shop has been seen before this stage's first fight
+  bool pauseForArtifacts_ = false;  // the pause it opened is for the artifact window
+  bool wearing_ = false;            // it still has artifacts to change in the window
+  double artifactRetryAt_ = 0;      // real time before which it does not pause for them again
+  double adSeenAt_ = -1;            // real time a card or the consent question came up
+  int watchDecision_ = -1;          // this game over: -1 not drawn yet, 0 no video, 1 watch
   int watchTaps_ = 0;
 };
 

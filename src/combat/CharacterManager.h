@@ -222,6 +222,12 @@ class CharacterManager : public Component {
   void ApplyOption();
   // Writes a slot's option keys (the gloves have no grades).
   void SaveSlotOption(Slot s);
+  void SaveWeaponOption() { SaveSlotOption(Slot::WEAPON); }
+  void SaveArmorOption() { SaveSlotOption(Slot::ARMOR); }
+  void SaveHelmetOption() { SaveSlotOption(Slot::HELMET); }
+  void SavePantsOption() { SaveSlotOption(Slot::PANTS); }
+  void SaveShieldOption() { SaveSlotOption(Slot::SHIELD); }
+  void SaveShoesOption() { SaveSlotOption(Slot::SHOES); }
   void LoadItemOption();
   void FixItemID();
   void SaveItem(std::string_view key, int itemID);
@@ -236,6 +242,13 @@ class CharacterManager : public Component {
   int GetGlovesID() const { return record_.gear.glovesID; }
   // Sets and saves a worn id; the weapon and the shield also change the hero's picture of them.
   void SetItemID(Slot s, int id);
+  void SetWeaponID(int id) { SetItemID(Slot::WEAPON, id); }
+  void SetArmorID(int id) { SetItemID(Slot::ARMOR, id); }
+  void SetHelmetID(int id) { SetItemID(Slot::HELMET, id); }
+  void SetPantsID(int id) { SetItemID(Slot::PANTS, id); }
+  void SetShieldID(int id) { SetItemID(Slot::SHIELD, id); }
+  void SetShoesID(int id) { SetItemID(Slot::SHOES, id); }
+  void SetGlovesID(int id) { SetItemID(Slot::GLOVES, id); }
   void EquipWeapon(int id);
   void EquipShield(int id);
   const EquipmentOptions& Options() const { return sheet_.options; }

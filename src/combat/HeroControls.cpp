@@ -4,6 +4,7 @@
 
 #include "combat/CharacterManager.h"
 #include "combat/FireballManager.h"
+#include "core/KeyBindings.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
@@ -147,13 +148,14 @@ void HeroControls::UpdateCombatKeys() {
     return;
   }
   const Input& input = GetEngine().GetInput();
-  if (input.KeyDown(Key::Space) || input.KeyDown(Key::J)) LeftSkillButtonDown();
-  if (input.KeyUp(Key::Space) || input.KeyUp(Key::J)) LeftSkillButtonUp();
+  const KeyBindings& keys = KeyBindings::Get();
+  if (keys.Down(input, PlayAction::Attack)) LeftSkillButtonDown();
+  if (keys.Up(input, PlayAction::Attack)) LeftSkillButtonUp();
   CharacterManager* hero = CharacterManager::Instance();
   if (!hero) return;
-  if (input.KeyDown(Key::K)) hero->SkillAttack(0);
-  if (input.KeyDown(Key::Q)) hero->ClickHPPotion();
-  if (input.KeyDown(Key::E)) hero->ClickManaPotion();
+  if (keys.Down(input, PlayAction::Skill)) hero->SkillAttack(0);
+  if (keys.Down(input, PlayAction::HPPotion)) hero->ClickHPPotion();
+  if (keys.Down(input, PlayAction::ManaPotion)) hero->ClickManaPotion();
 }
 
 }  // namespace pellmoor

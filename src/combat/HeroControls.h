@@ -1,6 +1,7 @@
 // The hero's controls in the play scene, on the controller's object ("HeroControls"): the attack button
-// with its charge bar, the auto-attack setting, the fireball launch and the play keys (attack on Space or
-// J, held to charge; skill on K; potions on Q and E). Every one of them is a thin call into the hero.
+// with its charge bar, the auto-attack setting, the fireball launch and the play keys (by default attack on
+// Space or J, held to charge; skill on K or V; potions on Q and E; the bindings are core/KeyBindings). Every
+// one of them is a thin call into the hero.
 #pragma once
 #include "platform/engine/Component.h"
 

@@ -400,14 +400,14 @@ void MonsterManager::DeathProcess(AttackType type) {
   }
   if (c > 1) {
     gm->drops->PickupFood(local, 4, c);
-    if (c > 9) gm->FindDeathArtifact();
+    if (c > 9) gm->SetDeathArtifact();
   }
   const long long points = KillPoints(c, type, isElite, lv);
   gm->economy->AddScore(static_cast<int>(std::min<long long>(points, 2000000000LL)), local);
   if (c > gm->finish->GetMaxKill()) gm->finish->SetMaxKill(c);
   gm->finish->AddKillMonster();
   ++hero->kills;
-  if (mon_name == "Pharaoh" && type == AttackType::AIR_ATTACK) gm->FindTechnicArtifact();
+  if (mon_name == "Pharaoh" && type == AttackType::AIR_ATTACK) gm->SetTechicArtifact();
   if (BossType != BossList::Monster) {
     if (mon_name.find("Dragon") != std::string::npos) {
       const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);

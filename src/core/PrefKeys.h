@@ -21,6 +21,16 @@ inline constexpr std::string_view kOptionVibrate = "optionVibrate";
 inline constexpr std::string_view kAutoAttack = "AutoAttack";
 inline constexpr std::string_view kSpeedCheck = "SpeedCheck";
 
+// This computer's settings (full screen, language, reduced motion, the play keys): global keys that stay
+// with the machine, so the cloud copy of the saved state leaves them alone.
+inline constexpr std::string_view kDeviceFullscreen = "deviceFullscreen";
+inline constexpr std::string_view kDeviceLanguage = "deviceLanguage";
+inline constexpr std::string_view kDeviceReducedMotion = "deviceReducedMotion";
+inline constexpr std::string_view kDeviceKeyPrefix = "deviceKey";  // + the play action's name
+inline constexpr std::string_view kLanguageSystem = "System";
+// Whether a key is one of this computer's settings.
+inline bool IsDeviceKey(std::string_view key) { return key.starts_with("device"); }
+
 // Tutorial flags, shared by all slots (1 once shown).
 inline constexpr std::string_view kTutorialStart = "tutorialStart";
 inline constexpr std::string_view kTutorialCharacter = "tutorialCharacter";

@@ -72,9 +72,9 @@ void StoreNotice::OnStart() {
 void StoreNotice::OnFrame(float /*step*/) {
   const PrefStore& store = SecurePrefs::Store();
   if (startLeft_ > 0) startLeft_ = std::max(0.0f, startLeft_ - GetEngine().GetTime().RealFrameStep());
-  const Showing want = store.SavingFails() ? Showing::CannotSave
-                       : startLeft_ > 0    ? Showing::Start
-                                           : Showing::Nothing;
+  const Showing want = !store.SavingFails()          ? (startLeft_ > 0 ? Showing::Start : Showing::Nothing)
+                       : store.SavingHeldElsewhere() ? Showing::CannotSave
+                                                     : Showing::CannotWrite;
   if (want != showing_) Show(want);
   if (panel_) panel_->SetAlpha(want == Showing::Start ? std::min(1.0f, startLeft_ / kFadeSeconds) : 1.0f);
 }
@@ -90,8 +90,11 @@ void StoreNotice::Show(Showing what) {
       text_->SetText(startText_);
       break;
     case Showing::CannotSave:
+      text_->SetText(TextTable::Instance().Get("Store_CannotSave"));
+      break;
+    case Showing::CannotWrite:
       text_->SetText(TextTable::Instance().Get(
-          SecurePrefs::Store().Start() == StoreStart::NotSaved ? "Store_NotSaved" : "Store_CannotSave"));
+          SecurePrefs::Store().Start() == StoreStart::NotSaved ? "Store_NotSaved" : "Store_CannotWrite"));
       break;
   }
   if (band_) {

@@ -1,8 +1,8 @@
 // Tells the player what became of the saved state: for a few seconds after a start that restored the backup
 // or began from the defaults (with where the damaged file was kept), and for as long as the game cannot
-// save (another program holds the file, or no file could be opened). It watches the preference store that
-// SecurePrefs works on; a store that has nothing to tell, such as the in-memory one of tests, leaves it
-// hidden. A start is told once a session, not again when the play scene reloads.
+// save (another program holds the file, the file takes no writes, or no file could be opened). It watches the
+// preference store that SecurePrefs works on; a store that has nothing to tell, such as the in-memory one of
+// tests, leaves it hidden. A start is told once a session, not again when the play scene reloads.
 //
 // Scene: the object holds a Panel, whose alpha fades the notice out, and a child "Box" (hidden while there
 // is nothing to say) with a sprite that is sized to the text and a label "Box/Text". Property: "seconds",
@@ -37,7 +37,7 @@ class StoreNotice : public Component {
   static void ForgetToldStart();
 
  private:
-  enum class Showing : std::uint8_t { Nothing, Start, CannotSave };
+  enum class Showing : std::uint8_t { Nothing, Start, CannotSave, CannotWrite };
   void Show(Showing what);
 
   SceneObject* box_ = nullptr;

@@ -3,6 +3,7 @@
 #include "combat/CombatRegistration.h"
 #include "frontend/BootManager.h"
 #include "frontend/MainMenuManager.h"
+#include "frontend/OptionManager.h"
 #include "frontend/VersionInfo.h"
 #include "platform/engine/Registry.h"
 #include "play/PlayTypes.h"
@@ -19,6 +20,7 @@ void RegisterFrontendTypes() {
   r.Add<BootManager>("BootManager");
   r.Add<MainMenuManager>("MainMenuManager");
   r.Add<VersionInfo>("VersionInfo");
+  r.Add<OptionManager>("OptionManager");
 }
 
 }  // namespace pellmoor

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "core/CsvGrid.h"
+#include "core/LanguageRule.h"
+#include "core/PlayerOptions.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
+#include "frontend/OptionManager.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -145,7 +148,9 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& b) {
       .Op("DisplayErrorEndless", &MainMenuManager::DisplayErrorEndless)
       .Op("HideErrorLock", &MainMenuManager::HideErrorLock)
       .Op("HideErrorEndless", &MainMenuManager::HideErrorEndless)
-      .Op("Quit", &MainMenuManager::Quit);
+      .Op("Quit", &MainMenuManager::Quit)
+      .Op("SelectSimplified", &MainMenuManager::SelectSimplified)
+      .Op("SelectTraditional", &MainMenuManager::SelectTraditional);
   using Select = void (MainMenuManager::*)();
   constexpr Select kStages[keys::kStageCount] = {
       &MainMenuManager::SelectStage1,  &MainMenuManager::SelectStage2,  &MainMenuManager::SelectStage3,
@@ -166,7 +171,7 @@ void MainMenuManager::Configure(const Props& props) {
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (key == "type" || key == "path") continue;
-    bool known = key == "itemDB" || key == "mapScrollSpeed";
+    bool known = key == "itemDB" || key == "mapScrollSpeed" || IsFontField(key);
     for (const auto& f : kObjectFields) known |= key == f.key;
     for (const auto& f : kLabelFields) known |= key == f.key;
     for (const char* f : kSlotFields) known |= key == f;
@@ -178,6 +183,7 @@ void MainMenuManager::Configure(const Props& props) {
     if (props.Has(f.key)) this->*f.field = props.Get<Label>(f.key);
   for (int i = 0; i < 3; ++i)
     if (props.Has(kSlotFields[i])) objSlot[static_cast<std::size_t>(i)] = props.Object(kSlotFields[i]);
+  ConfigureFonts(props);
   if (props.Has("itemDB")) itemDB = props.Text("itemDB");
   if (props.Has("mapScrollSpeed")) mapScrollSpeed = props.Float("mapScrollSpeed");
 }
@@ -210,6 +216,8 @@ void MainMenuManager::OnCreate() {
 }
 
 void MainMenuManager::OnStart() {
+  // The language first, so every text built below is in it.
+  SetLanguage();
   originColor = RandomColor();
   targetColor = RandomColor();
   lerpedColor = originColor;
@@ -268,6 +276,8 @@ void MainMenuManager::OnFrame(float step) {
     }
   }
   if (loading_) return;  // the play scene is on its way; the menu takes no more keys
+  // While the options window waits for a key to bind, every key is its.
+  if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
   Input& input = GetEngine().GetInput();
   if (input.KeyDown(Key::Escape))
     HandleEscape();
@@ -290,7 +300,8 @@ void MainMenuManager::HandleEscape() {
   if (Shown(objDialogExit)) return CancelExit();
   if (Shown(objCredit)) return CloseCredit();
   if (Shown(objOptionPanel)) {
-    // The options window and its saving come with the options; until then it is only closed.
+    // Escape closes the options window as its close button does, saving the options.
+    if (OptionManager* options = OptionManager::Instance()) return options->ClickClose();
     SetShown(objOptionPanel, false);
     SetShown(objMenu, true);
     return;
@@ -354,6 +365,7 @@ void MainMenuManager::HandleArrows() {
       const bool play = dy < 0;
       SetShown(objPlayMenu, play);
       SetShown(objDeleteMenu, !play);
+      PlaySound("sfx_se_ui_menu_02");
     }
     return;
   }
@@ -712,6 +724,7 @@ void MainMenuManager::DisplayMessage(std::string_view text) {
   if (!labelMessage) return;
   labelMessage->SetKey("");
   labelMessage->SetText(text);
+  PutFont(labelMessage, pickupFont);
   labelMessage->Object().SetActive(true);
   CancelCall("HideMessage");
   CallLater("HideMessage", kMessageSeconds);

@@ -92,6 +92,18 @@ class MainMenuManager : public Component {
   void UpdateHighscore();
   void LoadMap();
 
+  // --- Language (MainMenuLocalize.cpp) ---------------------------------------------------------------
+  // The language and its font from the system (or this computer's setting); a Chinese system with no
+  // script chosen yet asks for one first.
+  void SetLanguage();
+  void SelectSimplified();
+  void SelectTraditional();
+  void LocalizeProceed();
+  std::string krFont = "cjk-kr", enFont = "latin", jaFont = "cjk-jp", chFont = "cjk-sc", ruFont = "latin",
+              commonFont = "latin";
+  std::string twFont = "cjk-tc";  // traditional Chinese takes the traditional face of the Chinese font
+  std::string pickupFont = "latin";
+
   // --- Stage map and mode (MainMenuStages.cpp) --------------------------------------------------------
   void ActiveSelectMap();
   void CancelSelectMap();
@@ -203,6 +215,8 @@ class MainMenuManager : public Component {
   Routine StartLoad();
   Rgba8 RandomColor();
   void RefreshModeLabel();
+  static bool IsFontField(std::string_view key);
+  void ConfigureFonts(const Props& props);
   // The stored slot state, with a warning for a text that is neither of the two.
   std::string ReadSlotState(int slot);
   // The stored stage state of the slot, repaired for reading (never written back).

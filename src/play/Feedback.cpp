@@ -1,5 +1,6 @@
 #include "play/Feedback.h"
 
+#include "core/PlayerOptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Render.h"
@@ -30,11 +31,14 @@ void Feedback::SetCamera(SceneObject* camera) {
 }
 
 void Feedback::Shake(float t, float d) {
-  shake_intensity = t;
-  shake_decay = d;
+  // Reduced motion: a quarter of the shake, fading as fast.
+  const float scale = ReducedMotion() ? kReducedShake : 1.0f;
+  shake_intensity = t * scale;
+  shake_decay = d * scale;
 }
 
 void Feedback::TimeSlow(float time) {
+  if (ReducedMotion()) return;
   if (time < timeTerm) return;
   isTimeSlow = true;
   timeTerm = time;
@@ -91,7 +95,7 @@ Drawable* Feedback::RendererOf(SceneObject& obj) {
 
 Routine Feedback::BlinkEffect(SceneObject* obj, float waitTime, float term) {
   Drawable* renderer = obj ? RendererOf(*obj) : nullptr;
-  if (!renderer) co_return;
+  if (!renderer || ReducedMotion()) co_return;
   const ShowAtEnd guard{renderer};
   const double end = engine_.GetTime().GameTime() + waitTime;
   while (engine_.GetTime().GameTime() < end) {

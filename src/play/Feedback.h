@@ -19,6 +19,8 @@ class Drawable;
 class Feedback {
  public:
   static constexpr float kSlowTimeScale = 0.2f;
+  // The share of a shake left with reduced motion; blinks and slow motion are then left out.
+  static constexpr float kReducedShake = 0.25f;
 
   // Asked to rumble a gamepad at `power` (0..1) for `seconds`; returns whether a pad took it. Power 0
   // stops a rumble. The application sets it from the SDL back end; tests set their own.

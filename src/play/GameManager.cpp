@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/KeyBindings.h"
+#include "core/PlayerOptions.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
@@ -99,6 +101,13 @@ constexpr TextField kTextFields[] = {
     {"characterDB", &GameManager::characterDB},
     {"foodDB", &GameManager::foodDB},
     {"rebirthDB", &GameManager::rebirthDB},
+    {"krFont", &GameManager::krFont},
+    {"enFont", &GameManager::enFont},
+    {"jaFont", &GameManager::jaFont},
+    {"chFont", &GameManager::chFont},
+    {"ruFont", &GameManager::ruFont},
+    {"commonFont", &GameManager::commonFont},
+    {"twFont", &GameManager::twFont},
 };
 
 }  // namespace
@@ -232,9 +241,7 @@ void GameManager::OnCreate() {
   }
   feedback = std::make_unique<Feedback>(GetEngine());
   feedback->SetCamera(mainCameraTransform);
-  feedback->canVibrate = [this] {
-    return gameState != GameState::PAUSE && SecurePrefs::GetInt(keys::kOptionVibrate, 1) != 0;
-  };
+  feedback->canVibrate = [this] { return gameState != GameState::PAUSE && VibrationWanted(); };
 
   posStage = SecurePrefs::GetInt(keys::kStagePos, 0);
   if (posStage < 0 || posStage >= keys::kStageCount) {
@@ -339,6 +346,8 @@ void GameManager::SetDataMode() {
 }
 
 void GameManager::OnStart() {
+  // The language first, so every text built below is in it.
+  SetLanguage();
   LoadMode();
   SetDataMode();
   ApplySFXOption();
@@ -355,6 +364,11 @@ void GameManager::OnStart() {
     PlayBGM("sfx_bgm_stage" + std::to_string(posStage + 1), 0.35f);
   if (isEndlessMode && windows->objGameover)
     if (SceneObject* shop = windows->objGameover->FindChild("ShopButton")) shop->SetActive(false);
+  ReadLayoutPositions();
+  if (ButtonLayoutOne())
+    TypeOne();
+  else
+    TypeTwo();
 
   PickupMap();
   if (labelStage) {
@@ -417,11 +431,14 @@ void GameManager::OnFrame(float step) {
       }
   }
 
+  // While the options window waits for a key to bind, every key is its.
+  const PlayerOptions* options = PlayerOptions::Current();
+  if (options && options->WaitingForKey()) return;
   escapeTook_ = input.KeyDown(Key::Escape) && HandleEscape();
   if (escapeTook_) return;
-  if (input.KeyDown(Key::V) && gameState == GameState::PLAY)
-    if (RunHero* hero = runlinks::Hero()) hero->SkillAttack(0);
-  if (input.KeyDown(Key::S) && gameState == GameState::PLAY) drops->UseSpecialItem();
+  // The skill's keys are the hero's controls'; the special item's are the run's.
+  if (KeyBindings::Get().Down(input, PlayAction::Special) && gameState == GameState::PLAY)
+    drops->UseSpecialItem();
 }
 
 bool GameManager::HandleEscape() {
@@ -597,11 +614,11 @@ void FindFlag(GameManager& gm, bool& flag, std::string_view key) {
 }
 }  // namespace
 
-void GameManager::FindTechnicArtifact() {
+void GameManager::SetTechicArtifact() {
   FindFlag(*this, bHaveTechnicArtifact, keys::slot::kHaveTechnicArtifact);
 }
 
-void GameManager::FindDeathArtifact() { FindFlag(*this, bHaveDeathArtifact, keys::slot::kHaveDeathArtifact); }
+void GameManager::SetDeathArtifact() { FindFlag(*this, bHaveDeathArtifact, keys::slot::kHaveDeathArtifact); }
 
 void GameManager::CheckChestArtifact() {
   if (run.countAppearChest == 11 && bFirstOpenChest)
@@ -664,7 +681,7 @@ void GameManager::LoadTutorialState() {
 SceneObject* GameManager::Tip(SceneObject* PlayTutorials::*tip) const {
   return tutorials ? tutorials->*tip : nullptr;
 }
-bool GameManager::WeatherOptionOn() const { return SecurePrefs::GetInt(keys::kOptionWeather, 1) == 1; }
+bool GameManager::WeatherOptionOn() const { return WeatherWanted(); }
 
 void GameManager::CloseTip(SceneObject* tip) {
   // A closed tip hands the run back; the shop tip hands over to the shop.

@@ -136,6 +136,23 @@ class GameManager : public Component {
   void InitDestroyDeco();
   void Vibrate(float power, float time, bool bStroke);
 
+  // --- Button layout and language (PlayLocalize.cpp) -------------------------------------------------
+  // The first layout puts the potion and skill buttons where the scene has them; the second swaps the
+  // potions with the skills. Either may be repeated.
+  void TypeOne();
+  void TypeTwo();
+  // The key caps on the buttons show the keys bound to them.
+  void ShowKeyCaps();
+  // The language and its font from the system (or this computer's setting), then LocalizeProceed.
+  void SetLanguage();
+  void LocalizeProceed();
+  Vec3 temp1, temp2, temp3, temp4;
+  std::string krFont = "cjk-kr", enFont = "latin", jaFont = "cjk-jp", chFont = "cjk-sc", ruFont = "latin",
+              commonFont = "latin";
+  std::string twFont = "cjk-tc";  // traditional Chinese takes the traditional face of the Chinese font
+  std::string pickupFont = "latin";
+  std::string pickupBoldFont = "latin-bold";  // its bold face, for the floating messages
+
   // --- The run's values as the economy (RunEconomy, beside the controller) keeps them --------------
   std::int64_t GetHaveGold() const { return run.coinAmount.Get(); }
   int GetCurScore() const { return run.curScore.Get(); }
@@ -278,8 +295,8 @@ class GameManager : public Component {
   int countDragonArtifact = 0;
   // Artifacts found by a deed (a Pharaoh killed in the air, a kill chain above nine): saved with the
   // slot and won later.
-  void FindTechnicArtifact();
-  void FindDeathArtifact();
+  void SetTechicArtifact();
+  void SetDeathArtifact();
   // A chest opened when it is the run's first opened and exactly the eleventh that appeared.
   void CheckChestArtifact();
   // An HP potion asked for at full HP in the rain.
@@ -287,6 +304,12 @@ class GameManager : public Component {
   // The hidden spot of the scene (the stage title) was touched.
   void ClickSecretSpot();
   void SetSkyArtifact();
+  bool HaveDecoArtifact() const { return bHaveDecoArtifact; }
+  bool HaveSkyArtifact() const { return bHaveSkyArtifact; }
+  bool HaveChestArtifact() const { return bHaveChestArtifact; }
+  bool HaveTechnicArtifact() const { return bHaveTechnicArtifact; }
+  bool HaveDeathArtifact() const { return bHaveDeathArtifact; }
+  bool HavePotionArtifact() const { return bHavePotionArtifact; }
   bool isGetArtifact = false;
   SceneObject *objArtifact = nullptr, *objEffectArtifact1 = nullptr, *objEffectArtifact2 = nullptr,
               *objEffectArtifact3 = nullptr, *objArtifactPanel = nullptr;
@@ -364,6 +387,9 @@ class GameManager : public Component {
   void LoadTutorialState();
   bool WeatherOptionOn() const;
   void CloseTip(SceneObject* tip);
+  // The four layout buttons under objMainUI: HP potion, mana potion, "WSkillButton", "SkillButton".
+  std::array<SceneObject*, 4> LayoutButtons() const;
+  void ReadLayoutPositions();
 
   static GameManager* instance_;
   std::string textScratch_;  // reused by the distance and progress labels

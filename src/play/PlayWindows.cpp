@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/PlayerOptions.h"
 #include "core/SoundManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
@@ -97,17 +98,22 @@ bool PlayWindows::ClickFirstShown(const std::vector<Button*>& buttons) {
 void PlayWindows::OnFrame(float) {
   // The controller's Escape chain went first; a window it closed takes no other key this frame.
   if (game_->EscapeTookThisFrame()) return;
+  if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
   const Input& input = GetEngine().GetInput();
   if (input.KeyDown(Key::Z)) ClickFirstShown(zKeyButtons_);
   if (input.KeyDown(Key::Return)) ClickFirstShown(returnKeyButtons_);
 }
 
-bool PlayWindows::IsOptionOpen() const { return Shown(objOptionWindow); }
+bool PlayWindows::IsOptionOpen() const {
+  if (const PlayerOptions* options = PlayerOptions::Current()) return options->IsOpend();
+  return Shown(objOptionWindow);
+}
 
 void PlayWindows::OpenShop() {
   if (game_->gameState == GameState::GETARTIFACT || AnimationPlaying(objGameover) ||
       Shown(game_->Tip(&PlayTutorials::objTipShop)) || Shown(objRebirth))
     return;
+  if (game_->gameState != GameState::SHOP) shopFromPlay_ = game_->gameState == GameState::PLAY;
   game_->gameState = GameState::SHOP;
   SetShown(objShop, true);
   runlinks::Shop().CharacterUpdate();
@@ -115,7 +121,12 @@ void PlayWindows::OpenShop() {
 }
 
 void PlayWindows::CloseShop() {
-  game_->gameState = game_->isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
+  // Opened from the start-of-run button, the shop must not leave the run in a game over.
+  if (shopFromPlay_)
+    game_->gameState = GameState::PLAY;
+  else
+    game_->gameState = game_->isEndlessMode ? GameState::BREAKTIME : GameState::GAMEOVER;
+  shopFromPlay_ = false;
   SetShown(objShop, false);
   SetShown(objPause, false);
   PlayEffectSound("sfx_se_ui_menu_01");
@@ -152,12 +163,19 @@ void PlayWindows::OpenOption() {
       game_->gameState == GameState::BREAKTIME)
     return;
   SetShown(game_->objMainUI, false);
-  // The options window's own set-up comes with the options work; until then it is shown as it stands.
-  SetShown(objOptionWindow, true);
+  // The scene's options manager draws the window; without one it is shown as it stands.
+  if (PlayerOptions* options = PlayerOptions::Current())
+    options->OpenOption();
+  else
+    SetShown(objOptionWindow, true);
 }
 
 void PlayWindows::CloseOption() {
-  SetShown(objOptionWindow, false);
+  // Closing saves the options, whichever way the window is closed.
+  if (PlayerOptions* options = PlayerOptions::Current())
+    options->CloseOption();
+  else
+    SetShown(objOptionWindow, false);
   SetShown(game_->objMainUI, true);
   PlayEffectSound("sfx_se_ui_menu_01");
 }

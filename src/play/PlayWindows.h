@@ -4,11 +4,14 @@
 // and shop buttons. Opening a window sets the run's state on the controller; the scene's buttons bind
 // these operations by name.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
 
 namespace pellmoor {
+
+enum class GameState : std::uint8_t;
 
 class Button;
 class GameManager;
@@ -23,6 +26,7 @@ class PlayWindows : public Component {
   void OnFrame(float step) override;
 
   void OpenShop();
+  // Back to a game over (a rest in endless mode), or to play when the shop was opened at a run's start.
   void CloseShop();
   void ActivePause();
   void DisablePause();
@@ -54,6 +58,7 @@ class PlayWindows : public Component {
   bool RefusePotionOnClearedStage();
   static bool ClickFirstShown(const std::vector<Button*>& buttons);
   std::vector<Button*> zKeyButtons_, returnKeyButtons_;
+  bool shopFromPlay_ = false;    // the shop was opened from play (the start-of-run button)
   GameManager* game_ = nullptr;  // the controller beside it; a scene without one is refused
 };
 

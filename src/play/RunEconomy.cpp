@@ -238,7 +238,11 @@ void RunEconomy::PickupMessage(std::string_view text, Vec3 position, int type, f
   if (label) {
     label->SetText(shown);
     label->SetFontSize(static_cast<float>(look.fontSize));
-    if (look.font) label->SetFont(FontName(*look.font));
+    // The language's own font for the words of the run; numbers and English notices keep theirs.
+    if (look.font && *look.font == MessageFont::Pickup && !game_->pickupBoldFont.empty())
+      label->SetFont(std::string_view(game_->pickupBoldFont));
+    else if (look.font)
+      label->SetFont(FontName(*look.font));
     if (look.color) label->SetColor(MessageColorOf(*look.color));
     if (look.labelDepth) label->depth = static_cast<float>(*look.labelDepth);
   }

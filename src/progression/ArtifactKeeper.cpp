@@ -7,6 +7,7 @@
 #include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr float kWinShowDelay = 3.3f;  // the picture shows once the effect has burst
 constexpr float kWinEffectSeconds = 3.4f;
-constexpr float kWinHoldSeconds = 2.0f;  // how long the picture stays when the scene has no animation
+constexpr float kWinHoldSeconds = 2.0f;  // the animation's length at its half speed
 constexpr float kFlashSeconds = 1.0f;
 constexpr float kGetMessageSeconds = 3.0f;
 constexpr float kLevelMessageSeconds = 2.0f;
@@ -47,29 +48,29 @@ void ShowMessage(GameManager& gm, std::string_view key, float seconds) {
   if (gm.economy) gm.economy->PickupMessage(TextTable::Instance().Get(key), {}, kMessageInformation, seconds);
 }
 
-Routine ShowLater(GameManager* gm, std::string key, float wait) {
+Routine ShowLater(GameManager* gm, ArtifactLevelUp::Message message, float wait) {
   co_await WaitSeconds(wait);
-  ShowMessage(*gm, key, kLevelMessageSeconds);
+  if (message == ArtifactLevelUp::Message::Upgrade)
+    ArtifactKeeper::Get().DisplayArtifactMessageForUpgrade(*gm);
+  else
+    ArtifactKeeper::Get().DisplayArtifactMessageForMaxLevel(*gm);
 }
 
-void DisableArtifact(GameManager& gm) {
-  gm.isGetArtifact = false;
-  gm.Vibrate(1.0f, 0.1f, true);
-  if (gm.gameState != GameState::GAMEOVER) gm.SetState(GameState::PLAY);
-  SetShown(gm.objArtifact, false);
-  PlayEffectSound("sfx_se_get_artifact_01", 0.65f);
+constexpr std::string_view kWinClip = "artifact";
+
+Animator* WinAnimation(const GameManager& gm) {
+  Animator* a = gm.objArtifact ? gm.objArtifact->Get<Animator>() : nullptr;
+  return a && a->HasClip(kWinClip) ? a : nullptr;
 }
 
 Routine Present(GameManager* gm) {
   co_await WaitSeconds(kWinShowDelay);
-  // MoveArtifact: the won artifact shows, its animation runs at half speed, then the play comes back.
-  SetShown(gm->objArtifact, true);
-  if (AnimationPlaying(gm->objArtifact)) {
-    while (AnimationPlaying(gm->objArtifact)) co_await WaitSeconds(0);
-  } else {
+  ArtifactKeeper::Get().MoveArtifact(*gm);
+  // A scene without the animation holds the picture as long as the animation would run.
+  if (!WinAnimation(*gm)) {
     co_await WaitSeconds(kWinHoldSeconds);
+    ArtifactKeeper::Get().DisableArtifact(*gm);
   }
-  DisableArtifact(*gm);
 }
 
 Routine HideFlash(SceneObject* flash) {
@@ -192,7 +193,7 @@ void ArtifactKeeper::GetArtifactForEndless(GameManager& gm, int type, int draw) 
     log::Info("every artifact is at its highest level: nothing to win");
     return;
   }
-  ShowMessage(gm, "GetArtifact", kGetMessageSeconds);
+  FindArtifactMessage(gm);
   if (!IsOwned(gm.artifact, num)) SetArtifact(gm, num);
   UpgradeArtifact(gm, num);
   GetArtifactEffect(gm, num);
@@ -210,7 +211,7 @@ void ArtifactKeeper::GetArtifact(GameManager& gm) {
   int num = rnd.Range(1, 11);
   while (IsOwned(gm.artifact, num)) num = rnd.Range(1, 11);
   SetArtifact(gm, num);
-  ShowMessage(gm, "GetArtifact", kGetMessageSeconds);
+  FindArtifactMessage(gm);
   GetArtifactEffect(gm, num);
 }
 
@@ -225,10 +226,7 @@ void ArtifactKeeper::UpgradeArtifact(GameManager& gm, int num) {
     const ArtifactLevelUp up = LevelUp(num, levels_.Of(num));
     levels_.Set(num, up.level);
     if (up.save) SecurePrefs::SetInt(SlotKeyOf(gm, keys::ArtifactLevelName(num)), up.level);
-    if (up.message == ArtifactLevelUp::Message::Upgrade)
-      gm.StartRoutine(ShowLater(&gm, "UpgradeArtifactMsg", up.delay));
-    else if (up.message == ArtifactLevelUp::Message::MaxLevel)
-      gm.StartRoutine(ShowLater(&gm, "NoMoreUpgradeArtifact", up.delay));
+    if (up.message != ArtifactLevelUp::Message::None) gm.StartRoutine(ShowLater(&gm, up.message, up.delay));
   }
   ApplyWorn(gm, 1);
 }
@@ -247,6 +245,52 @@ void ArtifactKeeper::GetArtifactEffect(GameManager& gm, int num) {
   if (FxManager* fx = FxManager::Instance()) fx->PlayFor("FX_Artifact", {0, 100, -5}, kWinEffectSeconds);
   PlayEffectSound("sfx_se_get_artifact_event_01", 0.65f);
   gm.StartRoutine(Present(&gm));
+}
+
+void ArtifactKeeper::ApplyArtfact(int index) {
+  if (CharacterManager* hero = CharacterManager::Instance())
+    pellmoor::ApplyArtfact(hero->ability, index, levels_.Of(index));
+}
+
+void ArtifactKeeper::InitArtifactAbility() {
+  if (CharacterManager* hero = CharacterManager::Instance()) hero->ability = {};
+}
+
+void ArtifactKeeper::FindArtifactMessage(GameManager& gm) {
+  ShowMessage(gm, "GetArtifact", kGetMessageSeconds);
+}
+
+void ArtifactKeeper::DisplayArtifactMessageForUpgrade(GameManager& gm) {
+  ShowMessage(gm, "UpgradeArtifactMsg", kLevelMessageSeconds);
+}
+
+void ArtifactKeeper::DisplayArtifactMessageForMaxLevel(GameManager& gm) {
+  ShowMessage(gm, "NoMoreUpgradeArtifact", kLevelMessageSeconds);
+}
+
+void ArtifactKeeper::MoveArtifact(GameManager& gm) {
+  SetShown(gm.objArtifact, true);
+  if (Animator* a = WinAnimation(gm)) a->Play(kWinClip);
+}
+
+void ArtifactKeeper::DisableArtifact(GameManager& gm) {
+  gm.isGetArtifact = false;
+  gm.Vibrate(1.0f, 0.1f, true);
+  if (gm.gameState != GameState::GAMEOVER) gm.SetState(GameState::PLAY);
+  SetShown(gm.objArtifact, false);
+  PlayEffectSound("sfx_se_get_artifact_01", 0.65f);
+}
+
+void ArtifactManager::Describe(TypeBuilder<ArtifactManager>& b) {
+  b.Op("StopArtifact", &ArtifactManager::StopArtifact);
+}
+
+void ArtifactManager::OnStart() {
+  if (Animator* a = Object().Get<Animator>()) a->SetSpeed(kPlaybackSpeed);
+}
+
+void ArtifactManager::StopArtifact() {
+  if (GameManager* gm = GameManager::Instance()) ArtifactKeeper::Get().DisableArtifact(*gm);
 }
 
 void ArtifactKeeper::PlayEffectUseArtifact(int num) {

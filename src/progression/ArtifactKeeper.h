@@ -5,7 +5,10 @@
 #pragma once
 
 #include <array>
+#include <string>
 
+#include "platform/engine/Component.h"
+#include "play/GameManager.h"
 #include "play/RunLinks.h"
 #include "progression/ArtifactRules.h"
 
@@ -34,6 +37,29 @@ class ArtifactKeeper : public RunArtifacts {
   void GetArtifact(GameManager& gm);
   void SetArtifact(GameManager& gm, int num);
   void GetArtifactEffect(GameManager& gm, int num);
+  // The presentation: the won artifact shows and its animation runs; at its end the play comes back.
+  void MoveArtifact(GameManager& gm);
+  void DisableArtifact(GameManager& gm);
+
+  // Ownership and levels as the rest of the game asks for them.
+  int GetArtifactState(const GameManager& gm, int num) const { return IsOwned(gm.artifact, num) ? 1 : 0; }
+  int GetArtifactCount(const GameManager& gm, int cnt) const { return OwnedCount(gm.artifact, cnt); }
+  bool IsArftifactMaxLevel(int num) const {
+    return num >= 1 && num <= kArtifactTotal && levels_.Of(num) == kArtifactMaxLevel;
+  }
+  bool IsAllArifactMaxLevel() const { return levels_.Sum() == kArtifactTotal * kArtifactMaxLevel; }
+  int GetArtfactNotMaxNum() const { return NotMaxNumber(levels_); }
+  // Adds what artifact `index` gives at its level to the hero's abilities; 0 or another number adds nothing.
+  void ApplyArtfact(int index);
+  // Resets: ownership to none, the worn slots to empty, the hero's abilities to none, every level to 0.
+  void InitArtifact(GameManager& gm) { gm.artifact = std::string(kArtifactTotal, '0'); }
+  void InitCharArtifact(GameManager& gm) { gm.charArtifact = {}; }
+  void InitArtifactAbility();
+  void InitArtifactLevel() { levels_ = {}; }
+  // The floating messages of a win and of its level up.
+  void FindArtifactMessage(GameManager& gm);
+  void DisplayArtifactMessageForUpgrade(GameManager& gm);
+  void DisplayArtifactMessageForMaxLevel(GameManager& gm);
 
   const ArtifactLevel& Levels() const { return levels_; }
   int Wins() const { return wins_; }
@@ -46,6 +72,16 @@ class ArtifactKeeper : public RunArtifacts {
   ArtifactLevel levels_;
   int wins_ = 0;
   std::array<int, kArtifactTotal + 1> fires_{};
+};
+
+// On the win presentation: its animation "artifact" runs at half speed, and its last frame ends the
+// presentation.
+class ArtifactManager : public Component {
+ public:
+  static constexpr float kPlaybackSpeed = 0.5f;
+  static void Describe(TypeBuilder<ArtifactManager>& b);
+  void OnStart() override;
+  void StopArtifact();
 };
 
 }  // namespace pellmoor

@@ -17,6 +17,7 @@
 #include "play/PlayHelpers.h"
 #include "play/RunLinks.h"
 #include "progression/AdManager.h"
+#include "progression/LanguageFont.h"
 
 namespace pellmoor {
 
@@ -72,10 +73,11 @@ void ArtifactEquipManager::Configure(const Props& props) {
 void ArtifactEquipManager::OnStart() {
   if (!objArtifactEquip) return;
   for (int k = 1; k <= kArtifactWornSlots; ++k) {
-    SceneObject* slot = objArtifactEquip->FindChild("Slot" + std::to_string(k));
-    if (!slot) continue;
-    if (SceneObject* p = slot->FindChild("Picture")) textureArtifact[k - 1] = p->Get<PictureWidget>();
-    if (SceneObject* l = slot->FindChild("Level")) lvArtfact[k - 1] = l->Get<Label>();
+    // The worn picture sits on the slot's highlight, so that the cursor's place is its tooltip's parent.
+    if (SceneObject* select = Select(k))
+      if (SceneObject* p = select->FindChild("Picture")) textureArtifact[k - 1] = p->Get<PictureWidget>();
+    if (SceneObject* slot = objArtifactEquip->FindChild("Slot" + std::to_string(k)))
+      if (SceneObject* l = slot->FindChild("Level")) lvArtfact[k - 1] = l->Get<Label>();
   }
   InitArtifact();
   ChangeMenu();
@@ -288,7 +290,7 @@ void ArtifactTooltip::OnPress(bool down) {
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->gameState == GameState::SHOP) return;
   if (down)
-    Tooltip::ShowText(BuildText());
+    ShowTooltipText(BuildText());
   else
     Tooltip::HideText();
 }
@@ -303,7 +305,7 @@ void ArtifactTooltip::OnFrame(float) {
   const Input& input = GetEngine().GetInput();
   if (Object().Parent() != window->GetCurrentObject()) return;
   if (input.KeyDown(Key::Z)) {
-    Tooltip::ShowText(BuildText());
+    ShowTooltipText(BuildText());
     zShown_ = true;
   } else if (input.KeyUp(Key::Z)) {
     Tooltip::HideText();

@@ -11,6 +11,7 @@
 #include "play/GameManager.h"
 #include "play/PlayHelpers.h"
 #include "play/RunEconomy.h"
+#include "progression/LanguageFont.h"
 #include "progression/ShopManager.h"
 
 namespace pellmoor {
@@ -171,7 +172,7 @@ void ItemTooltip::OnPress(bool isDown) {
     return;
   }
   description = DescribeObject(&Object());
-  Tooltip::ShowText(description);
+  ShowTooltipText(description);
 }
 
 }  // namespace pellmoor

@@ -9,6 +9,7 @@
 #include "progression/ItemTabManager.h"
 #include "progression/RecordingManager.h"
 #include "progression/ShopManager.h"
+#include "progression/ShopTooltips.h"
 
 namespace pellmoor {
 namespace {
@@ -36,10 +37,15 @@ void RegisterProgressionTypes() {
   r.Add<ItemTabManager>("ItemTabManager");
   r.Add<ItemTooltip>("ItemTooltip");
   r.Add<ShopMonsterManager>("ShopMonsterManager");
+  r.Add<CharacterTooltip>("CharacterTooltip");
+  r.Add<MonsterTooltip>("MonsterTooltip");
+  r.Add<CharTabManager>("CharTabManager");
+  r.Add<MonsterTabManager>("MonsterTabManager");
   r.Add<ArtifactEquipManager>("ArtifactEquipManager");
   r.Add<ArtifactTooltip>("ArtifactTooltip");
   r.Add<AdManager>("AdManager");
   r.Add<RecordingManager>("RecordingManager");
+  r.Add<ArtifactManager>("ArtifactManager");
   runlinks::InstallShop(&g_shopLink);
   InstallAdsLink();
   runlinks::InstallArtifacts(&ArtifactKeeper::Get());

@@ -1,5 +1,6 @@
 #include "progression/ShopManager.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -21,6 +22,7 @@
 #include "play/RunFinish.h"
 #include "play/SceneFields.h"
 #include "progression/ItemTabManager.h"
+#include "progression/LanguageFont.h"
 #include "progression/ShopRules.h"
 
 namespace pellmoor {
@@ -30,11 +32,12 @@ ShopManager* ShopManager::instance_ = nullptr;
 namespace {
 
 constexpr ObjectField<ShopManager> kShopFields[] = {
-    {"objCharPanel", &ShopManager::objCharPanel}, {"objChar2Panel", &ShopManager::objChar2Panel},
-    {"objItemPanel", &ShopManager::objItemPanel}, {"objPotionPanel", &ShopManager::objPotionPanel},
-    {"objGemPanel", &ShopManager::objGemPanel},   {"objCharTab", &ShopManager::objCharTab},
-    {"objItemTab", &ShopManager::objItemTab},     {"objGemTab", &ShopManager::objGemTab},
-    {"objPotionTab", &ShopManager::objPotionTab}, {"gridMonster", &ShopManager::gridMonster},
+    {"objCharPanel", &ShopManager::objCharPanel},       {"objChar2Panel", &ShopManager::objChar2Panel},
+    {"objItemPanel", &ShopManager::objItemPanel},       {"objPotionPanel", &ShopManager::objPotionPanel},
+    {"objGemPanel", &ShopManager::objGemPanel},         {"objCharTab", &ShopManager::objCharTab},
+    {"objItemTab", &ShopManager::objItemTab},           {"objGemTab", &ShopManager::objGemTab},
+    {"objPotionTab", &ShopManager::objPotionTab},       {"gridMonster", &ShopManager::gridMonster},
+    {"objMonsterPanel", &ShopManager::objMonsterPanel}, {"objMonsterTab", &ShopManager::objMonsterTab},
 };
 
 constexpr std::array<std::string_view, 4> kCharRows = {"strLabel", "dexLabel", "intLabel", "hpLabel"};
@@ -66,6 +69,7 @@ void ShopManager::Describe(TypeBuilder<ShopManager>& b) {
       .Op("ClickItemTab", &ShopManager::ClickItemTab)
       .Op("ClickPotionTab", &ShopManager::ClickPotionTab)
       .Op("ClickGemTab", &ShopManager::ClickGemTab)
+      .Op("ClickMonsterTab", &ShopManager::ClickMonsterTab)
       .Op("ChangeLeftTab", &ShopManager::ChangeLeftTab)
       .Op("ChangeRightTab", &ShopManager::ChangeRightTab)
       .Op("CharacterUpdate", &ShopManager::CharacterUpdate)
@@ -103,6 +107,8 @@ void ShopManager::OnCreate() { instance_ = this; }
 
 void ShopManager::OnStart() {
   const GameManager* gm = GameManager::Instance();
+  if (TextTable::Instance().Language() != "English")
+    UseLanguageFont(PanelLabel(objItemPanel, "ItemInfo/Label"));
   InitMonster();
   if (gm && gm->isEndlessMode) ChangePanelForEndless();
   CharacterUpdate();
@@ -122,6 +128,8 @@ void ShopManager::ChangeTab(int temp) {
     Tint(tabs[static_cast<std::size_t>(i)], i == temp ? kActiveColor : kDisableColor);
     SetShown(panels[static_cast<std::size_t>(i)], i == temp);
   }
+  Tint(objMonsterTab, kDisableColor);
+  SetShown(objMonsterPanel, false);
   switch (temp) {
     case kCharTab:
       posCharacter = 0;
@@ -153,6 +161,15 @@ void ShopManager::ClickPotionTab() {
 void ShopManager::ClickGemTab() {
   tabType = kGemTab;
   ChangeTab(tabType);
+}
+
+void ShopManager::ClickMonsterTab() {
+  for (SceneObject* tab : {objCharTab, objItemTab, objPotionTab, objGemTab}) Tint(tab, kDisableColor);
+  for (SceneObject* panel : {objCharPanel, objItemPanel, objPotionPanel, objGemPanel}) SetShown(panel, false);
+  Tint(objMonsterTab, kActiveColor);
+  SetShown(objMonsterPanel, true);
+  LayoutMonsterGrid();
+  PlayEffectSound("sfx_se_ui_menu_03", 0.65f);
 }
 
 void ShopManager::ChangeLeftTab() {
@@ -303,6 +320,21 @@ PictureId ShopManager::FindItemTexture(int id) const {
   return 0;
 }
 
+int ShopManager::FindRequireMoney(int id) const {
+  const GameManager* gm = GameManager::Instance();
+  return gm ? pellmoor::FindRequireMoney(gm->itemArray, id) : 0;
+}
+
+ITEM ShopManager::FindItem(std::string_view name) const {
+  const GameManager* gm = GameManager::Instance();
+  return gm ? FindItemByName(gm->itemArray, name) : ITEM{};
+}
+
+bool ShopManager::IsSameType(int id1, int id2) const {
+  const GameManager* gm = GameManager::Instance();
+  return gm && pellmoor::IsSameType(gm->itemArray, id1, id2, gm->isEndlessMode);
+}
+
 void ShopManager::ItemUpdate() {
   const CharacterManager* hero = CharacterManager::Instance();
   const GameManager* gm = GameManager::Instance();
@@ -324,9 +356,9 @@ void ShopManager::SelectedItemUpdate(std::string_view type) {
   const int id = hero->GetItemID(s);
   ShowPicture(objItemPanel->FindChild("SelectedItem/Texture"), FindItemTexture(id));
   Label* money = PanelLabel(objItemPanel, "Money/Label");
-  if (IsSameType(gm->itemArray, id, id + 1, gm->isEndlessMode)) {
+  if (IsSameType(id, id + 1)) {
     ShowPicture(objItemPanel->FindChild("UpgradeItem/Texture"), FindItemTexture(id + 1));
-    if (money) money->SetText(GoldText(FindRequireMoney(gm->itemArray, id + 1)));
+    if (money) money->SetText(GoldText(FindRequireMoney(id + 1)));
   } else {
     ShowPicture(objItemPanel->FindChild("UpgradeItem/Texture"), 0);
     if (money) money->SetText("0 G");
@@ -377,31 +409,50 @@ void ShopManager::InitMonster() {
   Scene* scene = &Object().OwnerScene();
   const Template* t = scene ? scene->FindTemplate(monsterTemplate) : nullptr;
   if (!gm || !gridMonster || !t || !gridMonster->Children().empty()) return;
-  constexpr int kColumns = 6;
-  constexpr Vec2 kSpacing{130, 112};
-  int index = 0;
   for (const MonsterProperty& row : gm->monsterArray) {
     SceneObject& entry = scene->Instantiate(*t, gridMonster);
     entry.SetName(std::to_string(row.id) + "(Clone)");
-    const int column = index % kColumns;
-    const int gridRow = index / kColumns;  // whole rows: the grid fills left to right, then down
-    entry.SetLocalPosition({(static_cast<float>(column) - (kColumns - 1) / 2.f) * kSpacing.x,
-                            -static_cast<float>(gridRow) * kSpacing.y, 0});
     if (SceneObject* pic = entry.FindChild("MonsterTexture")) {
       ShowPicture(pic, Engine::Current().GetResources().LoadPicture(row.texture1Path));
       pic->SetActive(false);
     }
     if (Label* money = PanelLabel(&entry, "Money/Label")) money->SetText(GoldText(row.up_money));
     SetShown(entry.FindChild("Button/Label"), false);
-    ++index;
   }
   const int level = gm->GetMonsterLevel();
   for (int i = 0; i < level && i < static_cast<int>(gm->monsterArray.size()); ++i) {
     const int id = gm->monsterArray[static_cast<std::size_t>(i)].id;
     DisableUpButton(id);
     EnableMonster(id);
-    if (i < 29 && i + 1 < static_cast<int>(gm->monsterArray.size()))
+    // The next entry opens whenever there is one: a fixed row limit would lock the entry that can be
+    // bought past it (endless runs start at level 31).
+    if (i + 1 < static_cast<int>(gm->monsterArray.size()))
       UnlockMonster(gm->monsterArray[static_cast<std::size_t>(i) + 1].id);
+  }
+  LayoutMonsterGrid();
+}
+
+void ShopManager::LayoutMonsterGrid() {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || !gridMonster) return;
+  // Three rows of six: the monsters met last, then the levels still to buy.
+  constexpr int kColumns = 6, kRows = 3, kShown = kColumns * kRows, kMetShown = 11;
+  constexpr Vec2 kSpacing{130, 112};
+  const int total = static_cast<int>(gridMonster->Children().size());
+  const int first = std::clamp(gm->GetMonsterLevel() - kMetShown, 0, std::max(0, total - kShown));
+  int index = 0;
+  for (SceneObject* entry : gridMonster->Children()) {
+    const int at = index++ - first;
+    const bool shown = at >= 0 && at < kShown;
+    entry->SetActive(shown);
+    if (!shown) continue;
+    // A level bought already has no price to show.
+    SceneObject* button = entry->FindChild("Button");
+    SetShown(entry->FindChild("Money"), button && button->ActiveSelf());
+    const int column = at % kColumns;
+    const int gridRow = at / kColumns;  // whole rows: the grid fills left to right, then down
+    entry->SetLocalPosition({(static_cast<float>(column) - (kColumns - 1) / 2.f) * kSpacing.x,
+                             -static_cast<float>(gridRow) * kSpacing.y, 0});
   }
 }
 
@@ -430,10 +481,18 @@ void ShopManager::ClickMonsterUp(int id) {
   EnableMonster(id);
   DisableUpButton(id);
   if (id - 999 < static_cast<int>(gm->monsterArray.size())) UnlockMonster(id + 1);
+  LayoutMonsterGrid();
+}
+
+void ShopMonsterManager::Describe(TypeBuilder<ShopMonsterManager>& b) {
+  b.Op("ClickUp", &ShopMonsterManager::ClickUp);
 }
 
 void ShopMonsterManager::OnPress(bool down) {
-  if (down) return;
+  if (!down) ClickUp();
+}
+
+void ShopMonsterManager::ClickUp() {
   const SceneObject* entry = Object().Parent();
   if (!entry || !ShopManager::Instance()) return;
   const std::string& name = entry->Name();

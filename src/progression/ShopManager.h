@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/DataTables.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Render.h"
@@ -34,6 +35,8 @@ class ShopManager : public Component {
   void ClickItemTab();
   void ClickPotionTab();
   void ClickGemTab();
+  // The monster-level panel, shown in place of the four tabs' panels; any tab switch hides it again.
+  void ClickMonsterTab();
   void ChangeLeftTab();
   void ChangeRightTab();
   int GetTabType() const { return tabType; }
@@ -65,6 +68,11 @@ class ShopManager : public Component {
   void BuyItem();
   // The picture of an item's row; 0 (and a log line) when there is none.
   PictureId FindItemTexture(int id) const;
+  // The price of an item row (0 when there is none), the first row of a name (an all-zero row when there
+  // is none), and whether two ids are of one line (the subtype counts in story mode only).
+  int FindRequireMoney(int id) const;
+  ITEM FindItem(std::string_view name) const;
+  bool IsSameType(int id1, int id2) const;
   void UpInItemTab();
   void DownInItemTab();
   void LeftInItemTab();
@@ -83,6 +91,9 @@ class ShopManager : public Component {
   void DisableUpButton(int id) { ShowIn(id, "Button", false); }
   // An entry's button: the next level is bought for gold, any other entry says it is locked.
   void ClickMonsterUp(int id);
+  // Shows the entries around the monster level (the last met ones and the next ones to buy), laid out
+  // in the grid; the others wait hidden.
+  void LayoutMonsterGrid();
   // The entry of a monster id ("1003(Clone)"), or null.
   SceneObject* MonsterEntry(int id) const;
 
@@ -91,6 +102,7 @@ class ShopManager : public Component {
               *objPotionPanel = nullptr, *objGemPanel = nullptr;
   SceneObject *objCharTab = nullptr, *objItemTab = nullptr, *objGemTab = nullptr, *objPotionTab = nullptr;
   SceneObject* gridMonster = nullptr;
+  SceneObject *objMonsterPanel = nullptr, *objMonsterTab = nullptr;
   std::string monsterTemplate;  // the scene template of one monster-level entry
   int tabType = 0;
   int posCharacter = 0;
@@ -111,8 +123,9 @@ class ShopManager : public Component {
 // monster's id).
 class ShopMonsterManager : public Component {
  public:
-  static void Describe(TypeBuilder<ShopMonsterManager>&) {}
+  static void Describe(TypeBuilder<ShopMonsterManager>& b);
   void OnPress(bool down) override;
+  void ClickUp();
 };
 
 }  // namespace pellmoor

@@ -18,10 +18,12 @@ class TellingStore final : public CachedPrefStore {
   StoreStart Start() const override { return start; }
   std::string_view DamagedFileKeptAs() const override { return kept; }
   bool SavingFails() const override { return failing; }
+  bool SavingHeldElsewhere() const override { return failing && held; }
 
   StoreStart start = StoreStart::Normal;
   std::string kept;
   bool failing = false;
+  bool held = true;
 };
 
 class StoreNoticeScene : public testing::GameSceneFixture {
@@ -86,6 +88,10 @@ TEST_F(StoreNoticeScene, ASessionThatCannotSaveIsToldForAsLongAsItLasts) {
   EXPECT_EQ(Shown(), Text("Store_CannotSave"));
   Frames(60 * 30);
   EXPECT_TRUE(BoxShown());
+  // A file that takes no writes is no other program's doing, and waiting will not help.
+  telling_.held = false;
+  Frames(1);
+  EXPECT_EQ(Shown(), Text("Store_CannotWrite"));
   telling_.failing = false;
   Frames(1);
   EXPECT_FALSE(BoxShown());

@@ -9,6 +9,7 @@
 #include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/Sprite.h"
 #include "play/BonfireManager.h"
@@ -81,6 +82,7 @@ class WorldSceneTest : public EngineFixture {
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
+    RegisterFrontendTypes();  // the scene's options window
   }
   ~WorldSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

@@ -12,6 +12,7 @@
 
 #include "GameSceneFixture.h"
 #include "combat/CombatRegistration.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
 #include "platform/ui/UiTypes.h"
@@ -106,6 +107,7 @@ TEST(DamagedTableRun, TheGameExitsOneHeadlessAndWindowed) {
       RegisterPlayTypes();
       RegisterCombatTypes();
       RegisterProgressionTypes();
+      RegisterFrontendTypes();
     };
     hooks.start = [&store](Engine& engine, const RunContext&, std::string&) {
       SecurePrefs::SetStore(&store);

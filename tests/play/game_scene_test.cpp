@@ -52,11 +52,13 @@ TEST_F(GameSceneTest, TheStageTitleSpeaksThePlayersLanguage) {
   };
   for (const Case& c :
        {Case{"German", "ETAPPE 4"}, Case{"Korean", "스테이지 4"}, Case{"ChineseSimplified", "第4关"}}) {
-    TextTable::Instance().SetLanguage(c.language);
+    // The scene takes its language from the system when it starts.
+    engine().App().SetSystemLanguage(c.language);
     Hand(0, 3);
     Start();
     EXPECT_EQ(Find("/UIRoot/StageInfo/StageTitle").Get<Label>()->Text(), c.title) << c.language;
   }
+  engine().App().SetSystemLanguage("English");
   TextTable::Instance().SetLanguage("English");
 }
 
@@ -157,12 +159,21 @@ TEST_F(GameSceneTest, EscapeChainLinksInOrder) {
   Press(Key::Escape);
   EXPECT_FALSE(Find("/UIRoot/Pause").ActiveSelf());
 
-  // The shop closes to the game-over panel's state in a story run.
+  // The shop opened from a game over closes to the game-over panel's state in a story run.
+  gm.SetState(GameState::GAMEOVER);
   gm.windows->OpenShop();
   EXPECT_EQ(ReportedState(engine()), GameState::SHOP);
   Press(Key::Escape);
   EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
   EXPECT_FALSE(Find("/UIRoot/Shop").ActiveSelf());
+  // Opened from play (the start-of-run button), it closes back to play.
+  gm.SetState(GameState::PLAY);
+  gm.windows->OpenShop();
+  EXPECT_EQ(ReportedState(engine()), GameState::SHOP);
+  Press(Key::Escape);
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  EXPECT_FALSE(Find("/UIRoot/Shop").ActiveSelf());
+  gm.SetState(GameState::GAMEOVER);
 
   // The go-to-menu confirmation and the rebirth confirmation are cancelled.
   Find("/UIRoot/GotoMenu").SetActive(true);

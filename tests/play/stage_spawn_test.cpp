@@ -10,6 +10,7 @@
 #include "GameSceneFixture.h"
 #include "PlayReport.h"
 #include "combat/MonsterManager.h"
+#include "frontend/OptionManager.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -84,7 +85,7 @@ TEST_F(StageSpawnTest, WeatherComesOnAboutOneStageInTenAndHonoursTheOption) {
   for (int i = 0; i < setUps; ++i) {
     snow.SetActive(false);
     rain.SetActive(false);
-    SecurePrefs::SetInt(prefkeys::kOptionWeather, i % 2);
+    OptionManager::Instance()->optionWeather = i % 2;
     gm.PickupMap();
     rainy += gm.Weather() == 1;
     snowy += gm.Weather() == 2;

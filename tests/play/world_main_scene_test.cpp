@@ -10,6 +10,7 @@
 #include "combat/CombatRegistration.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Animation.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/Button.h"
@@ -34,6 +35,7 @@ class WorldMainSceneTest : public EngineFixture {
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
+    RegisterFrontendTypes();  // the scene's options window
   }
   ~WorldMainSceneTest() override { SecurePrefs::SetStore(nullptr); }
 

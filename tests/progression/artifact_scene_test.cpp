@@ -2,6 +2,7 @@
 // choice surviving a restart, bad stored values, and the discovery deeds.
 #include <gtest/gtest.h>
 
+#include "platform/engine/Animation.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Render.h"
 #include "platform/ui/Label.h"
@@ -119,6 +120,44 @@ TEST_F(ArtifactSceneTest, TheWindowWearsAndTakesOffByTouchAndTheChoiceSurvivesAR
   Frames(1);
   EXPECT_EQ(Hero().ability.criticalRate, 9);
   EXPECT_EQ(Hero().ability.manaRecoverRate, 10);
+}
+
+TEST_F(ArtifactSceneTest, AWornArtifactExplainsItselfByZAndByTouchAndComesOffOnRelease) {
+  SecurePrefs::SetString("Slot0_artifact", "00010000000000000000");
+  SecurePrefs::SetInt("Slot0_MagicBookLevel", 3);
+  Hand(0, 0);
+  Start();
+  ArtifactEquipManager& w = Window();
+  w.OpenArtifactInven();
+  Frames(1);
+  Tap("ArtifactEquip/Window/Grid/4/Texture");
+  ASSERT_EQ(w.charArtifact[0], 4);
+  const std::string want = FormatTooltip(TextTable::Instance().Get("Artifact4_Desc"), 4, 3);
+  ASSERT_NE(want.find("14"), std::string::npos) << want;
+  Tooltip* tip = Tooltip::Instance();
+  ASSERT_NE(tip, nullptr);
+  // The cursor on the first worn slot: Z shows what is worn there.
+  while (w.menuType == 0) w.DownMenu();
+  ASSERT_EQ(w.GetCurrentObject(), &Ui("ArtifactEquip/Window/Select1"));
+  engine().GetInput().SetKey(Key::Z, true);
+  Frames(1);
+  EXPECT_TRUE(tip->IsShown());
+  EXPECT_EQ(tip->label->Text(), want);
+  engine().GetInput().SetKey(Key::Z, false);
+  Frames(1);
+  EXPECT_FALSE(tip->IsShown());
+  // A press on the worn picture shows it too; the release is the tap that takes it off.
+  SceneObject& picture = Ui("ArtifactEquip/Window/Select1/Picture");
+  const Vec2 at = WorldToPixels(picture.Position()) - ScreenToUi(engine(), {0, 0});
+  engine().GetInput().TouchDown(0, at);
+  Frames(1);
+  EXPECT_TRUE(tip->IsShown());
+  EXPECT_EQ(tip->label->Text(), want);
+  engine().GetInput().TouchUp(0, at);
+  Frames(1);
+  EXPECT_FALSE(tip->IsShown());
+  EXPECT_EQ(w.charArtifact[0], 0);
+  EXPECT_TRUE(Ui("ArtifactEquip/Window/Grid/4/Texture").ActiveSelf()) << "back in the grid";
 }
 
 TEST_F(ArtifactSceneTest, TheKeypadCursorAndTheBackKey) {
@@ -273,6 +312,65 @@ TEST_F(DiscoverySceneTest, FlagsLoadWithTheRun) {
   GameManager& gm = StartOwning("00000000000000000000");
   EXPECT_TRUE(gm.bHaveDecoArtifact && gm.bHaveDeathArtifact && gm.bHaveChestArtifact &&
               gm.bHavePotionArtifact && gm.bHaveTechnicArtifact && gm.bHaveSkyArtifact);
+}
+
+}  // namespace
+}  // namespace pellmoor::testing
+
+namespace pellmoor::testing {
+namespace {
+
+TEST_F(ArtifactSceneTest, ThePresentationRunsItsAnimationAtHalfSpeedToItsEnd) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  ArtifactKeeper::Get().GetArtifactForEndless(gm, 0, 1);
+  Frames(60 * 3 + 20);  // past the 3.3 s of the effect
+  const Animator* a = Ui("ArtifactGet").Get<Animator>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(Ui("ArtifactGet").ActiveSelf());
+  EXPECT_TRUE(a->IsPlaying("artifact"));
+  EXPECT_FLOAT_EQ(a->Speed(), ArtifactManager::kPlaybackSpeed);
+  Frames(60 * 3 / 2);  // a one-second clip at half speed still runs 1.5 s in
+  EXPECT_TRUE(Ui("ArtifactGet").ActiveSelf());
+  EXPECT_EQ(ReportedState(engine()), GameState::GETARTIFACT);
+  Frames(40);
+  EXPECT_FALSE(Ui("ArtifactGet").ActiveSelf()) << "the clip's last frame ended it";
+  EXPECT_FALSE(gm.isGetArtifact);
+  EXPECT_EQ(ReportedState(engine()), GameState::PLAY);
+  // Won in a game over, the presentation leaves the game over as it was.
+  gm.SetState(GameState::GAMEOVER);
+  ArtifactKeeper::Get().GetArtifactForEndless(gm, 2, 20);
+  Frames(60 * 6);
+  EXPECT_FALSE(gm.isGetArtifact);
+  EXPECT_EQ(ReportedState(engine()), GameState::GAMEOVER);
+}
+
+TEST_F(ArtifactSceneTest, OwnershipAndLevelQueries) {
+  for (int n = 1; n <= kArtifactTotal; ++n)
+    SecurePrefs::SetInt("Slot0_" + std::string(ArtifactName(n)) + "Level", n == 7 ? 9 : 10);
+  SecurePrefs::SetString("Slot0_artifact", "11111111111100000001");
+  Hand(0, 0);
+  GameManager& gm = Start();
+  ArtifactKeeper& k = ArtifactKeeper::Get();
+  EXPECT_FALSE(k.IsAllArifactMaxLevel());
+  EXPECT_EQ(k.GetArtfactNotMaxNum(), 7);
+  struct Case {
+    int num;
+    bool max;
+    int owned;
+  };
+  for (const Case c : {Case{0, false, 0}, Case{1, true, 1}, Case{7, false, 1}, Case{13, true, 0},
+                       Case{20, true, 1}, Case{21, false, 0}}) {
+    EXPECT_EQ(k.IsArftifactMaxLevel(c.num), c.max) << c.num;
+    EXPECT_EQ(k.GetArtifactState(gm, c.num), c.owned) << c.num;
+  }
+  EXPECT_EQ(k.GetArtifactCount(gm, 12), 12);
+  EXPECT_EQ(k.GetArtifactCount(gm, 20), 13);
+  // The win of a maxed artifact raises the one left below the top, and then all are at the top.
+  k.GetArtifactForEndless(gm, 2, 3);
+  EXPECT_TRUE(k.IsAllArifactMaxLevel());
+  EXPECT_EQ(k.GetArtfactNotMaxNum(), 0);
+  EXPECT_EQ(SecurePrefs::GetInt("Slot0_EyeTreaureLevel"), 10);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "Art.h"
@@ -675,6 +676,11 @@ void MakeUi(Output& out) {
   for (const char* k : {"V", "S", "Z", "J", "K", "Q", "E"})
     add(std::string("key_") + char(std::tolower(k[0])), KeyCap(k, R(Hue::Gray), false), "ui-icons");
   add("key_esc", KeyCap("ES", R(Hue::Gray), false), "ui-icons");
+  // The caps of the other letters and digits, for play keys the player binds anew.
+  for (const char c : std::string_view("ABCDFGHILMNOPRTUWXY0123456789")) {
+    const char text[2] = {c, '\0'};
+    add(std::string("key_") + char(std::tolower(c)), KeyCap(text, R(Hue::Gray), false), "ui-icons");
+  }
 
   // Checkboxes, toggles and arrows.
   {

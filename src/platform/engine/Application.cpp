@@ -54,6 +54,17 @@ bool Application::OpenAddress(const std::string& url) {
   return events_ && events_->OpenAddress(url);
 }
 
+void Application::SetFullscreen(bool on) {
+  fullscreen_ = on;
+  if (events_) events_->SetFullscreen(on);
+}
+
+bool Application::Fullscreen() const {
+  if (events_)
+    if (const std::optional<bool> shown = events_->Fullscreen()) return *shown;
+  return fullscreen_;
+}
+
 bool Application::Rumble(float power, float seconds) { return events_ && events_->Rumble(power, seconds); }
 
 bool Application::CaptureScreen(const std::string& pngPath) {

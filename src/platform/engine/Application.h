@@ -28,6 +28,12 @@ class Application {
   // Language names as the game's text table uses them ("German", "Korean", "ChineseSimplified", ...).
   const std::string& SystemLanguage() const { return language_; }
   void SetSystemLanguage(std::string name) { language_ = std::move(name); }
+  // The language was named on the command line for this run (it then outranks the game's own setting).
+  bool LanguageFromCommandLine() const { return languageFromCommandLine_; }
+  void SetLanguageFromCommandLine(bool named) { languageFromCommandLine_ = named; }
+  // Full screen: the window's state where there is one, else what was last asked for.
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
   // From the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): "de_DE.UTF-8" gives "German", "zh_TW"
   // gives "ChineseTraditional", "zh" alone "Chinese"; unknown locales give "English".
   static std::string LanguageFromEnvironment();
@@ -72,6 +78,8 @@ class Application {
   std::string identifier_ = "org.pellmoor.game";
   std::string version_ = "0";
   std::string language_ = "English";
+  bool languageFromCommandLine_ = false;
+  bool fullscreen_ = false;
   bool quitRequested_ = false;
   std::string quitError_;
   std::string dataDir_;

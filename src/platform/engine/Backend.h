@@ -1,6 +1,7 @@
 // The narrow interfaces through which the engine reaches a platform back end: drawing, text metrics,
 // audio and the window's events. The null back end (NullBackend.h) implements them without a device.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,8 @@ class EventSource {
   virtual Events Poll(Input& input) = 0;
   virtual bool OpenAddress(const std::string& url) = 0;
   virtual void SetFullscreen(bool /*fullscreen*/) {}
+  // Whether the window is in full screen; nullopt without a window.
+  virtual std::optional<bool> Fullscreen() const { return std::nullopt; }
   // Rumbles the game controller at `power` (0..1) for `seconds`; false when there is none to take it.
   virtual bool Rumble(float /*power*/, float /*seconds*/) { return false; }
 };

@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -28,8 +30,90 @@ enum class Key : std::uint8_t {
   F12,
   Backspace,
   Tab,
+  // The rest of a full keyboard, for the keys a player may bind to the play controls.
+  A,
+  B,
+  C,
+  D,
+  F,
+  G,
+  H,
+  I,
+  L,
+  M,
+  N,
+  O,
+  P,
+  R,
+  T,
+  U,
+  W,
+  X,
+  Y,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  LeftShift,
+  RightShift,
+  LeftCtrl,
+  RightCtrl,
+  LeftAlt,
+  RightAlt,
+  Insert,
+  Delete,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Minus,
+  Equals,
+  LeftBracket,
+  RightBracket,
+  Semicolon,
+  Apostrophe,
+  Comma,
+  Period,
+  Slash,
+  Backslash,
+  Grave,
+  Kp0,
+  Kp1,
+  Kp2,
+  Kp3,
+  Kp4,
+  Kp5,
+  Kp6,
+  Kp7,
+  Kp8,
+  Kp9,
+  KpPlus,
+  KpMinus,
+  KpMultiply,
+  KpDivide,
+  KpPeriod,
   Count
 };
+
+// The name a player reads for a key ("Space", "Q", "Left Shift"), and back; an unknown name is nullopt.
+std::string_view KeyName(Key k);
+std::optional<Key> KeyFromName(std::string_view name);
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Cancelled };
 

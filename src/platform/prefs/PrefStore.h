@@ -65,6 +65,9 @@ class PrefStore {
   // Whether writes are not reaching storage just now (another program holds the file, the disk is full):
   // they stay pending and are tried again.
   virtual bool SavingFails() const { return false; }
+  // Whether they fail because another program holds the file, so that waiting may help; false when the
+  // file cannot take writes at all (read-only, a newer format, no file).
+  virtual bool SavingHeldElsewhere() const { return false; }
 };
 
 // The in-memory copy both stores keep: lookups without allocation, and a list of the entries changed since

@@ -527,6 +527,8 @@ bool SqlitePrefStore::WriteBatch(std::string* why) {
   }
   if (ok) ok = Step(commit_);
   if (!ok) {
+    const int code = sqlite3_errcode(db_);
+    failingHeld_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     if (why) *why = prefsdb::ErrorText(db_);
     if (!sqlite3_get_autocommit(db_)) Step(rollback_);
   }

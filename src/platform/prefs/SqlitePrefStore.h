@@ -60,6 +60,7 @@ class SqlitePrefStore final : public CachedPrefStore {
   StoreStart Start() const override;
   std::string_view DamagedFileKeptAs() const override { return damagedAside_; }
   bool SavingFails() const override { return !db_ || commitFailing_; }
+  bool SavingHeldElsewhere() const override { return db_ && commitFailing_ && failingHeld_; }
 
   OpenOutcome Outcome() const { return outcome_; }
   bool IsPersistent() const { return db_ != nullptr; }
@@ -102,7 +103,8 @@ class SqlitePrefStore final : public CachedPrefStore {
   sqlite3_stmt* eraseAll_ = nullptr;
   OpenOutcome outcome_ = OpenOutcome::MemoryOnly;
   bool commitFailing_ = false;
-  int flushWaitMs_ = 0;  // the wait of Flush() while it runs
+  bool failingHeld_ = false;  // the failing commit met another process's lock
+  int flushWaitMs_ = 0;       // the wait of Flush() while it runs
   int lockWaits_ = 0;
   bool waiting_ = false;  // the current commit has started waiting
   std::int64_t waitStartNs_ = 0;

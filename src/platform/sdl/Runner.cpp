@@ -17,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/sdl/Fonts.h"
+#include "platform/sdl/Locales.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -187,7 +188,8 @@ RunOutcome RunGame(const RunOptions& o, const GameHooks& hooks) {
   if (audio) audio->SetResources(&resources);
 
   engine.App().SetIdentity(settings::kAppId, settings::kVersionText);
-  engine.App().SetSystemLanguage(o.language.empty() ? Application::LanguageFromEnvironment() : o.language);
+  engine.App().SetSystemLanguage(o.language.empty() ? LanguageFromPreferredLocales() : o.language);
+  engine.App().SetLanguageFromCommandLine(!o.language.empty());
   log::Info("data folder: " + ctx.dataDir + ", assets: " + ctx.assetRoot +
             ", language: " + engine.App().SystemLanguage() + ", seed: " + std::to_string(config.seed));
 

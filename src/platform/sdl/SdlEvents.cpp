@@ -56,8 +56,98 @@ std::optional<Key> SdlEvents::MapKey(std::int32_t keycode) {
     case SDLK_TAB:
       return Key::Tab;
     default:
-      return std::nullopt;
+      return MapOtherKey(keycode);
   }
+}
+
+// The keys beyond the game's fixed ones, which the player may bind to the play controls.
+std::optional<Key> SdlEvents::MapOtherKey(std::int32_t keycode) {
+  struct Pair {
+    std::int32_t sdl;
+    Key key;
+  };
+  static constexpr Pair kPairs[] = {
+      {SDLK_a, Key::A},
+      {SDLK_b, Key::B},
+      {SDLK_c, Key::C},
+      {SDLK_d, Key::D},
+      {SDLK_f, Key::F},
+      {SDLK_g, Key::G},
+      {SDLK_h, Key::H},
+      {SDLK_i, Key::I},
+      {SDLK_l, Key::L},
+      {SDLK_m, Key::M},
+      {SDLK_n, Key::N},
+      {SDLK_o, Key::O},
+      {SDLK_p, Key::P},
+      {SDLK_r, Key::R},
+      {SDLK_t, Key::T},
+      {SDLK_u, Key::U},
+      {SDLK_w, Key::W},
+      {SDLK_x, Key::X},
+      {SDLK_y, Key::Y},
+      {SDLK_0, Key::Num0},
+      {SDLK_1, Key::Num1},
+      {SDLK_2, Key::Num2},
+      {SDLK_3, Key::Num3},
+      {SDLK_4, Key::Num4},
+      {SDLK_5, Key::Num5},
+      {SDLK_6, Key::Num6},
+      {SDLK_7, Key::Num7},
+      {SDLK_8, Key::Num8},
+      {SDLK_9, Key::Num9},
+      {SDLK_F1, Key::F1},
+      {SDLK_F2, Key::F2},
+      {SDLK_F3, Key::F3},
+      {SDLK_F4, Key::F4},
+      {SDLK_F5, Key::F5},
+      {SDLK_F6, Key::F6},
+      {SDLK_F7, Key::F7},
+      {SDLK_F8, Key::F8},
+      {SDLK_F9, Key::F9},
+      {SDLK_F10, Key::F10},
+      {SDLK_LSHIFT, Key::LeftShift},
+      {SDLK_RSHIFT, Key::RightShift},
+      {SDLK_LCTRL, Key::LeftCtrl},
+      {SDLK_RCTRL, Key::RightCtrl},
+      {SDLK_LALT, Key::LeftAlt},
+      {SDLK_RALT, Key::RightAlt},
+      {SDLK_INSERT, Key::Insert},
+      {SDLK_DELETE, Key::Delete},
+      {SDLK_HOME, Key::Home},
+      {SDLK_END, Key::End},
+      {SDLK_PAGEUP, Key::PageUp},
+      {SDLK_PAGEDOWN, Key::PageDown},
+      {SDLK_MINUS, Key::Minus},
+      {SDLK_EQUALS, Key::Equals},
+      {SDLK_LEFTBRACKET, Key::LeftBracket},
+      {SDLK_RIGHTBRACKET, Key::RightBracket},
+      {SDLK_SEMICOLON, Key::Semicolon},
+      {SDLK_QUOTE, Key::Apostrophe},
+      {SDLK_COMMA, Key::Comma},
+      {SDLK_PERIOD, Key::Period},
+      {SDLK_SLASH, Key::Slash},
+      {SDLK_BACKSLASH, Key::Backslash},
+      {SDLK_BACKQUOTE, Key::Grave},
+      {SDLK_KP_0, Key::Kp0},
+      {SDLK_KP_1, Key::Kp1},
+      {SDLK_KP_2, Key::Kp2},
+      {SDLK_KP_3, Key::Kp3},
+      {SDLK_KP_4, Key::Kp4},
+      {SDLK_KP_5, Key::Kp5},
+      {SDLK_KP_6, Key::Kp6},
+      {SDLK_KP_7, Key::Kp7},
+      {SDLK_KP_8, Key::Kp8},
+      {SDLK_KP_9, Key::Kp9},
+      {SDLK_KP_PLUS, Key::KpPlus},
+      {SDLK_KP_MINUS, Key::KpMinus},
+      {SDLK_KP_MULTIPLY, Key::KpMultiply},
+      {SDLK_KP_DIVIDE, Key::KpDivide},
+      {SDLK_KP_PERIOD, Key::KpPeriod},
+  };
+  for (const Pair& p : kPairs)
+    if (p.sdl == keycode) return p.key;
+  return std::nullopt;
 }
 
 std::optional<PadButton> SdlEvents::MapButton(int button) {

@@ -29,7 +29,9 @@ class SdlEvents final : public EventSource {
   bool OpenAddress(const std::string& url) override;
   void SetFullscreen(bool fullscreen) override;
   bool Rumble(float power, float seconds) override;
-  bool Fullscreen() const { return fullscreen_; }
+  std::optional<bool> Fullscreen() const override {
+    return window_ ? std::optional<bool>(fullscreen_) : std::nullopt;
+  }
 
   // Where the screen sits in the window, for pointer positions (the renderer knows).
   std::function<Letterbox()> letterbox;
@@ -40,6 +42,7 @@ class SdlEvents final : public EventSource {
   void Handle(const SDL_Event& event, Input& input, Events& events);
 
   static std::optional<Key> MapKey(std::int32_t keycode);
+  static std::optional<Key> MapOtherKey(std::int32_t keycode);
   static std::optional<PadButton> MapButton(int controllerButton);
 
  private:

@@ -128,6 +128,8 @@ void SdlRenderer::SetResources(const Resources* resources) {
   text_->SetResources(resources);
 }
 
+bool SdlRenderer::FontHasGlyph(FontId font, char32_t cp) { return text_->Provides(font, cp); }
+
 Vec2 SdlRenderer::MeasureText(FontId font, float size, std::string_view text) {
   return text_->Measure(font, size, text);
 }

@@ -32,6 +32,8 @@ class SdlRenderer final : public Renderer {
   void Render(const DrawList& list, const Resources& resources) override;
   bool Capture(const std::string& pngPath) override;
   Vec2 MeasureText(FontId font, float size, std::string_view text) override;
+  // Whether `font` itself holds a glyph for `cp` (no fallback), for checks of the game's texts.
+  bool FontHasGlyph(FontId font, char32_t cp);
 
   // The last frame's pixels.
   bool ReadPixels(Image& out);

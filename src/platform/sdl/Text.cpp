@@ -124,6 +124,14 @@ TTF_Font* TextRenderer::Font(FontId id, int size, int outline) {
   return f;
 }
 
+bool TextRenderer::Provides(FontId font, char32_t cp) {
+  if (!resources_ || font >= resources_->FontCount()) return false;
+  Font(font, 24);  // opens it once
+  const auto it = fonts_.find(FontKey(font, 24, 0));
+  if (it == fonts_.end() || !it->second) return false;  // it cannot be opened: shown in the default font
+  return TTF_GlyphIsProvided32(it->second, cp) != 0;
+}
+
 FontId TextRenderer::PickFont(FontId font, int size, char32_t cp) {
   if (cp == '\n' || cp == ' ' || cp == '\t') return font;
   TTF_Font* own = Font(font, size);

@@ -36,6 +36,9 @@ class TextRenderer {
   void SetResources(const Resources* resources) { resources_ = resources; }
   // Size of the laid-out text: widest line by the sum of the line heights.
   Vec2 Measure(FontId font, float size, std::string_view text);
+  // Whether the font itself (not a fallback) has a glyph for the character; false for a font that cannot
+  // be opened.
+  bool Provides(FontId font, char32_t cp);
   // Draws a text command whose centre is at `screenCenter` (window pixels, y down).
   void Draw(const DrawCommand& command, Vec2 screenCenter);
 

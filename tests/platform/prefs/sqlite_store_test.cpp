@@ -397,6 +397,7 @@ TEST_F(SqliteStore, ALockHeldElsewhereIsWaitedForOnceThenTriedWithoutWaiting) {
     store.Commit();
   }
   EXPECT_TRUE(store.SavingFails());
+  EXPECT_TRUE(store.SavingHeldElsewhere());
   EXPECT_EQ(store.LockWaits(), 1);
   EXPECT_FALSE(store.Flush(20));
   EXPECT_EQ(store.LockWaits(), 2);
@@ -424,6 +425,30 @@ TEST_F(SqliteStore, ALockHeldElsewhereIsWaitedForOnceThenTriedWithoutWaiting) {
   sqlite3_close(other);
   store.Commit();
   EXPECT_FALSE(store.SavingFails());
+}
+
+// A file of a newer format reads but takes no writes: the game keeps it whole, and says that it is not
+// another program's lock, since waiting would not help.
+TEST_F(SqliteStore, AFileThatTakesNoWritesIsKeptAndNotMistakenForALock) {
+  WriteGoodStore();
+  std::string bytes = ReadFile(Db());
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;  // the write version: higher than this SQLite writes
+  WriteFile(Db(), bytes);
+  {
+    SqlitePrefStore store(Db());
+    store.SetInt("gold", 5);
+    store.Commit();
+    EXPECT_TRUE(store.SavingFails());
+    EXPECT_FALSE(store.SavingHeldElsewhere());
+    EXPECT_EQ(store.LockWaits(), 0);
+    EXPECT_FALSE(store.Flush(0));
+  }
+  EXPECT_TRUE(dir_.FilesWith("damaged").empty());
+  bytes = ReadFile(Db());
+  bytes[18] = 1;
+  WriteFile(Db(), bytes);
+  EXPECT_EQ(QueryText(Db(), "SELECT value FROM entries WHERE key = 'gold'"), "1200");
 }
 
 // A file that cannot be read just now (here: locked by another process) is not damaged: it must not be

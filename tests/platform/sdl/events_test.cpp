@@ -164,7 +164,7 @@ TEST_F(EventsTest, KeysMapToTheGamesKeys) {
     EXPECT_TRUE(input_.KeyUp(key)) << SDL_GetKeyName(sdl);
     input_.BeginFrame();
   }
-  EXPECT_FALSE(SdlEvents::MapKey(SDLK_x).has_value());
+  EXPECT_FALSE(SdlEvents::MapKey(SDLK_F13).has_value());
   // Auto-repeat is not a new press.
   Send(KeyEvent(SDL_KEYDOWN, SDLK_SPACE));
   input_.BeginFrame();
