@@ -136,6 +136,8 @@ void AdManager::Initialize() {
     log::Info("AdsConsentCompleted: " + std::to_string(static_cast<int>(state)));
     self.starting_ = false;
     self.IsModuleAvailable = true;
+    // A run that started while the question was open asked for its video too early: ask now.
+    if (GameManager::Instance()) self.RequestRewardedAd();
   }));
 }
 
