@@ -24,6 +24,8 @@ set(PELLMOOR_ACHIEVEMENT_ID_PREFIX "pellmoor.achievement." CACHE STRING
 set(PELLMOOR_BOARD_HIGHSCORE "pellmoor.board.highscore" CACHE STRING "Game-services high-score board")
 set(PELLMOOR_BOARD_CLEARTIME "pellmoor.board.cleartime" CACHE STRING "Game-services clear-time board")
 set(PELLMOOR_AD_GAME_ID "pellmoor-house-ads" CACHE STRING "Advertising game identifier (free edition)")
+set(PELLMOOR_PREMIUM_STORE_URL "https://pellmoor.example.org/store/premium" CACHE STRING
+  "Store page of the paid edition, opened by a click on a house ad")
 option(PELLMOOR_WIPE_STORE "The menu wipes the preference store at start (development only)" OFF)
 
 list(LENGTH PELLMOOR_PREFS_KEYS _pellmoor_key_count)

@@ -26,6 +26,10 @@ void* CountedAlloc(std::size_t size, std::size_t align) {
 namespace pellmoor::alloc {
 std::uint64_t Count() { return g_allocations.load(std::memory_order_relaxed); }
 std::uint64_t Bytes() { return g_bytes.load(std::memory_order_relaxed); }
+void NoteMalloc(std::size_t bytes) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_bytes.fetch_add(bytes, std::memory_order_relaxed);
+}
 Ceiling::Ceiling(std::uint64_t bytes) : previous_(g_ceiling.exchange(bytes)) {}
 Ceiling::~Ceiling() { g_ceiling.store(previous_); }
 }  // namespace pellmoor::alloc

@@ -1,6 +1,7 @@
 // Counts heap allocations made through operator new, so benchmarks and tests can show that a steady
 // frame allocates nothing. Linking AllocCounter.cpp replaces the global operator new of the program.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace pellmoor::alloc {
@@ -8,6 +9,8 @@ namespace pellmoor::alloc {
 // Allocations made since the program started, and the bytes they asked for.
 std::uint64_t Count();
 std::uint64_t Bytes();
+// Counts an allocation made outside operator new (a library's own malloc), for the same figures.
+void NoteMalloc(std::size_t bytes);
 
 // Counts the allocations made while an instance lives.
 class Scope {

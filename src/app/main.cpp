@@ -25,12 +25,14 @@
 #include "platform/sdl/Runner.h"
 #include "platform/sdl/SampleTypes.h"
 #include "platform/sdl/SdlClipboard.h"
+#include "platform/services/Ads.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/Share.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UiTypes.h"
 #include "play/PlayStart.h"
 #include "play/PlayTypes.h"
+#include "progression/AdManager.h"
 #include "progression/ProgressionRegistration.h"
 
 namespace pellmoor {
@@ -104,8 +106,33 @@ class PrefsCommitStage final : public FrameStage {
   SqlitePrefStore& store_;
 };
 
+// How the house ads behave (--ads normal|slow|fail|off); the option is taken out of `args`.
+bool TakeAdsFlag(std::vector<std::string>& args, AdsBehaviour& out, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--ads") continue;
+    if (i + 1 >= args.size() || !ParseAdsBehaviour(args[i + 1], out)) {
+      error = "--ads takes normal, slow, fail or off";
+      return false;
+    }
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    --i;
+  }
+  return true;
+}
+
+constexpr const char* kAdsUsage =
+    "Advertising:\n"
+    "  --ads normal|slow|fail|off  how the house ads load: at once, slowly, never (failing) or not at all\n";
+
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  AdsBehaviour adsBehaviour = AdsBehaviour::Normal;
+  std::string adsError;
+  if (!TakeAdsFlag(args, adsBehaviour, adsError)) {
+    std::cerr << "pellmoor: " << adsError << "\n";
+    return 2;
+  }
   PlayFlags play;
   std::string playError;
   if (!TakePlayFlags(args, play, playError)) {
@@ -131,7 +158,7 @@ int Main(int argc, char** argv) {
   }
   const RunOptions& options = parsed.options;
   if (options.help) {
-    std::cout << UsageText() << PlayFlagsUsage() << CloudFlagsUsage();
+    std::cout << UsageText() << PlayFlagsUsage() << kAdsUsage << CloudFlagsUsage();
     return 0;
   }
   if (options.version) {
@@ -177,7 +204,13 @@ int Main(int argc, char** argv) {
   SdlClipboard clipboard;
   ClipboardShare share(clipboard);
   ShareService::Install(&share);
+  LocalAdService ads;
+  AdService::Install(&ads);
   hooks.start = [&](Engine& engine, const RunContext& ctx, std::string&) {
+    // The consent answer is kept with the saved state's folder, as the phone's consent store keeps it.
+    ads.Configure(adsBehaviour, settings::kPremiumStoreUrl,
+                  ctx.dataDir.empty() ? "" : ctx.dataDir + "/ads-consent");
+    engine.App().SetDataDir(ctx.dataDir);
     store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(ctx.dataDir));
     SecurePrefs::SetStore(store.get());
     services = MakeServices(store.get(), ctx.dataDir, cloud);
@@ -210,6 +243,8 @@ int Main(int argc, char** argv) {
     });
     if (directRun) {
       StartPlay(engine, play);
+      // The boot scene that starts advertising is skipped: start it here.
+      if (AdManager* adManager = AdManager::Instance()) adManager->Initialize();
     } else {
       if (!SecurePrefs::KeysInstalled()) SecurePrefs::InstallKeys();
       LoadTexts(engine);
@@ -260,6 +295,7 @@ int Main(int argc, char** argv) {
 
   const RunOutcome outcome = RunGame(options, hooks);
   ShareService::Install(nullptr);
+  AdService::Install(nullptr);
   SecurePrefs::SetStore(nullptr);
   if (!outcome.error.empty()) std::cerr << "pellmoor: " << outcome.error << "\n";
   // A session that could not be saved never ends as a success, so that no one loses it without a word.

@@ -518,7 +518,21 @@ void BossBook::OnCreate() {
   try {
     if (!ops) throw BossPatternError(file_ + ": the boss type is not registered");
     if (text.empty()) throw BossPatternError(file_ + ": missing or empty");
-    patterns_ = BossPatterns::Parse(text, file_, *ops);
+    // Every play scene (each retry) has its book: the file is parsed once and the result copied.
+    struct Parsed {
+      std::string file, text;
+      const ComponentType *ops = nullptr;
+      std::optional<BossPatterns> patterns;
+    };
+    static Parsed last;
+    if (!last.patterns || last.ops != ops || last.file != file_ || last.text != text) {
+      last.patterns.reset();
+      last.patterns = BossPatterns::Parse(text, file_, *ops);
+      last.file = file_;
+      last.text = text;
+      last.ops = ops;
+    }
+    patterns_ = last.patterns;
   } catch (const BossPatternError &e) {
     error_ = e.what();
     log::Error(std::string("the boss patterns cannot be used: ") + error_ + "; bosses stand without them");

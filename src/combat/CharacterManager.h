@@ -10,6 +10,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,11 @@ struct HeroFight {
   float swordTime = 0;     // game time of the last sword swing
   float displayTime = 0;   // when the mini HP bar was last shown
   bool isAutoAttack = false;
-  bool isManaCharge = false;          // the mana refill runs
-  int attackRequests = 0;             // attacks asked for, refused ones too
-  std::vector<SceneObject*> targets;  // what the last target query found
+  bool isManaCharge = false;                        // the mana refill runs
+  int attackRequests = 0;                           // attacks asked for, refused ones too
+  std::vector<SceneObject*> targets;                // what the last target query found
+  std::deque<std::vector<SceneObject*>> skillHits;  // the lightning's copies of its targets, per depth
+  int skillDepth = 0;
   long long damageDealt = 0;
   long long damageTaken = 0;
   int kills = 0;

@@ -94,8 +94,15 @@ void CharacterManager::SkillAttack(int type) {
   ++fight_.attackRequests;
   if (IsDead() || !CanAttack()) return;
   GameManager* gm = GameManager::Instance();
-  // A copy: hits below may send monsters back to their pool and later queries replace the list.
-  const std::vector<SceneObject*> found = GetSkillTargetMonster();
+  // A copy: hits below may send monsters back to their pool and later queries replace the list. A hit
+  // may cast again (the air skill), so each depth has a buffer of its own, kept for the next cast.
+  struct Depth {
+    int& depth;
+    ~Depth() { --depth; }
+  } depth{++fight_.skillDepth};
+  if (fight_.skillHits.size() < static_cast<std::size_t>(fight_.skillDepth)) fight_.skillHits.emplace_back();
+  std::vector<SceneObject*>& found = fight_.skillHits[static_cast<std::size_t>(fight_.skillDepth - 1)];
+  found = GetSkillTargetMonster();
   if (found.empty()) {
     if (type == 0 && gm) gm->economy->PickupMessage("NoEnemy", Object().LocalPosition(), 0, 1);
     return;

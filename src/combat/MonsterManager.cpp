@@ -355,7 +355,10 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (!gm || !hero) return;
   const bool last = lv == gm->MonsterMaxLevel;
   // The stage's last monster: the moment the share window will offer as a picture.
-  if (last) gm->run.snapshotFrame = static_cast<long long>(GetEngine().GetTime().FrameCount());
+  if (last) {
+    gm->run.snapshotFrame = static_cast<long long>(GetEngine().GetTime().FrameCount());
+    gm->TakeSnapshot();
+  }
   monState = MonState::DEAD;
   const Vec3 at = Object().Position();
   const Vec3 local = Object().LocalPosition();

@@ -1,6 +1,9 @@
 #include "core/SecurePrefs.h"
 
-#include <openssl/evp.h>
+// The plain MD5 calls work on a context of our own, where this crypto library's digest contexts allocate
+// on every use; a digest is made for every saved value, several times a frame.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/md5.h>
 
 #include <charconv>
 #include <cmath>
@@ -30,13 +33,6 @@ struct State {
   // Reused buffers: a read or write allocates nothing once they have grown.
   std::string companionKey;
   std::string digestInput;
-  EVP_MD_CTX* md5Context = nullptr;
-  EVP_MD* md5 = nullptr;
-
-  ~State() {
-    EVP_MD_free(md5);
-    EVP_MD_CTX_free(md5Context);
-  }
 };
 
 State& S() {
@@ -72,14 +68,10 @@ std::string_view CompanionKey(std::string_view key, std::string_view suffix) {
 
 // Writes the hexadecimal MD5 digest of text into out; false when the digest cannot be computed.
 bool Md5Hex(std::string_view text, char (&out)[32]) {
-  State& s = S();
-  if (!s.md5Context) s.md5Context = EVP_MD_CTX_new();
-  if (!s.md5) s.md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!s.md5Context || !s.md5 || EVP_DigestInit_ex(s.md5Context, s.md5, nullptr) != 1 ||
-      EVP_DigestUpdate(s.md5Context, text.data(), text.size()) != 1 ||
-      EVP_DigestFinal_ex(s.md5Context, digest, &length) != 1 || length != 16) {
+  MD5_CTX context;
+  unsigned char digest[MD5_DIGEST_LENGTH];
+  if (MD5_Init(&context) != 1 || MD5_Update(&context, text.data(), text.size()) != 1 ||
+      MD5_Final(digest, &context) != 1) {
     static bool warned = false;
     if (!warned) log::Error("MD5 is not available from the crypto library: saved values cannot be verified.");
     warned = true;

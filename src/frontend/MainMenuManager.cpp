@@ -17,11 +17,11 @@
 #include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/services/Ads.h"
 #include "platform/services/Share.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
+#include "progression/AdManager.h"
 
 namespace pellmoor {
 
@@ -229,7 +229,7 @@ void MainMenuManager::OnStart() {
     sound->ApplySFXOption();
     sound->PlayBGM("sfx_bgm_title", SoundManager::kMusicVolume);
   }
-  AdService::Current().CloseBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->CloseBannerAd();
   HighlightChoice(objDialogExit, true);
   HighlightChoice(objDialogNew, false);
   RefreshModeLabel();
@@ -445,7 +445,7 @@ void MainMenuManager::ClickStart() {
   for (int i = 0; i < keys::kSlotCount; ++i)
     SetChildShown(objSlot[static_cast<std::size_t>(i)], "Cursor", i == posSlot);
   UpdateCharacterSlot();
-  AdService::Current().ShowBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->ShowBannerAd();
 }
 
 void MainMenuManager::UpdateCharacterSlot() {
@@ -598,7 +598,7 @@ void MainMenuManager::CancelSlot() {
   SetShown(objSlotPanel, false);
   SetShown(objMenu, true);
   PlaySound(kBackSound);
-  AdService::Current().CloseBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->CloseBannerAd();
 }
 
 void MainMenuManager::RunNewGame() { ActiveSelectMap(); }

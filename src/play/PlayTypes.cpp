@@ -10,6 +10,7 @@
 #include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
+#include "play/GameManagerShare.h"
 #include "play/PickupManagers.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
@@ -33,6 +34,7 @@ void RegisterPlayTypes() {
   r.Add<GameManager>("GameManager");
   r.Add<PlayTutorials>("PlayTutorials");
   r.Add<PlayWindows>("PlayWindows");
+  r.Add<ShareWindow>("ShareWindow");
   r.Add<RunDrops>("RunDrops");
   r.Add<RunEconomy>("RunEconomy");
   r.Add<RunFinish>("RunFinish");

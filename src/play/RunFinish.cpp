@@ -76,7 +76,6 @@ void RunFinish::Describe(TypeBuilder<RunFinish>& b) {
       .Op("AddSaveKingdom", &RunFinish::AddSaveKingdom)
       .Op("EndingSetData", &RunFinish::EndingSetData)
       .Op("ReviveCharacter", &RunFinish::ReviveCharacter)
-      .Op("WatchVideo", &RunFinish::WatchVideo)
       .Op("Autosave", &RunFinish::Autosave);
 }
 
@@ -265,7 +264,10 @@ void RunFinish::GameOverSetData() {
   }
   game_->SetMonsterLevel(changes.monLv);
   game_->SaveMonsterLv();
+  runlinks::Ads().ShowBanner();
 }
+
+bool RunFinish::IsRewardedVideoReady() const { return runlinks::Ads().RewardedReady(); }
 
 std::int64_t RunFinish::GetRewardGold() const {
   return pellmoor::GetRewardGold(run_->tempLastGold, run_->startGold);
@@ -278,8 +280,9 @@ void RunFinish::Retry(int type) {
   if (AnimationPlaying(game_->windows->objGameover) || Shown(game_->Tip(&PlayTutorials::objTipShop)) ||
       Shown(game_->windows->objRebirth))
     return;
-  // The retry interstitial (any type but 2) comes with the advertising work.
   game_->windows->DisablePause();
+  runlinks::Ads().CloseBanner();
+  if (type != 2) runlinks::Ads().ShowRetryInterstitial();
   StopAmbient();
   run_->curScore = 0;
   if (RunHero* hero = runlinks::Hero())
@@ -320,9 +323,8 @@ void RunFinish::Keepon() {
   game_->SetState(GameState::PLAY);
   if (RunHero* hero = runlinks::Hero()) hero->OnPressGo();
   PlayBGM("sfx_bgm_stage_01", 0.35f);
-  // Half the time the retry interstitial would follow; the roll is kept so a
-  // seed plays the same later.
-  KeeponShowsInterstitial(GetEngine().GetRandom());
+  runlinks::Ads().CloseBanner();
+  if (KeeponShowsInterstitial(GetEngine().GetRandom())) runlinks::Ads().ShowRetryInterstitial();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -358,12 +360,14 @@ void RunFinish::EndGame(float waitSecond) {
         if (Label* label = ChildLabel(self->game_->windows->objBadEnding, "Label")) label->SetKey(*hint);
       SocialManager::Instance().UnlockProgressWelldoneAchievement();
     } else {
-      SetShown(self->game_->windows->objEnding, true);
+      // The princess's jump opens the ending screen and lets it take a tap; without her it opens at once.
+      const bool princess = self->game_->objPrincess != nullptr;
+      SetShown(self->game_->windows->objEnding, !princess);
       SetShown(self->game_->windows->objBadEnding, false);
       SetShown(self->game_->windows->objRealEnding, true);
       SetShown(self->game_->objPrincess, true);
       PlayBGM("sfx_bgm_good_ending", 0.35f);
-      self->CallLater("EnableEndingTouch", 1);
+      if (!princess) self->CallLater("EnableEndingTouch", 1);
       SocialManager::Instance().UnlockProgressPrincessAchievement();
       SocialManager::Instance().UnlockProgressWelldoneAchievement();
     }

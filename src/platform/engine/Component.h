@@ -34,7 +34,7 @@ class Component {
 
   // What the engine's own passes look for, worked out once when the component is attached, so the
   // per-frame passes need no type tests.
-  enum Kind : std::uint8_t { kDrawable = 1, kBody = 2, kCollider = 4, kCamera = 8 };
+  enum Kind : std::uint8_t { kDrawable = 1, kBody = 2, kCollider = 4, kCamera = 8, kPressTarget = 16 };
   bool IsKind(Kind k) const { return (kinds_ & k) != 0; }
   // Place in the order the engine's passes reach components.
   std::uint64_t DispatchOrder() const { return order_; }
@@ -59,6 +59,12 @@ class Component {
   // Properties from the scene file; may run more than once (template overrides), so read only keys present.
   virtual void Configure(const Props& /*props*/) {}
 
+ protected:
+  // Kinds the engine cannot tell from its own types (kPressTarget: the UI's press targets), so that
+  // layers above it get live lists of their own without walking every component.
+  virtual std::uint8_t ExtraKinds() const { return 0; }
+
+ public:
   // Delayed calls of this component's named operations, in game time.
   void CallLater(std::string_view operation, float seconds);
   void CancelCall(std::string_view operation);

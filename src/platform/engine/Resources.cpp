@@ -44,6 +44,8 @@ Resources::~Resources() = default;
 void Resources::SetRoot(std::string root) {
   root_ = std::move(root);
   files_.clear();
+  documents_.clear();  // scenes live on with the documents they hold
+  texts_.clear();
   canonicalRoot_.clear();
   std::error_code ec;
   if (root_.empty() || !fs::is_directory(root_, ec)) {
@@ -76,7 +78,7 @@ void Resources::SetRoot(std::string root) {
 bool Resources::Exists(std::string_view path) const { return files_.count(std::string(path)) != 0; }
 
 std::string Resources::FilePath(std::string_view path) const {
-  auto it = files_.find(std::string(path));
+  auto it = files_.find(path);
   return it == files_.end() ? std::string() : it->second;
 }
 
@@ -91,8 +93,8 @@ std::vector<std::string> Resources::List(std::string_view folder) const {
 }
 
 PictureId Resources::LoadPicture(std::string_view path) {
+  if (auto it = pictureByPath_.find(path); it != pictureByPath_.end()) return it->second;
   const std::string key(path);
-  if (auto it = pictureByPath_.find(key); it != pictureByPath_.end()) return it->second;
   const std::string file = FilePath(path);
   Picture p;
   if (file.empty() || !PngSize(file, p.width, p.height)) {
@@ -131,11 +133,16 @@ std::vector<PictureId> Resources::LoadPictures(std::string_view folder) {
   return out;
 }
 
-PictureId Resources::Sprite(std::string_view name) { return LoadPicture("ui/" + std::string(name)); }
+PictureId Resources::Sprite(std::string_view name) {
+  // A buffer of its own: windows look their sprites up by name while they play.
+  spritePath_.assign("ui/");
+  spritePath_.append(name);
+  return LoadPicture(spritePath_);
+}
 
 SoundId Resources::LoadSound(std::string_view path) {
+  if (auto it = soundByPath_.find(path); it != soundByPath_.end()) return it->second;
   const std::string key(path);
-  if (auto it = soundByPath_.find(key); it != soundByPath_.end()) return it->second;
   const std::string file = FilePath(path);
   if (file.empty()) {
     log::Warning("sound not found: " + key);
@@ -151,8 +158,8 @@ SoundId Resources::LoadSound(std::string_view path) {
 const std::string& Resources::SoundFile(SoundId id) const { return sounds_[id < sounds_.size() ? id : 0]; }
 
 const Template* Resources::LoadTemplate(std::string_view path) {
+  if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
   const std::string key(path);
-  if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
   if (!TemplateInside(key)) {
     log::Warning("a template outside the asset folder is not loaded");
     templates_.emplace(key, nullptr);
@@ -171,7 +178,8 @@ const Template* Resources::LoadTemplate(std::string_view path) {
   t->name = LastSegment(path);
   t->file = rel;
   try {
-    t->node = ParseSceneText(ss.str(), rel);
+    t->document = std::make_shared<const nlohmann::json>(ParseSceneText(ss.str(), rel));
+    t->node = t->document.get();
   } catch (const SceneError& e) {
     log::Error(e.what());
     templates_.emplace(key, nullptr);
@@ -180,6 +188,15 @@ const Template* Resources::LoadTemplate(std::string_view path) {
   const Template* ref = t.get();
   templates_.emplace(key, std::move(t));
   return ref;
+}
+
+std::shared_ptr<const nlohmann::json> Resources::Document(std::string_view relativeFile) {
+  if (auto it = documents_.find(relativeFile); it != documents_.end()) return it->second;
+  const std::string text = ReadFile(relativeFile);  // kept parsed, not as text
+  if (text.empty()) return nullptr;
+  auto doc = std::make_shared<const nlohmann::json>(ParseSceneText(text, std::string(relativeFile)));
+  documents_.emplace(std::string(relativeFile), doc);
+  return doc;
 }
 
 FontId Resources::AddFont(FontInfo font) {
@@ -229,6 +246,14 @@ bool Resources::TemplateInside(std::string_view name) const {
 }
 
 std::string Resources::ReadText(std::string_view relativeFile) const {
+  // Tables and pattern files are read again with every scene that uses them (a retry): once from disk.
+  if (auto it = texts_.find(relativeFile); it != texts_.end()) return it->second;
+  std::string text = ReadFile(relativeFile);
+  if (!text.empty()) texts_.emplace(std::string(relativeFile), text);
+  return text;
+}
+
+std::string Resources::ReadFile(std::string_view relativeFile) const {
   if (Contained(relativeFile).empty()) {
     log::Warning("not read, not a file inside the asset folder: " + std::string(relativeFile).substr(0, 80));
     return {};

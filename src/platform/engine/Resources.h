@@ -2,7 +2,9 @@
 // folder. Pictures, sounds, templates and fonts; a missing resource is an empty handle and a logged
 // warning, never a crash.
 #pragma once
+#include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,6 +59,9 @@ class Resources {
   // A template file ("Effect/PS/FX_Heal" -> templates/Effect/PS/FX_Heal.json), parsed once; null if missing
   // or malformed (logged).
   const Template* LoadTemplate(std::string_view path);
+  // A scene or template file (a path relative to the asset folder), parsed once and kept: null when the
+  // file is missing or empty; throws SceneError when it is not valid JSON.
+  std::shared_ptr<const nlohmann::json> Document(std::string_view relativeFile);
 
   // Fonts by name; the default font is id 0.
   FontId AddFont(FontInfo font);
@@ -64,8 +69,8 @@ class Resources {
   const FontInfo& Font(FontId id) const;
   std::size_t FontCount() const { return fonts_.size(); }
 
-  // Texts of authored files (tables, text table), read whole; empty with a warning when missing or not
-  // inside the asset folder.
+  // Texts of authored files (tables, text table), read whole and kept; empty with a warning when missing
+  // or not inside the asset folder.
   std::string ReadText(std::string_view relativeFile) const;
 
   // The normal form of a relative path that stays inside the asset folder ("scenes/../templates/A.json"
@@ -77,15 +82,26 @@ class Resources {
 
  private:
   std::string root_;
-  std::string canonicalRoot_;                           // root_ with symbolic links resolved, for Contained()
-  std::unordered_map<std::string, std::string> files_;  // resource path -> file
+  std::string canonicalRoot_;  // root_ with symbolic links resolved, for Contained()
+  // Found by a string_view without making a string: pictures and sounds are looked up during play.
+  struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <class T>
+  using PathMap = std::unordered_map<std::string, T, PathHash, std::equal_to<>>;
+  PathMap<std::string> files_;  // resource path -> file
   std::vector<Picture> pictures_;
   std::vector<std::string> pictureFiles_;
-  std::unordered_map<std::string, PictureId> pictureByPath_;
+  PathMap<PictureId> pictureByPath_;
   std::vector<std::string> sounds_;
-  std::unordered_map<std::string, SoundId> soundByPath_;
-  std::unordered_map<std::string, std::unique_ptr<Template>> templates_;
+  PathMap<SoundId> soundByPath_;
+  PathMap<std::unique_ptr<Template>> templates_;
+  PathMap<std::shared_ptr<const nlohmann::json>> documents_;
+  mutable PathMap<std::string> texts_;
+  std::string ReadFile(std::string_view relativeFile) const;
   std::vector<FontInfo> fonts_;
+  std::string spritePath_;
 };
 
 }  // namespace pellmoor

@@ -170,6 +170,12 @@ const Template* Scene::FindTemplate(std::string_view name) const {
   return nullptr;
 }
 
+void Scene::KeepDocument(std::shared_ptr<const nlohmann::json> doc) {
+  for (const auto& d : documents_)
+    if (d == doc) return;
+  documents_.push_back(std::move(doc));
+}
+
 void Scene::AddTemplate(Template t) {
   if (FindTemplate(t.name)) throw SceneError(t.file + ": duplicate template '" + t.name + "'");
   templates_.push_back(std::make_unique<Template>(std::move(t)));
@@ -206,6 +212,7 @@ void Scene::RefreshLive(Component& c) {
   if (c.IsKind(Component::kDrawable) || c.IsKind(Component::kCamera)) Insert(liveDrawing_, c);
   if (c.IsKind(Component::kBody)) Insert(liveBodies_, c);
   if (c.IsKind(Component::kCollider)) Insert(liveColliders_, c);
+  if (c.IsKind(Component::kPressTarget)) Insert(livePressTargets_, c);
 }
 
 void Scene::Unlist(Component& c) {
@@ -216,6 +223,7 @@ void Scene::Unlist(Component& c) {
   if (c.IsKind(Component::kDrawable) || c.IsKind(Component::kCamera)) Remove(liveDrawing_, c);
   if (c.IsKind(Component::kBody)) Remove(liveBodies_, c);
   if (c.IsKind(Component::kCollider)) Remove(liveColliders_, c);
+  if (c.IsKind(Component::kPressTarget)) Remove(livePressTargets_, c);
 }
 
 void Scene::Register(Component& component) {

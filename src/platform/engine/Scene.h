@@ -20,11 +20,14 @@ class SceneError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// An object tree described in a scene or template file, copied on demand.
+// An object tree described in a scene or template file, copied on demand. The node lies in a parsed
+// document that `document` keeps alive (the resources keep the documents they read, so a scene that
+// comes again is built without reading or parsing its files).
 struct Template {
   std::string name;
   std::string file;  // for messages
-  nlohmann::json node;
+  const nlohmann::json* node = nullptr;
+  std::shared_ptr<const nlohmann::json> document;
 };
 
 class Scene {
@@ -64,6 +67,8 @@ class Scene {
 
   const Template* FindTemplate(std::string_view name) const;
   void AddTemplate(Template t);
+  // Keeps a parsed document alive as long as the scene: its objects' properties are read from it.
+  void KeepDocument(std::shared_ptr<const nlohmann::json> doc);
 
   std::size_t ObjectCount() const { return objects_.size() - objectHoles_; }
   // Components in creation order, live or not (entries may be null after a destroy).
@@ -74,6 +79,7 @@ class Scene {
   const std::vector<Component*>& LiveDrawing() const { return liveDrawing_; }  // drawables and cameras
   const std::vector<Component*>& LiveBodies() const { return liveBodies_; }
   const std::vector<Component*>& LiveColliders() const { return liveColliders_; }
+  const std::vector<Component*>& LivePressTargets() const { return livePressTargets_; }
   std::uint64_t LiveVersion() const { return liveVersion_; }
   // The order the next attached component will get; a pass leaves out what was attached after it began.
   static std::uint64_t NextOrder() { return nextOrder_; }
@@ -126,12 +132,14 @@ class Scene {
   std::vector<Component*> liveDrawing_;
   std::vector<Component*> liveBodies_;
   std::vector<Component*> liveColliders_;
+  std::vector<Component*> livePressTargets_;
   std::uint64_t liveVersion_ = 0;
   static inline std::uint64_t nextOrder_ = 1;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<SceneObject*> collecting_;
   std::vector<Component*> pendingStarts_;
   std::vector<std::unique_ptr<Template>> templates_;
+  std::vector<std::shared_ptr<const nlohmann::json>> documents_;
   std::vector<SceneObject*> deferredWake_;
   int building_ = 0;  // trees being built get their hooks when they are complete
 };

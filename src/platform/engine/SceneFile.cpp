@@ -112,53 +112,57 @@ nlohmann::json ParseSceneText(std::string_view text, const std::string& file) {
   }
 }
 
-SceneBuilder::SceneBuilder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {
+SceneBuilder::SceneBuilder(Scene& scene, std::string file)
+    : scene_(scene), ownFile_(std::move(file)), file_(&ownFile_) {
   ++scene_.building_;
 }
 
-void SceneBuilder::LoadTemplates(const json& doc) {
-  if (!doc.is_object()) Fail(file_, "", "a scene file must hold a JSON object");
+void SceneBuilder::LoadTemplates(const std::shared_ptr<const json>& document) {
+  if (!document) Fail(*file_, "", "a scene file must hold a JSON object");
+  scene_.KeepDocument(document);
+  const json& doc = *document;
+  if (!doc.is_object()) Fail(*file_, "", "a scene file must hold a JSON object");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     if (it.key() != "include" && it.key() != "templates" && it.key() != "objects" && it.key() != "name" &&
         it.key() != "comment")
-      Fail(file_, "", "unknown key '" + Shown(it.key()) + "'");
+      Fail(*file_, "", "unknown key '" + Shown(it.key()) + "'");
   }
   if (auto inc = doc.find("include"); inc != doc.end()) {
-    if (!inc->is_array()) Fail(file_, "", "'include' must be a list of files");
+    if (!inc->is_array()) Fail(*file_, "", "'include' must be a list of files");
     Resources& res = scene_.GetEngine().GetResources();
     for (const auto& f : *inc) {
-      if (!f.is_string()) Fail(file_, "", "'include' must be a list of files");
+      if (!f.is_string()) Fail(*file_, "", "'include' must be a list of files");
       const std::string named = f.get<std::string>();
       const std::string rel = res.Contained(named);
       if (rel.empty())
-        Fail(file_, "", "'include' must name a file inside the asset folder, not '" + Shown(named) + "'");
+        Fail(*file_, "", "'include' must name a file inside the asset folder, not '" + Shown(named) + "'");
       std::vector<std::string> chain = includers_;
-      chain.push_back(file_);
+      chain.push_back(*file_);
       if (std::find(chain.begin(), chain.end(), rel) != chain.end()) {
         chain.push_back(rel);
-        Fail(file_, "", "'include' makes a cycle: " + Joined(chain));
+        Fail(*file_, "", "'include' makes a cycle: " + Joined(chain));
       }
       if (chain.size() >= static_cast<std::size_t>(kMaxIncludeDepth))
-        Fail(file_, "", "includes nest deeper than " + std::to_string(kMaxIncludeDepth) + " files");
-      const std::string text = res.ReadText(rel);
-      if (text.empty()) Fail(file_, "", "included file '" + Shown(rel) + "' is missing or empty");
-      const json sub = ParseSceneText(text, rel);
+        Fail(*file_, "", "includes nest deeper than " + std::to_string(kMaxIncludeDepth) + " files");
+      const std::shared_ptr<const json> sub = res.Document(rel);
+      if (!sub) Fail(*file_, "", "included file '" + Shown(rel) + "' is missing or empty");
       SceneBuilder inner(scene_, rel);
       inner.includers_ = std::move(chain);
       inner.LoadTemplates(sub);
     }
   }
   if (auto t = doc.find("templates"); t != doc.end()) {
-    if (!t->is_object()) Fail(file_, "", "'templates' must be an object of name to node");
+    if (!t->is_object()) Fail(*file_, "", "'templates' must be an object of name to node");
     for (auto it = t->begin(); it != t->end(); ++it) {
-      if (!it->is_object()) Fail(file_, "/" + Shown(it.key()), "a template must be an object node");
-      scene_.AddTemplate(Template{it.key(), file_, *it});
+      if (!it->is_object()) Fail(*file_, "/" + Shown(it.key()), "a template must be an object node");
+      scene_.AddTemplate(Template{it.key(), *file_, &*it, document});
     }
   }
 }
 
-void SceneBuilder::LoadDocument(const json& doc) {
-  LoadTemplates(doc);
+void SceneBuilder::LoadDocument(const std::shared_ptr<const json>& document) {
+  LoadTemplates(document);
+  const json& doc = *document;
   const auto objs = doc.find("objects");
   if (objs == doc.end()) return;
   BuildRoots(doc, 0, objs->size());
@@ -167,7 +171,7 @@ void SceneBuilder::LoadDocument(const json& doc) {
 std::size_t SceneBuilder::BuildRoots(const json& doc, std::size_t first, std::size_t count) {
   const auto objs = doc.find("objects");
   if (objs == doc.end()) return 0;
-  if (!objs->is_array()) Fail(file_, "", "'objects' must be a list of nodes");
+  if (!objs->is_array()) Fail(*file_, "", "'objects' must be a list of nodes");
   std::size_t built = 0;
   for (std::size_t i = first; i < objs->size() && built < count; ++i, ++built)
     BuildNode((*objs)[i], nullptr, "");
@@ -176,7 +180,7 @@ std::size_t SceneBuilder::BuildRoots(const json& doc, std::size_t first, std::si
 
 SceneObject& SceneBuilder::BuildTemplate(const Template& t, SceneObject* parent) {
   using_.emplace_back(&t, t.name);
-  SceneObject& obj = Build(t.node, parent, "", t.name);
+  SceneObject& obj = Build(*t.node, parent, "", t.name);
   using_.pop_back();
   obj.SetName(t.name + "(Clone)");
   return obj;
@@ -188,10 +192,10 @@ SceneObject& SceneBuilder::BuildNode(const json& node, SceneObject* parent, cons
 
 SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const std::string& parentPath,
                                  const std::string& shownName) {
-  if (!node.is_object()) Fail(file_, parentPath, "a node must be a JSON object");
+  if (!node.is_object()) Fail(*file_, parentPath, "a node must be a JSON object");
   std::string name;
   if (auto n = node.find("name"); n != node.end()) {
-    if (!n->is_string()) Fail(file_, parentPath, "'name' must be text");
+    if (!n->is_string()) Fail(*file_, parentPath, "'name' must be text");
     name = n->get<std::string>();
   }
   const std::string self = parentPath + "/" +
@@ -203,13 +207,13 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const st
     ~DepthGuard() { --depth; }
   } guard{++depth_};
   if (depth_ > kMaxObjectDepth)
-    Fail(file_, self, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    Fail(*file_, self, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
   for (auto it = node.begin(); it != node.end(); ++it)
-    if (!IsNodeKey(it.key())) Fail(file_, self, "unknown key '" + Shown(it.key()) + "'");
+    if (!IsNodeKey(it.key())) Fail(*file_, self, "unknown key '" + Shown(it.key()) + "'");
   SceneObject* obj = nullptr;
   std::string here;
   if (auto t = node.find("template"); t != node.end()) {
-    if (!t->is_string()) Fail(file_, self, "'template' must be a template name");
+    if (!t->is_string()) Fail(*file_, self, "'template' must be a template name");
     const std::string tname = t->get<std::string>();
     const std::string objName = !shownName.empty() ? shownName : !name.empty() ? name : tname;
     here = parentPath + "/" + Shown(objName);
@@ -217,10 +221,10 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const st
     const Template* tpl = scene_.FindTemplate(tname);
     if (!tpl) {
       if (!res.TemplateInside(tname))
-        Fail(file_, here, "the template '" + Shown(tname) + "' is not inside the asset folder");
+        Fail(*file_, here, "the template '" + Shown(tname) + "' is not inside the asset folder");
       tpl = res.LoadTemplate(tname);
     }
-    if (!tpl) Fail(file_, here, "unknown template '" + Shown(tname) + "'");
+    if (!tpl) Fail(*file_, here, "unknown template '" + Shown(tname) + "'");
     for (const auto& [used, usedName] : using_) {
       if (used != tpl) continue;
       std::vector<std::string> chain;
@@ -230,18 +234,18 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const st
         if (from) chain.push_back(n);
       }
       chain.push_back(tname);
-      Fail(file_, here, "the template '" + Shown(tname) + "' uses itself (" + Joined(chain) + ")");
+      Fail(*file_, here, "the template '" + Shown(tname) + "' uses itself (" + Joined(chain) + ")");
     }
     // Built by this builder so its properties resolve once the whole tree exists; messages name the
     // template's own file.
     using_.emplace_back(tpl, tname);
-    std::string outerFile = std::exchange(file_, tpl->file);
-    obj = &Build(tpl->node, parent, parentPath, objName);
-    file_ = std::move(outerFile);
+    const std::string* outerFile = std::exchange(file_, &tpl->file);
+    obj = &Build(*tpl->node, parent, parentPath, objName);
+    file_ = outerFile;
     using_.pop_back();
     obj->SetName(name.empty() ? tname : name);
   } else {
-    if (name.empty()) Fail(file_, parentPath + "/?", "a node needs a 'name'");
+    if (name.empty()) Fail(*file_, parentPath + "/?", "a node needs a 'name'");
     obj = &scene_.Create(name, parent);
     here = self;
   }
@@ -251,53 +255,53 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const st
 
 void SceneBuilder::ApplyNodeFields(const json& node, SceneObject& obj, const std::string& where, bool) {
   if (auto v = node.find("tag"); v != node.end()) {
-    if (!v->is_string()) Fail(file_, where, "'tag' must be text");
+    if (!v->is_string()) Fail(*file_, where, "'tag' must be text");
     obj.SetTag(v->get<std::string>());
   }
   if (auto v = node.find("position"); v != node.end())
-    obj.SetLocalPosition(ReadVector(*v, obj.LocalPosition(), file_, where, "position"));
+    obj.SetLocalPosition(ReadVector(*v, obj.LocalPosition(), *file_, where, "position"));
   if (auto v = node.find("rotation"); v != node.end()) {
-    if (!v->is_number()) Fail(file_, where, "'rotation' must be a number of degrees");
+    if (!v->is_number()) Fail(*file_, where, "'rotation' must be a number of degrees");
     obj.SetLocalRotation(v->get<float>());
   }
   if (auto v = node.find("scale"); v != node.end())
-    obj.SetLocalScale(ReadVector(*v, {1, 1, 1}, file_, where, "scale"));
+    obj.SetLocalScale(ReadVector(*v, {1, 1, 1}, *file_, where, "scale"));
   if (auto v = node.find("components"); v != node.end()) {
-    if (!v->is_array()) Fail(file_, where, "'components' must be a list");
+    if (!v->is_array()) Fail(*file_, where, "'components' must be a list");
     for (const auto& c : *v) {
-      if (!c.is_object()) Fail(file_, where, "a component must be an object with a 'type'");
+      if (!c.is_object()) Fail(*file_, where, "a component must be an object with a 'type'");
       auto type = c.find("type");
-      if (type == c.end() || !type->is_string()) Fail(file_, where, "a component needs a 'type'");
+      if (type == c.end() || !type->is_string()) Fail(*file_, where, "a component needs a 'type'");
       const ComponentType* ct = TypeRegistry::Get().Find(type->get<std::string>());
-      if (!ct) Fail(file_, where, "unknown component type '" + Shown(type->get<std::string>()) + "'");
+      if (!ct) Fail(*file_, where, "unknown component type '" + Shown(type->get<std::string>()) + "'");
       Component& comp = obj.AddOfType(*ct);
       pending_.push_back({&comp, &c, &obj, file_});
     }
   }
   if (auto v = node.find("children"); v != node.end()) {
-    if (!v->is_array()) Fail(file_, where, "'children' must be a list of nodes");
+    if (!v->is_array()) Fail(*file_, where, "'children' must be a list of nodes");
     for (const auto& child : *v) BuildNode(child, &obj, where);
   }
   if (auto v = node.find("patch"); v != node.end()) {
-    if (!v->is_array()) Fail(file_, where, "'patch' must be a list");
+    if (!v->is_array()) Fail(*file_, where, "'patch' must be a list");
     for (const auto& p : *v) {
-      if (!p.is_object()) Fail(file_, where, "a patch must be an object");
+      if (!p.is_object()) Fail(*file_, where, "a patch must be an object");
       const std::string path = p.value("path", std::string("."));
       SceneObject* target = obj.FindChild(path);
-      if (!target) Fail(file_, where, "patch path '" + Shown(path) + "' names no child");
+      if (!target) Fail(*file_, where, "patch path '" + Shown(path) + "' names no child");
       auto type = p.find("type");
-      if (type == p.end() || !type->is_string()) Fail(file_, where, "a patch needs the component 'type'");
+      if (type == p.end() || !type->is_string()) Fail(*file_, where, "a patch needs the component 'type'");
       Component* comp = nullptr;
       for (const auto& c : target->Components())
         if (c->Type() && c->Type()->name == type->get<std::string>()) comp = c.get();
       if (!comp)
-        Fail(file_, target->Path(),
+        Fail(*file_, target->Path(),
              "patch names a missing component '" + Shown(type->get<std::string>()) + "'");
       pending_.push_back({comp, &p, target, file_});
     }
   }
   if (auto v = node.find("active"); v != node.end()) {
-    if (!v->is_boolean()) Fail(file_, where, "'active' must be true or false");
+    if (!v->is_boolean()) Fail(*file_, where, "'active' must be true or false");
     obj.SetActive(v->get<bool>());
   }
 }
@@ -307,12 +311,12 @@ void SceneBuilder::ConfigureAll() {
   for (std::size_t i = 0; i < pending_.size(); ++i) {
     const PendingConfigure p = pending_[i];
     try {
-      Props props(*p.props, *p.owner, p.file);
+      Props props(*p.props, *p.owner, *p.file);
       p.component->Configure(props);
     } catch (const SceneError&) {
       throw;
     } catch (const nlohmann::json::exception& e) {
-      Fail(p.file, p.owner->Path(),
+      Fail(*p.file, p.owner->Path(),
            std::string("bad property of ") + (p.component->Type() ? p.component->Type()->name : "?") + ": " +
                e.what());
     }

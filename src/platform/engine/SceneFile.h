@@ -18,6 +18,7 @@
 // Resources::Contained). Messages name files, object paths and, shortened, names; a parse error gives
 // the line and column, never the text read there.
 #pragma once
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -46,10 +47,11 @@ class SceneBuilder {
   SceneBuilder(const SceneBuilder&) = delete;
   SceneBuilder& operator=(const SceneBuilder&) = delete;
 
-  // Templates and objects of a whole document; the scene is not live yet.
-  void LoadDocument(const nlohmann::json& doc);
+  // Templates and objects of a whole document; the scene is not live yet. The scene keeps the document,
+  // since its templates and properties are read from it.
+  void LoadDocument(const std::shared_ptr<const nlohmann::json>& doc);
   // Only the templates and includes of a document.
-  void LoadTemplates(const nlohmann::json& doc);
+  void LoadTemplates(const std::shared_ptr<const nlohmann::json>& doc);
   // The roots of a document, from `first` for at most `count` roots; returns how many were built.
   std::size_t BuildRoots(const nlohmann::json& doc, std::size_t first, std::size_t count);
   SceneObject& BuildNode(const nlohmann::json& node, SceneObject* parent, const std::string& where);
@@ -64,7 +66,7 @@ class SceneBuilder {
     Component* component;
     const nlohmann::json* props;
     SceneObject* owner;
-    std::string file;
+    const std::string* file;  // the builder's own or a template's, both outliving the configure
   };
   // `parentPath` is the path of the parent; `shownName` the name the object has in paths when it differs
   // from the node's own (the root of a template takes the name of the node that uses it).
@@ -73,7 +75,8 @@ class SceneBuilder {
   void ApplyNodeFields(const nlohmann::json& node, SceneObject& obj, const std::string& where,
                        bool fromTemplate);
   Scene& scene_;
-  std::string file_;
+  const std::string ownFile_;
+  const std::string* file_;  // the file being read: ownFile_, or the file of the template being built
   std::vector<PendingConfigure> pending_;
   std::vector<std::string> includers_;                          // the files that include this one
   std::vector<std::pair<const Template*, std::string>> using_;  // the templates being built, outermost first

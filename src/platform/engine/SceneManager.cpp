@@ -9,8 +9,7 @@ namespace pellmoor {
 struct SceneManager::Background {
   std::string name;
   std::string file;
-  std::string text;
-  nlohmann::json doc;
+  std::shared_ptr<const nlohmann::json> doc;
   std::unique_ptr<Scene> scene;
   std::unique_ptr<SceneBuilder> builder;
   std::size_t rootsBuilt = 0;
@@ -42,10 +41,10 @@ std::size_t SceneManager::LiveScenes(Scene* out[2]) const {
 
 std::string SceneManager::SceneFile(const std::string& name) const { return "scenes/" + name + ".json"; }
 
-std::unique_ptr<Scene> SceneManager::Build(const std::string& name, const std::string& text,
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name,
+                                           const std::shared_ptr<const nlohmann::json>& doc,
                                            const std::string& file) {
-  if (text.empty()) throw SceneError(file + ": the scene file is missing or empty");
-  const nlohmann::json doc = ParseSceneText(text, file);
+  if (!doc) throw SceneError(file + ": the scene file is missing or empty");
   auto scene = std::make_unique<Scene>(engine_, name);
   SceneBuilder builder(*scene, file);
   builder.LoadDocument(doc);
@@ -63,13 +62,14 @@ void SceneManager::Switch(std::unique_ptr<Scene> next) {
 
 Scene& SceneManager::LoadNow(const std::string& name) {
   const std::string file = SceneFile(name);
-  Switch(Build(name, engine_.GetResources().ReadText(file), file));
+  Switch(Build(name, engine_.GetResources().Document(file), file));
   active_->RunPendingStarts();
   return *active_;
 }
 
 Scene& SceneManager::LoadFromText(const std::string& name, const std::string& text, const std::string& file) {
-  Switch(Build(name, text, file));
+  if (text.empty()) throw SceneError(file + ": the scene file is missing or empty");
+  Switch(Build(name, std::make_shared<const nlohmann::json>(ParseSceneText(text, file)), file));
   active_->RunPendingStarts();
   return *active_;
 }
@@ -95,8 +95,9 @@ bool SceneManager::EndOfFrame() {
     const std::string name = std::exchange(pendingName_, {});
     background_.reset();
     try {
+      // A scene that came before (a retry) is built from its kept documents: no file read, no parsing.
       const std::string file = SceneFile(name);
-      Switch(Build(name, engine_.GetResources().ReadText(file), file));
+      Switch(Build(name, engine_.GetResources().Document(file), file));
       return true;
     } catch (const SceneError& e) {
       log::Error(e.what());
@@ -110,22 +111,21 @@ bool SceneManager::EndOfFrame() {
     // A few roots per frame keep the frame short while the progress bar moves.
     switch (bg.stage) {
       case 0:
-        bg.text = engine_.GetResources().ReadText(bg.file);
-        if (bg.text.empty()) throw SceneError(bg.file + ": the scene file is missing or empty");
+        bg.doc = engine_.GetResources().Document(bg.file);
+        if (!bg.doc) throw SceneError(bg.file + ": the scene file is missing or empty");
         bg.progress->progress = 0.1f;
         bg.stage = 1;
         return false;
       case 1:
-        bg.doc = ParseSceneText(bg.text, bg.file);
         bg.scene = std::make_unique<Scene>(engine_, bg.name);
         bg.builder = std::make_unique<SceneBuilder>(*bg.scene, bg.file);
         bg.builder->LoadTemplates(bg.doc);
-        if (auto o = bg.doc.find("objects"); o != bg.doc.end() && o->is_array()) bg.rootCount = o->size();
+        if (auto o = bg.doc->find("objects"); o != bg.doc->end() && o->is_array()) bg.rootCount = o->size();
         bg.progress->progress = 0.3f;
         bg.stage = 2;
         return false;
       case 2:
-        bg.rootsBuilt += bg.builder->BuildRoots(bg.doc, bg.rootsBuilt, 4);
+        bg.rootsBuilt += bg.builder->BuildRoots(*bg.doc, bg.rootsBuilt, 4);
         bg.progress->progress =
             0.3f + 0.6f * (bg.rootCount ? static_cast<float>(bg.rootsBuilt) / static_cast<float>(bg.rootCount)
                                         : 1.0f);

@@ -60,7 +60,8 @@ class SceneManager {
 
  private:
   struct Background;
-  std::unique_ptr<Scene> Build(const std::string& name, const std::string& text, const std::string& file);
+  std::unique_ptr<Scene> Build(const std::string& name, const std::shared_ptr<const nlohmann::json>& doc,
+                               const std::string& file);
   void Switch(std::unique_ptr<Scene> next);
   std::string SceneFile(const std::string& name) const;
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/engine/Log.h"
+#include "platform/prefs/SqliteMemory.h"
 #include "platform/prefs/SqliteSchema.h"
 
 namespace pellmoor {
@@ -216,7 +217,10 @@ std::int64_t NowNs() {
 
 std::string SqlitePrefStore::BackupPath(const std::string& path) { return path + ".bak"; }
 
-SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) { OpenAtStart(); }
+SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {
+  sqlitememory::Install();
+  OpenAtStart();
+}
 
 SqlitePrefStore::~SqlitePrefStore() {
   Commit();

@@ -139,6 +139,25 @@ std::size_t SdlRenderer::LoadedPictures() const {
       std::count_if(pictures_.begin(), pictures_.end(), [](SDL_Texture* t) { return t != nullptr; }));
 }
 
+namespace {
+// Whether every pixel of a picture in ARGB8888 is fully opaque.
+bool Opaque(SDL_Surface* argb) {
+  bool opaque = true;
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h && opaque; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(argb);
+  return opaque;
+}
+}  // namespace
+
 SDL_Texture* SdlRenderer::PictureTexture(PictureId id) {
   if (id == 0 || !resources_) return nullptr;
   if (id >= pictures_.size()) {
@@ -154,6 +173,14 @@ SDL_Texture* SdlRenderer::PictureTexture(PictureId id) {
                  "; it is drawn as nothing");
     return nullptr;
   }
+  // In the screen's own pixel format every copy is a plain one: a picture kept in the file's byte order
+  // was converted pixel by pixel on every draw.
+  bool opaque = false;
+  if (SDL_Surface* same = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+    SDL_FreeSurface(s);
+    s = same;
+    opaque = Opaque(s);
+  }
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
   SDL_FreeSurface(s);
   if (!t) {
@@ -164,6 +191,10 @@ SDL_Texture* SdlRenderer::PictureTexture(PictureId id) {
   // Pixel art stays crisp when scaled.
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
   pictures_[id] = t;
+  if (opaque) {
+    if (opaque_.size() <= id) opaque_.resize(id + 1, false);
+    opaque_[id] = true;
+  }
   return t;
 }
 
@@ -267,6 +298,10 @@ void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
   const int ny = Spans(t0, t1, d.uvOffset.y, d.uvScale.y, ys);
   SDL_SetTextureColorMod(texture, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b));
   SDL_SetTextureAlphaMod(texture, Byte(d.color.a));
+  // An opaque picture drawn at full alpha covers what lies behind whatever the blend: a plain copy
+  // gives the same pixels for much less work (the sky and the landscape layers fill the screen).
+  const bool cover = d.color.a >= 1 && d.picture < opaque_.size() && opaque_[d.picture];
+  SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   int flip = SDL_FLIP_NONE;
   if (d.size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (d.size.y < 0) flip |= SDL_FLIP_VERTICAL;
@@ -301,8 +336,11 @@ void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
       int pieceFlip = flip;
       if (xReversed) pieceFlip ^= SDL_FLIP_HORIZONTAL;
       if (yReversed) pieceFlip ^= SDL_FLIP_VERTICAL;
-      SDL_RenderCopyExF(renderer_, texture, &src, &dst, -d.rotation, nullptr,
-                        static_cast<SDL_RendererFlip>(pieceFlip));
+      if (d.rotation == 0 && pieceFlip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);  // no turn: the plain copy skips a scratch surface
+      else
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, -d.rotation, nullptr,
+                          static_cast<SDL_RendererFlip>(pieceFlip));
     }
   }
 }

@@ -61,6 +61,7 @@ class SdlRenderer final : public Renderer {
   std::unique_ptr<TextRenderer> text_;
   std::vector<SDL_Texture*> pictures_;  // by picture id; null when not loaded (or missing)
   std::vector<bool> pictureTried_;
+  std::vector<bool> opaque_;  // by picture id: every pixel fully opaque
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

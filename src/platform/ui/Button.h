@@ -48,6 +48,7 @@ class Pressable : public Component {
   void Configure(const Props& props) override;
 
  protected:
+  std::uint8_t ExtraKinds() const override { return kPressTarget; }
   // Reads the hit box keys; subclasses check their own key lists first.
   void ConfigurePressable(const Props& props);
 };

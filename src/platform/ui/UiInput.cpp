@@ -12,9 +12,10 @@ Vec2 CameraOffset(Engine& engine, bool ui) {
   Scene* live[2];
   const std::size_t n = engine.Scenes().LiveScenes(live);
   for (std::size_t s = 0; s < n; ++s)
-    for (Component* c : live[s]->DispatchList())
-      if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->IsLive() && cam->ui == ui)
-        return WorldToPixels(cam->Object().Position());
+    for (Component* c : live[s]->LiveDrawing())
+      if (c->IsKind(Component::kCamera))
+        if (auto* cam = static_cast<Camera*>(c); cam->ui == ui)
+          return WorldToPixels(cam->Object().Position());
   return {};
 }
 
@@ -113,9 +114,10 @@ Pressable* UiInput::HitTest(Engine& engine, Vec2 screen) const {
   Scene* live[2];
   const std::size_t n = engine.Scenes().LiveScenes(live);
   for (std::size_t s = 0; s < n; ++s) {
-    for (Component* c : live[s]->DispatchList()) {
-      auto* p = dynamic_cast<Pressable*>(c);
-      if (!p || !p->IsLive() || !p->AcceptsPress()) continue;
+    // The scene's live press targets, in dispatch order: no walk over every component.
+    for (Component* c : live[s]->LivePressTargets()) {
+      auto* p = static_cast<Pressable*>(c);
+      if (!p->AcceptsPress()) continue;
       Pressable::Hit h;
       if (!p->HitBox(h)) continue;
       if (h.world) {

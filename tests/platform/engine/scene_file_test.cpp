@@ -167,3 +167,60 @@ TEST_F(SceneFileTest, NamesFromTheFileAreShortenedAndPrintable) {
 
 }  // namespace
 }  // namespace pellmoor::testing
+
+namespace pellmoor::testing {
+namespace {
+
+// A scene that comes again (a retry) is built from the documents read the first time: the files may be
+// gone or broken by then, and the fresh scene still starts as the files said, not as the old one ended.
+TEST_F(SceneFileTest, ASceneLoadedAgainIsBuiltFromItsKeptDocuments) {
+  Write("templates/Parts.json", R"({"templates": {"Part": {"name": "Part", "position": [3, 4, 0]}}})");
+  Write("scenes/Again.json", R"({"include": ["templates/Parts.json"], "objects": [
+      {"name": "Root", "position": [1, 2, 0], "children": [{"name": "Kid", "active": false}]},
+      {"name": "Copy", "template": "Part"}]})");
+  Scene& first = engine().Scenes().LoadNow("Again");
+  SceneObject* root = first.FindPath("Root");
+  ASSERT_NE(root, nullptr);
+  root->SetLocalPosition({9, 9, 9});
+  root->FindChild("Kid")->SetActive(true);
+  first.Instantiate(*first.FindTemplate("Part"), root);
+
+  // Broken on disk, but not read again.
+  const fs::path base(TempDir());
+  std::ofstream(base / "scenes/Again.json", std::ios::trunc) << "{ not json";
+  std::ofstream(base / "templates/Parts.json", std::ios::trunc) << "";
+  engine().Scenes().Load("Again");
+  Frames(1);
+
+  Scene* again = engine().Scenes().Active();
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again, &first);
+  EXPECT_EQ(engine().Scenes().LoadCounts().at("Again"), 2);
+  SceneObject* fresh = again->FindPath("Root");
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->LocalPosition().x, 1);
+  EXPECT_EQ(fresh->LocalPosition().y, 2);
+  EXPECT_EQ(fresh->ChildCount(), 1u);
+  EXPECT_FALSE(fresh->FindChild("Kid")->ActiveSelf());
+  SceneObject* copy = again->FindPath("Copy");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->LocalPosition().x, 3);
+  ASSERT_NE(again->FindTemplate("Part"), nullptr);
+  EXPECT_EQ(again->Instantiate(*again->FindTemplate("Part")).Name(), "Part(Clone)");
+
+  // So are the tables a scene reads as text.
+  Write("tables/T.csv", "a,b\n");
+  EXPECT_EQ(engine().GetResources().ReadText("tables/T.csv"), "a,b\n");
+  std::ofstream(base / "tables/T.csv", std::ios::trunc) << "changed";
+  EXPECT_EQ(engine().GetResources().ReadText("tables/T.csv"), "a,b\n");
+
+  // A new asset folder is read afresh.
+  Write("scenes/Again.json", R"({"objects": [{"name": "Other"}]})");
+  EXPECT_EQ(engine().GetResources().ReadText("tables/T.csv"), "changed");
+  engine().Scenes().Load("Again");
+  Frames(1);
+  EXPECT_NE(engine().Scenes().Active()->FindPath("Other"), nullptr);
+}
+
+}  // namespace
+}  // namespace pellmoor::testing

@@ -1,6 +1,8 @@
 // What every preference store promises, run against the in-memory store and the SQLite store alike.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -9,11 +11,15 @@
 #include "PrefsTestSupport.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/PrefFiles.h"
+#include "platform/prefs/SqliteMemory.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "support/AllocCounter.h"
 
 namespace pellmoor {
 namespace {
+
+// As the game does, before SQLite's first use in the process.
+const bool kSqliteMemoryInstalled = sqlitememory::Install();
 
 std::map<std::string, std::string> Contents(const PrefStore& store) {
   std::map<std::string, std::string> out;
@@ -126,11 +132,16 @@ TEST_P(StoreContract, ExtremeValuesSurvive) {
   EXPECT_EQ(store_->Size(), 8u);
 }
 
-// The engine commits every frame: a frame that rewrites known keys, or writes nothing, must not allocate.
+// The engine commits every frame: a frame that rewrites known keys, or writes nothing, must not allocate,
+// neither in the store nor inside SQLite (whose blocks come from the store's allocator).
 TEST_P(StoreContract, ASteadyFrameAllocatesNothing) {
+  ASSERT_TRUE(kSqliteMemoryInstalled);
   store_->SetInt("gold", 1);
   store_->SetString("digest", "0123456789abcdef0123456789abcdef");
   store_->Commit();
+  store_->SetInt("gold", 2);
+  store_->Commit();
+  const std::uint64_t sqliteBlocks = sqlitememory::HeapAllocations();
   alloc::Scope scope;
   for (int frame = 0; frame < 50; ++frame) {
     store_->SetInt("gold", frame);
@@ -140,6 +151,36 @@ TEST_P(StoreContract, ASteadyFrameAllocatesNothing) {
     store_->Commit();
   }
   EXPECT_EQ(scope.Allocations(), 0u);
+  EXPECT_EQ(sqlitememory::HeapAllocations() - sqliteBlocks, 0u);
+}
+
+// SQLite's blocks come back from the kept ones with their contents intact when they grow, across the
+// sizes that are kept and those that go straight to the heap.
+TEST(SqliteMemory, GrownBlocksKeepTheirBytesAndFreedOnesAreHandedOutAgain) {
+  ASSERT_TRUE(kSqliteMemoryInstalled);
+  struct Case {
+    int from, to;
+  };
+  for (const Case c : {Case{1, 16}, Case{16, 17}, Case{100, 5000}, Case{4000, 16384}, Case{16000, 40000},
+                       Case{40000, 100000}, Case{300, 20}}) {
+    auto* p = static_cast<unsigned char*>(sqlite3_malloc(c.from));
+    ASSERT_NE(p, nullptr);
+    EXPECT_GE(sqlite3_msize(p), static_cast<sqlite3_uint64>(c.from));
+    for (int i = 0; i < c.from; ++i) p[i] = static_cast<unsigned char>(i * 7);
+    auto* q = static_cast<unsigned char*>(sqlite3_realloc(p, c.to));
+    ASSERT_NE(q, nullptr);
+    EXPECT_GE(sqlite3_msize(q), static_cast<sqlite3_uint64>(c.to));
+    for (int i = 0; i < std::min(c.from, c.to); ++i) ASSERT_EQ(q[i], static_cast<unsigned char>(i * 7)) << i;
+    sqlite3_free(q);
+  }
+  // A freed small block is the next one of its size.
+  void* a = sqlite3_malloc(200);
+  sqlite3_free(a);
+  const std::uint64_t heap = sqlitememory::HeapAllocations();
+  void* b = sqlite3_malloc(250);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(sqlitememory::HeapAllocations(), heap);
+  sqlite3_free(b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreContract, ::testing::Values(false, true),

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "UiTestSupport.h"
 #include "platform/engine/Physics.h"
 #include "platform/ui/Button.h"
@@ -129,6 +132,37 @@ TEST_F(PressTest, TopmostOfOverlappingButtonsTakesThePress) {
     EXPECT_EQ(Log(c.winner).clicks, 1);
     EXPECT_EQ(Log(c.loser).downs, 0);
     EXPECT_EQ(Log(c.loser).clicks, 0);
+  }
+}
+
+// The press reaches what is live now: the UI keeps a list of the live press targets, which must follow
+// every change of activity and enabling, also on the button that lay on top.
+TEST_F(PressTest, ButtonsThatComeAndGoAreHitAsTheyAreNow) {
+  LoadButtons("[" + ButtonNode("A", 0, 0) + R"(, {"name": "Later", "active": false, "children": [)" +
+              ButtonNode("B", 50, 0) + "]}]");
+  Frames(1);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* winner;
+  };
+  const Step steps[] = {
+      {"B is inactive", [] {}, "UI/A"},
+      {"B's parent comes in", [&] { Find("UI/Later").SetActive(true); }, "UI/Later/B"},
+      {"B's button is disabled", [&] { Find("UI/Later/B").Get<Button>()->SetEnabled(false); }, "UI/A"},
+      {"and enabled again", [&] { Find("UI/Later/B").Get<Button>()->SetEnabled(true); }, "UI/Later/B"},
+      {"B itself goes", [&] { Find("UI/Later/B").SetActive(false); }, "UI/A"},
+      {"A goes too", [&] { Find("UI/A").SetActive(false); }, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const int a = Log("UI/A").clicks, b = Log("UI/Later/B").clicks;
+    Tap({25, 0}, {25, 0});
+    const bool aWins = step.winner && std::string(step.winner) == "UI/A";
+    const bool bWins = step.winner && std::string(step.winner) == "UI/Later/B";
+    EXPECT_EQ(Log("UI/A").clicks - a, aWins ? 1 : 0);
+    EXPECT_EQ(Log("UI/Later/B").clicks - b, bWins ? 1 : 0);
   }
 }
 

@@ -1,0 +1,235 @@
+// Whole runs of the play scene as the game plays them headless: the real MainScene with the built assets,
+// the saved state in SQLite committed at the end of every frame, and the headless player at the controls.
+//   BM_Run/stage1, BM_Run/endless, BM_Run/stage12: ten minutes of game time after a minute of warming up.
+//     "speed" is game seconds per real second; "allocs_per_frame" counts every heap allocation (SQLite's
+//     and the crypto library's too) in the frames outside a retry; "retries" how often the run began
+//     again and "retry_ms" what the frames of one retry cost on average.
+//   BM_Retry: the retry alone, from the game-over panel's retry to the first frame of the fresh run.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "autoplay/AutoPlay.h"
+#include "combat/CombatRegistration.h"
+#include "core/SecurePrefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/NullBackend.h"
+#include "platform/prefs/PrefFiles.h"
+#include "platform/prefs/SqliteMemory.h"
+#include "platform/prefs/SqlitePrefStore.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlSession.h"
+#include "play/GameManager.h"
+#include "play/PlayStart.h"
+#include "play/PlayTypes.h"
+#include "play/RunFinish.h"
+#include "progression/ProgressionRegistration.h"
+#include "support/AllocCounter.h"
+
+namespace pellmoor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string AssetDir() {
+  if (const char* dir = std::getenv("PELLMOOR_ASSET_DIR"); dir && *dir) return dir;
+  std::error_code ec;
+  return (fs::read_symlink("/proc/self/exe", ec).parent_path() / "assets").string();
+}
+
+class CommitStage final : public FrameStage {
+ public:
+  explicit CommitStage(SqlitePrefStore& store) : store_(store) {}
+  void EndOfFrame(Engine&) override { store_.Commit(); }
+
+ private:
+  SqlitePrefStore& store_;
+};
+
+struct Run {
+  std::string dir;
+  NullRenderer renderer;
+  NullAudio audio;
+  NullEvents events;
+  std::unique_ptr<SqlitePrefStore> store;
+  std::unique_ptr<CommitStage> commits;
+  std::unique_ptr<Engine> engine;
+  AutoPlayer player;
+
+  Renderer* drawer = &renderer;
+
+  bool Start(const PlayFlags& flags, std::string& error) {
+    std::string pattern = (fs::temp_directory_path() / "pellmoor-run-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      error = "no scratch folder";
+      return false;
+    }
+    dir = pattern;
+    log::SetMinimumLevel(LogLevel::Error);
+    RegisterPlayTypes();
+    RegisterCombatTypes();
+    RegisterProgressionTypes();
+    store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(dir));
+    SecurePrefs::SetStore(store.get());
+    commits = std::make_unique<CommitStage>(*store);
+    EngineConfig config;
+    config.assetRoot = AssetDir();
+    config.seed = 7;
+    engine = std::make_unique<Engine>(config, drawer, &audio, &events);
+    engine->rendering = drawer != &renderer;
+    if (auto* sdl = dynamic_cast<SdlRenderer*>(drawer)) {
+      if (!RegisterFonts(engine->GetResources(), GameFonts(), error)) return false;
+      sdl->SetResources(&engine->GetResources());
+    }
+    engine->AddStage(commits.get());
+    engine->AddStage(&player);
+    StartPlay(*engine, flags);
+    try {
+      engine->Scenes().LoadNow("MainScene");
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+    return true;
+  }
+  ~Run() {
+    if (engine) {
+      engine->RemoveStage(&player);
+      engine->RemoveStage(commits.get());
+    }
+    engine.reset();
+    SecurePrefs::SetStore(nullptr);
+    store.reset();
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+    log::SetMinimumLevel(LogLevel::Info);
+  }
+  int Loads() const {
+    int n = 0;
+    for (const auto& [name, count] : engine->Scenes().LoadCounts()) n += count;
+    return n;
+  }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Every heap allocation: operator new's, the crypto library's and SQLite's.
+std::uint64_t Allocations() { return alloc::Count() + sqlitememory::HeapAllocations(); }
+
+void BM_Run(benchmark::State& state, PlayFlags flags) {
+  flags.autoplay = true;
+  if (flags.hero == 0) flags.hero = 1;
+  Run run;
+  std::string error;
+  if (!run.Start(flags, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (int i = 0; i < 60 * 60; ++i) run.engine->RunFrame(1.0 / 60);
+  std::uint64_t allocations = 0, steadyFrames = 0, frames = 0;
+  int retries = 0;
+  double retrySeconds = 0;
+  bool afterSwitch = false;
+  for (auto _ : state) {
+    // Ten minutes of play per iteration.
+    for (int i = 0; i < 60 * 600; ++i) {
+      const int loads = run.Loads();
+      const auto t0 = Clock::now();
+      const auto a0 = Allocations();
+      run.engine->RunFrame(1.0 / 60);
+      const bool switched = run.Loads() != loads;
+      // The retry's frames: the one that built the fresh scene and the next, which starts it.
+      if (switched || afterSwitch) {
+        retrySeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        retries += switched ? 1 : 0;
+      } else {
+        allocations += Allocations() - a0;
+        ++steadyFrames;
+      }
+      afterSwitch = switched;
+      ++frames;
+    }
+  }
+  state.counters["speed"] =
+      benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(steadyFrames ? steadyFrames : 1);
+  state.counters["retries"] = retries;
+  state.counters["retry_ms"] = retries ? 1000 * retrySeconds / retries : 0;
+}
+BENCHMARK_CAPTURE(BM_Run, stage1, PlayFlags{.stage = 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Run, endless, PlayFlags{.endless = true})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Run, stage12, PlayFlags{.stage = 12})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Retry(benchmark::State& state) {
+  Run run;
+  std::string error;
+  if (!run.Start(PlayFlags{.stage = 12, .hero = 1}, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  run.engine->RemoveStage(&run.player);
+  for (int i = 0; i < 120; ++i) run.engine->RunFrame(1.0 / 60);
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    const auto a0 = Allocations();
+    GameManager::Instance()->finish->Retry(0);
+    run.engine->RunFrame(1.0 / 60);  // the fresh scene comes in at the end of this frame
+    run.engine->RunFrame(1.0 / 60);  // and starts
+    allocations += Allocations() - a0;
+  }
+  state.counters["allocs_per_retry"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations() ? state.iterations() : 1);
+}
+BENCHMARK(BM_Retry)->Unit(benchmark::kMillisecond);
+
+// One frame of stage 1 in full play drawn by the off-screen SDL renderer, as headless screenshots and
+// --headless runs draw; "logic_us" is the same frame's cost without drawing, measured alternately.
+void BM_OffscreenFrame(benchmark::State& state) {
+  SdlSession sdl;
+  std::string error;
+  if (!sdl.Start(true, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::unique_ptr<SdlRenderer> screen = SdlRenderer::CreateOffscreen(error);
+  if (!screen) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    Run run;
+    run.drawer = screen.get();
+    if (!run.Start(PlayFlags{.stage = 1, .hero = 1}, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    for (int i = 0; i < 60 * 30; ++i) run.engine->RunFrame(1.0 / 60);
+    double logic = 0;
+    std::int64_t logicFrames = 0;
+    for (auto _ : state) {
+      run.engine->rendering = true;
+      run.engine->RunFrame(1.0 / 60);
+      state.PauseTiming();
+      run.engine->rendering = false;
+      const auto t0 = Clock::now();
+      run.engine->RunFrame(1.0 / 60);
+      logic += std::chrono::duration<double>(Clock::now() - t0).count();
+      ++logicFrames;
+      state.ResumeTiming();
+    }
+    state.counters["logic_us"] = logicFrames ? 1e6 * logic / static_cast<double>(logicFrames) : 0;
+    state.counters["draw_commands"] = static_cast<double>(run.engine->LastDrawList().Sorted().size());
+  }
+}
+BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pellmoor
