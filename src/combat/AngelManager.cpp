@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/AchievementsManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -123,6 +124,7 @@ void AngelManager::OnFrame(float step) {
 
 void AngelManager::EndPass() {
   touchesThisAppearance_ = 0;
+  if (AchievementsManager* am = AchievementsManager::Instance()) am->InitTouchAngel();
   const Vec3 p = Object().LocalPosition();
   Object().SetLocalPosition({kRestPosition.x, kRestPosition.y, p.z});
   if (animator_) animator_->Stop();
@@ -163,6 +165,7 @@ void AngelManager::Take() {
   else
     BossReward();
   ++touchesThisAppearance_;
+  if (AchievementsManager* am = AchievementsManager::Instance()) am->AddTouchAngel();
   ++Counts().touched;
   gm->DisableAngelStone();
 }
