@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/AchievementsManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -139,6 +140,7 @@ void AngelManager::OnFrame(float step) {
 
 void AngelManager::EndPass() {
   touchesThisAppearance_ = 0;
+  if (AchievementsManager* am = AchievementsManager::Instance()) am->InitTouchAngel();
   const Vec3 p = Object().LocalPosition();
   Object().SetLocalPosition({kRestPosition.x, kRestPosition.y, p.z});
   if (animator_) animator_->Stop();
@@ -179,6 +181,7 @@ void AngelManager::Take() {
   else
     BossReward();
   ++touchesThisAppearance_;
+  if (AchievementsManager* am = AchievementsManager::Instance()) am->AddTouchAngel();
   ++Counts().touched;
   gm->DisableAngelStone();
 }
