@@ -60,6 +60,8 @@ struct PlayScene {
     SecurePrefs::SetInt(prefkeys::kSlotPos, 0);
     SecurePrefs::SetInt(prefkeys::kStagePos, 0);
     SecurePrefs::SetString(prefkeys::kGameMode, prefkeys::kModeStory);
+    // A player who has seen the tips: none of them stops the run being measured.
+    for (std::string_view flag : prefkeys::kTutorialFlags) SecurePrefs::SetInt(flag, 1);
     EngineConfig config;
     config.assetRoot = AssetDir();
     config.seed = 11;
