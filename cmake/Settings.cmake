@@ -19,7 +19,13 @@ set(PELLMOOR_STORE_URL_PAID "https://pellmoor.example.org/store/paid" CACHE STRI
 set(PELLMOOR_COMMUNITY_URL "https://pellmoor.example.org/community" CACHE STRING "Community page")
 set(PELLMOOR_MORE_GAMES_URL "https://pellmoor.example.org/games" CACHE STRING "More games page")
 set(PELLMOOR_SERVICES_ID "pellmoor-local" CACHE STRING "Game-services application identifier")
+set(PELLMOOR_ACHIEVEMENT_ID_PREFIX "pellmoor.achievement." CACHE STRING
+  "Game-services achievement identifiers: this prefix and the achievement's name")
+set(PELLMOOR_BOARD_HIGHSCORE "pellmoor.board.highscore" CACHE STRING "Game-services high-score board")
+set(PELLMOOR_BOARD_CLEARTIME "pellmoor.board.cleartime" CACHE STRING "Game-services clear-time board")
 set(PELLMOOR_AD_GAME_ID "pellmoor-house-ads" CACHE STRING "Advertising game identifier (free edition)")
+set(PELLMOOR_PREMIUM_STORE_URL "https://pellmoor.example.org/store/premium" CACHE STRING
+  "Store page of the paid edition, opened by a click on a house ad")
 option(PELLMOOR_WIPE_STORE "The menu wipes the preference store at start (development only)" OFF)
 
 list(LENGTH PELLMOOR_PREFS_KEYS _pellmoor_key_count)

@@ -1,5 +1,7 @@
 #include "autoplay/AutoPlay.h"
 
+#include "combat/AngelManager.h"
+#include "combat/BossManager.h"
 #include "combat/BossTactics.h"
 #include "combat/CharacterManager.h"
 #include "core/KeyBindings.h"
@@ -55,10 +57,11 @@ void AutoPlayer::AfterInput(Engine& engine) {
     input.SetKey(heldKey_, false);
     keyDown_ = false;
   }
+  const double now = engine.GetTime().RealTime();
+  if (!keyDown_ && !fingerDown_ && HandleAds(engine, now)) return;
   GameManager* gm = GameManager::Instance();
   CharacterManager* hero = CharacterManager::Instance();
   if (!gm || !hero) return;
-  const double now = engine.GetTime().RealTime();
   if (keyDown_ || now < nextAction_) return;
   // A tutorial window: a look at it, then Return takes what it offers, as the player's keyboard does.
   if (gm->tutorials && gm->tutorials->TopWindow()) {
@@ -72,8 +75,9 @@ void AutoPlayer::AfterInput(Engine& engine) {
     nextAction_ = now + 0.3;
     return;
   }
-  if (HandleShop(engine, *gm, *hero, now) || HandleRunEnd(engine, *gm, *hero, now) ||
-      HandleArtifacts(engine, *gm, now))
+  // The artifacts before the run's panels: a pause it opened for them is its own, not one to resume.
+  if (HandleShop(engine, *gm, *hero, now) || HandleArtifacts(engine, *gm, now) ||
+      HandleRunEnd(engine, *gm, *hero, now))
     return;
   Random& rnd = engine.GetRandom();
   auto press = [&](Key key, double holdSeconds) {
@@ -93,7 +97,18 @@ void AutoPlayer::AfterInput(Engine& engine) {
     nextAction_ = now + rnd.Range(0.4f, 1.0f);
     return;
   }
-  if (gm->gameState != GameState::PLAY || hero->charState != CharState::MOVE) return;
+  if (gm->gameState != GameState::PLAY) return;
+  // The angel's gifts: a tap on her while she is on the screen, as quick as a player's thumb.
+  if (AngelManager* angel = AngelManager::Instance(); angel && angel->Flying()) {
+    const float x = angel->Object().LocalPosition().x;
+    if (x > kAngelFromX && x < kAngelToX && !fingerDown_) {
+      Tap(engine, WorldToPixels(angel->Object().Position()));
+      ++angelTaps;
+      nextAction_ = now + rnd.Range(0.3f, 0.6f);
+      return;
+    }
+  }
+  if (hero->charState != CharState::MOVE) return;
   const int hpMax = hero->GetHPMax(), mpMax = hero->GetMPMax();
   if (hpMax > 0 && hero->GetCurHP() < hpMax * kDrinkBelow && hero->GetHPPotion() > 0) {
     press(BoundKey(PlayAction::HPPotion), 0);
@@ -114,6 +129,23 @@ void AutoPlayer::AfterInput(Engine& engine) {
     ++attacks;
     nextAction_ = now + rnd.Range(0.15f, 0.35f);
     return;
+  }
+  // A boss that keeps its distance (the Horned Demon) is out of a sword's reach: the held meteor and, while
+  // it is stunned, the lightning still reach it.
+  if (BossManager* far = BossInReach(kBossSight); far && !MonsterNear()) {
+    const BossTactic t = ChooseBossTactic(*far, hero->GetCurMP() >= hero->mpCost, gm->run.typeSpecial);
+    if (t == BossTactic::Special) {
+      gm->drops->UseSpecialItem();
+      nextAction_ = now + 0.5;
+      return;
+    }
+    if (t == BossTactic::Skill && far->State() == BossState::STUN) {
+      press(Key::K, 0);
+      ++skills;
+      ++attacks;
+      nextAction_ = now + rnd.Range(0.25f, 0.5f);
+      return;
+    }
   }
   if (!MonsterNear()) return;
   // A boss's stance decides what hurts it.

@@ -19,6 +19,8 @@ class AutoPlayer final : public FrameStage {
 
   // How near (stage units in front of the hero) a monster must be for an attack.
   static constexpr float kAttackReach = 260;
+  // How far in front of the hero a boss is watched for the moves that reach it anywhere on the screen.
+  static constexpr float kBossSight = 700;
 
   // Chances in percent of each attack decision, and the share of HP or MP below which it drinks.
   static constexpr int kChargeChance = 15;
@@ -31,9 +33,16 @@ class AutoPlayer final : public FrameStage {
   int charges = 0;
   int skills = 0;
   int potions = 0;
-  int panelPresses = 0;                             // retry, keep on, next and the endings
-  int purchases = 0;                                // levels, items, potions and option rolls bought
-  int artifactTaps = 0;                             // artifacts tapped into a worn slot
+  int panelPresses = 0;  // retry, keep on, next and the endings
+  int purchases = 0;     // levels, items, potions and option rolls bought
+  int artifactTaps = 0;  // artifacts tapped into a worn slot
+  int angelTaps = 0;
+  int adsClosed = 0;
+  int videosWatched = 0;  // watch buttons pressed at a game over
+  // The chance in percent that a game over's watch buttons are pressed.
+  static constexpr int kWatchChance = 40;
+  // The stretch of her path (stage units) where the angel is tapped.
+  static constexpr float kAngelFromX = -560, kAngelToX = 560;
   static constexpr double kReadPanelSeconds = 2.5;  // a look at a panel before pressing on
   int tutorialsRead = 0;                            // tutorial windows closed with Return
   static constexpr double kReadTutorialSeconds = 1.5;
@@ -43,6 +52,8 @@ class AutoPlayer final : public FrameStage {
   bool MonsterNear() const;
   // The panels of a run's end and the chests (AutoPlayRunEnd.cpp); true when it acted.
   bool HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
+  // The consent question and the full-screen ads (AutoPlayAds.cpp); true while they hold the screen.
+  bool HandleAds(Engine& engine, double now);
   // The shop at a game over or a rest (AutoPlayShop.cpp); true when it acted.
   bool HandleShop(Engine& engine, GameManager& gm, CharacterManager& hero, double now);
   // The artifact window, through the pause window, when the best owned are not worn
@@ -64,6 +75,9 @@ class AutoPlayer final : public FrameStage {
   bool wearing_ = false;            // it still has artifacts to change in the window
   double artifactRetryAt_ = 0;      // real time before which it does not pause for them again
   double tutorialSeenAt_ = -1;      // real time a tutorial window came up; -1 while none is up
+  double adSeenAt_ = -1;            // real time a card or the consent question came up
+  int watchDecision_ = -1;          // this game over: -1 not drawn yet, 0 no video, 1 watch
+  int watchTaps_ = 0;
 };
 
 }  // namespace pellmoor

@@ -34,7 +34,26 @@ bool AutoPlayer::HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager&
   };
   switch (gm.gameState) {
     case GameState::GAMEOVER:
+      // Now and then a video for gold or gems first; a button that stays (no video yet) is left alone.
+      if (watchDecision_ < 0) watchDecision_ = rnd.Range(0, 100) < kWatchChance ? 1 : 0;
+      if (watchDecision_ == 1 && watchTaps_ < 2) {
+        for (const char* watch : {"WatchButton2", "WatchButton"}) {
+          if (SceneObject* b = ShownChild(gm.windows->objGameover, watch)) {
+            const int before = panelPresses;
+            press(b);
+            if (panelPresses != before) {
+              ++watchTaps_;
+              ++videosWatched;
+            }
+            return true;
+          }
+        }
+      }
       if (SceneObject* b = ShownChild(gm.windows->objGameover, "RetryButton")) return press(b);
+      return false;
+    case GameState::PAUSE:
+      // A full-screen ad sent the game to the background, and it came back paused.
+      if (SceneObject* b = ShownChild(gm.windows->objPause, "ResumeButton")) return press(b);
       return false;
     case GameState::BREAKTIME:
       if (SceneObject* b = ShownChild(gm.windows->objBreaktime, "KeeponButton")) return press(b);
@@ -46,6 +65,8 @@ bool AutoPlayer::HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager&
       return false;
     case GameState::PLAY:
       panelSeenAt_ = -1;
+      watchDecision_ = -1;
+      watchTaps_ = 0;
       break;
     default:
       return false;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/CharacterManager.h"
+#include "core/AchievementsManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "platform/engine/Engine.h"
@@ -67,6 +68,7 @@ void CharacterManager::AddSlotOption(Slot s, int itemID) {
   ++countAddOption_;
   // The weapon's roll counts in memory only; the others save the counter (and the weapon's count with it).
   if (s != Slot::WEAPON) SaveCharacter(prefkeys::slot::kCountAddOption, countAddOption_);
+  if (AchievementsManager* am = AchievementsManager::Instance()) am->countAddOption = countAddOption_;
 }
 
 void CharacterManager::ApplyOption() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/CharacterManager.h"
+#include "core/AchievementsManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "pellmoor/Settings.h"
@@ -41,8 +42,10 @@ void CharacterManager::ClickHPPotion() {
   if (!CanDrink(sheet_.curHp, sheet_.hpMax, "FullHP", kit_.hpPotionCount)) return;
   GameManager* gm = GameManager::Instance();
   AddHPPotion(-1);
-  if (gm && sheet_.curHp.Get() <= sheet_.hpMax.Get() / 10)
+  if (gm && sheet_.curHp.Get() <= sheet_.hpMax.Get() / 10) {
     gm->economy->AddScore(1000, Object().LocalPosition());
+    if (AchievementsManager* am = AchievementsManager::Instance()) am->AddDangerHeal();
+  }
   Random& rnd = GetEngine().GetRandom();
   const bool full =
       sheet_.ability.chanceHPPotionRecover > 0 && IsChance(rnd, sheet_.ability.chanceHPPotionRecover);

@@ -1,5 +1,6 @@
 #include "combat/CombatRegistration.h"
 
+#include "combat/AngelManager.h"
 #include "combat/AttackButton.h"
 #include "combat/BossFireManager.h"
 #include "combat/BossHpBar.h"
@@ -11,6 +12,7 @@
 #include "combat/HornShotManager.h"
 #include "combat/MeteoManager.h"
 #include "combat/MonsterManager.h"
+#include "combat/PrincessManager.h"
 #include "combat/ProjectileLauncher.h"
 #include "combat/TouchListener.h"
 #include "platform/engine/Registry.h"
@@ -32,7 +34,11 @@ void RegisterCombatTypes() {
   r.Add<HeroControls>("HeroControls");
   r.Add<ProjectileLauncher>("ProjectileLauncher");
   r.Add<TouchListener>("TouchListener");
+  r.Add<AngelManager>("AngelManager");
+  r.Add<PrincessManager>("PrincessManager");
+  r.Add<HeartManager>("HeartManager");
   InstallFighterLinks();
+  InstallAngelLink();
 }
 
 }  // namespace pellmoor

@@ -6,6 +6,7 @@
 #include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/DamageRules.h"
+#include "core/AchievementsManager.h"
 #include "core/NameVariants.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
@@ -354,7 +355,10 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (!gm || !hero) return;
   const bool last = lv == gm->MonsterMaxLevel;
   // The stage's last monster: the moment the share window will offer as a picture.
-  if (last) gm->run.snapshotFrame = static_cast<long long>(GetEngine().GetTime().FrameCount());
+  if (last) {
+    gm->run.snapshotFrame = static_cast<long long>(GetEngine().GetTime().FrameCount());
+    gm->TakeSnapshot();
+  }
   monState = MonState::DEAD;
   const Vec3 at = Object().Position();
   const Vec3 local = Object().LocalPosition();
@@ -410,8 +414,12 @@ void MonsterManager::DeathProcess(AttackType type) {
   if (mon_name == "Pharaoh" && type == AttackType::AIR_ATTACK) gm->SetTechicArtifact();
   if (BossType != BossList::Monster) {
     if (mon_name.find("Dragon") != std::string::npos) {
-      const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);
-      SecurePrefs::SetInt(key, SecurePrefs::GetInt(key, 0) + 1);
+      if (AchievementsManager* am = AchievementsManager::Instance()) {
+        am->AddKillDragon();
+      } else {
+        const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);
+        SecurePrefs::SetInt(key, SecurePrefs::GetInt(key, 0) + 1);
+      }
     }
     BossManager::OnDeath(*this);
     bBossDeath = true;

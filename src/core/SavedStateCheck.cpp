@@ -11,6 +11,7 @@
 #include "platform/prefs/Dump.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/PrefFiles.h"
+#include "platform/services/GameServices.h"
 
 namespace pellmoor {
 namespace {
@@ -86,6 +87,8 @@ int CheckSavedState(const std::string& dataDir, std::ostream& out) {
       if (!copy.HasKey(value)) problems.push_back(std::string(key) + ": a digest entry without its value");
       return;
     }
+    // The game-services platform's own records (achievements, boards, the profile) carry no digest.
+    if (key.starts_with(LocalGameServices::kKeyPrefix)) return;
     ++values;
     if (!DigestMatches(key, entry))
       problems.push_back(std::string(key) + ": the digest does not match the value");

@@ -2,16 +2,15 @@
 
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
-#include "pellmoor/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/services/Ads.h"
+#include "progression/AdManager.h"
 
 namespace pellmoor {
 
 void BootManager::OnStart() {
   SecurePrefs::InstallKeys();
-  AdService::Current().Initialize(!settings::kPaidEdition, settings::kAdGameId);
+  if (AdManager* ads = AdManager::Instance()) ads->Initialize();
   // Making the sound manager loads the bank (SoundManager::LoadSounds); it then lives across every later
   // scene, so no later scene loads the sounds again.
   if (!SoundManager::Instance()) log::Warning("boot: no sound manager could be made");

@@ -5,6 +5,7 @@
 #include "frontend/MainMenuManager.h"
 #include "frontend/OptionManager.h"
 #include "frontend/PlayPad.h"
+#include "frontend/ServicesScreens.h"
 #include "frontend/VersionInfo.h"
 #include "platform/engine/Registry.h"
 #include "play/PlayTypes.h"
@@ -23,6 +24,7 @@ void RegisterFrontendTypes() {
   r.Add<PlayPad>("PlayPad");
   r.Add<VersionInfo>("VersionInfo");
   r.Add<OptionManager>("OptionManager");
+  r.Add<ServicesScreens>("ServicesScreens");
 }
 
 }  // namespace pellmoor

@@ -17,11 +17,11 @@
 #include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/services/Ads.h"
 #include "platform/services/Share.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
+#include "progression/AdManager.h"
 
 namespace pellmoor {
 
@@ -152,6 +152,7 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& b) {
       .Op("Quit", &MainMenuManager::Quit)
       .Op("SelectSimplified", &MainMenuManager::SelectSimplified)
       .Op("SelectTraditional", &MainMenuManager::SelectTraditional);
+  DescribeServices(b);
   using Select = void (MainMenuManager::*)();
   constexpr Select kStages[keys::kStageCount] = {
       &MainMenuManager::SelectStage1,  &MainMenuManager::SelectStage2,  &MainMenuManager::SelectStage3,
@@ -228,10 +229,11 @@ void MainMenuManager::OnStart() {
     sound->ApplySFXOption();
     sound->PlayBGM("sfx_bgm_title", SoundManager::kMusicVolume);
   }
-  AdService::Current().CloseBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->CloseBannerAd();
   HighlightChoice(objDialogExit, true);
   HighlightChoice(objDialogNew, false);
   RefreshModeLabel();
+  RefreshServicesPanel();
 }
 
 void MainMenuManager::OnDestroy() {
@@ -288,6 +290,7 @@ void MainMenuManager::OnFrame(float step) {
 
 void MainMenuManager::HandleEscape() {
   CountAction();
+  if (CloseServicesLayer()) return;
   if (Shown(objPrologue)) return NewGame();
   // The mode panel opens over the slots in the map's place, so it is the top layer while shown.
   if (Shown(objModePanel)) return CloseMode();
@@ -442,7 +445,7 @@ void MainMenuManager::ClickStart() {
   for (int i = 0; i < keys::kSlotCount; ++i)
     SetChildShown(objSlot[static_cast<std::size_t>(i)], "Cursor", i == posSlot);
   UpdateCharacterSlot();
-  AdService::Current().ShowBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->ShowBannerAd();
 }
 
 void MainMenuManager::UpdateCharacterSlot() {
@@ -595,7 +598,7 @@ void MainMenuManager::CancelSlot() {
   SetShown(objSlotPanel, false);
   SetShown(objMenu, true);
   PlaySound(kBackSound);
-  AdService::Current().CloseBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->CloseBannerAd();
 }
 
 void MainMenuManager::RunNewGame() { ActiveSelectMap(); }

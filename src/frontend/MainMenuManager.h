@@ -156,6 +156,29 @@ class MainMenuManager : public Component {
   Dpad control = Dpad::None;
   bool padFlag = false, flagX = true, flagY = true;
 
+  // --- Game services and the cloud copy (MainMenuServices.cpp) ---------------------------------------
+  static void DescribeServices(TypeBuilder<MainMenuManager>& b);
+  void OpenGameServices();
+  void CloseGameServices();
+  void ClickRanking();
+  void ClickAchivement();
+  void ToggleSignIn();
+  void UseClipboardCloudFolder();
+  void UseDefaultCloudFolder();
+  void RefreshServicesPanel();
+  void OpenCloud();
+  void CloseCloud();
+  void ActiveSaveCloudDialog();
+  void AcceptSaveCloud();
+  void DeactiveSaveCloudDialog();
+  void SaveToCloud();
+  void LoadFromCloud();
+  void OnCloudSaveState(bool ok);
+  void OnCloudLoadState(bool ok);
+  void OnCloudNoData();
+  // Escape on the services' layers (the platform's screens, the cloud confirmation); false when none is up.
+  bool CloseServicesLayer();
+
   // --- Fields the scene sets ------------------------------------------------------------------------
   Label* labelTitle = nullptr;
   SceneObject* objMap1 = nullptr;

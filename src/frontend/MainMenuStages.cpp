@@ -7,9 +7,9 @@
 #include "frontend/MainMenuManager.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
-#include "platform/services/Ads.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextTable.h"
+#include "progression/AdManager.h"
 
 namespace pellmoor {
 
@@ -61,7 +61,7 @@ void MainMenuManager::ActiveSelectMap() {
 void MainMenuManager::CancelSelectMap() {
   SetShown(objMapPanel, false);
   PlaySound("sfx_se_ui_menu_01");
-  AdService::Current().CloseBanner();
+  if (AdManager* ads = AdManager::Instance()) ads->CloseBannerAd();
 }
 
 void MainMenuManager::LoadStateStage() {

@@ -74,6 +74,7 @@ constexpr ObjectField<GameManager> kObjectFields[] = {
     {"objArtifactPanel", &GameManager::objArtifactPanel},
     {"objPrincess", &GameManager::objPrincess},
     {"objAngel", &GameManager::objAngel},
+    {"objShare", &GameManager::objShare},
     {"objFireballButton", &GameManager::objFireballButton},
     {"objBossButton", &GameManager::objBossButton},
     {"objWarning", &GameManager::objWarning},
@@ -129,6 +130,16 @@ void GameManager::Describe(TypeBuilder<GameManager>& b) {
       .Op("SaveMonsterLv", &GameManager::SaveMonsterLv)
       .Op("SetStageMonsterMaxLevel", &GameManager::SetStageMonsterMaxLevel)
       .Op("ActiveAngel", &GameManager::ActiveAngel)
+      .Op("ActiveShare", &GameManager::ActiveShare)
+      .Op("DeactiveShare", &GameManager::DeactiveShare)
+      .Op("ShareFeed", &GameManager::ShareFeed)
+      .Op("SharePost", &GameManager::SharePost)
+      .Op("ScreenshotPause", &GameManager::ScreenshotPause)
+      .Op("ClickVideoForGem", &GameManager::ClickVideoForGem)
+      .Op("ClickVideoForGold", &GameManager::ClickVideoForGold)
+      .Op("ShowPauseInterstitialAd", &GameManager::ShowPauseInterstitialAd)
+      .Op("ShowRetryInterstitialAd", &GameManager::ShowRetryInterstitialAd)
+      .Op("ShowTitleInterstitialAd", &GameManager::ShowTitleInterstitialAd)
       .Op("OnWeather", &GameManager::OnWeather)
       .Op("OffWeather", &GameManager::OffWeather);
 }
@@ -264,6 +275,9 @@ void GameManager::OnCreate() {
     out["decorations_broken"] = run.countDecorationsBroken;
     out["chain_foods"] = run.countChainFoods;
     out["peak_objects"] = GetEngine().PeakObjects();
+    out["angels_seen"] = runlinks::Angel().Seen();
+    out["angels_touched"] = runlinks::Angel().Touched();
+    out["rewards_paid"] = RewardsPaid();
   });
 }
 
@@ -388,6 +402,8 @@ void GameManager::OnStart() {
         d->SetPictureId(GetEngine().GetResources().LoadPicture(monsterArray[boss].texture1Path));
   }
   if (SecurePrefs::GetInt(keys::kSpeedCheck, 0) == 1) SpeedCheck();
+  runlinks::Ads().CloseBanner();
+  RequestRewardVideo();
 }
 
 void GameManager::OnDestroy() {
@@ -470,6 +486,8 @@ void GameManager::OnAppPause(bool paused) {
     if (!Shown(windows->objGameover)) windows->ActivePause();
     return;
   }
+  if (Shown(objArtifactPanel)) runlinks::Ads().CloseBanner();
+  DoShowMessageRewardVideoRewarded();
 }
 
 // ---------------------------------------------------------------------------------------------------

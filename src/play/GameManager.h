@@ -161,6 +161,38 @@ class GameManager : public Component {
   void SetHighscore(int score) { run.highScore = score; }
   int GetGradeCount() const { return run.GradeCount; }
 
+  // --- Rewarded videos and the advertising placements (GameManagerAds.cpp) ---------------------------
+  void ClickVideoForGem();
+  void ClickVideoForGold();
+  // Watches a rewarded video for gems (1) or for half the gold of the run (2).
+  void ShowVideoAds(int type);
+  void RequestRewardVideo();
+  // The service reported the reward: it is paid when the game comes back to the foreground.
+  void VideoFinish();
+  void DoShowMessageRewardVideoRewarded();
+  void ShowPauseInterstitialAd();
+  void ShowRetryInterstitialAd();
+  void ShowTitleInterstitialAd();
+  int rewardType = 0;
+  bool _isRewardVideoRewarded = false;
+  // Rewards paid over the whole process, for the run report.
+  static int& RewardsPaid();
+
+  // --- The snapshot of the stage's end and the share window (GameManagerShare.cpp) ------------------
+  // At the end of this frame the screen is kept as a picture (in the data folder's "screenshots").
+  void TakeSnapshot();
+  void ActiveShare();
+  void DeactiveShare();
+  // Save the picture beside the player's screenshots and put the share text, with its path, on the
+  // clipboard; a message says how it went.
+  void ShareFeed();
+  void SharePost();
+  void ScreenshotPause();
+  std::string playScrShot;  // the kept picture's file, empty when none
+  SceneObject* objShare = nullptr;
+  // The state the share window returns to: play, or the clear panel it was opened from.
+  GameState stateBeforeShare = GameState::PLAY;
+
   // --- The stage and leaving it ----------------------------------------------------------------------
   int GetStage() const { return posStage + 1; }
   // Leaves the run for the menu scene (returning to the menu, tapping through the ending).
@@ -288,6 +320,9 @@ class GameManager : public Component {
   // --- Companions and combat -----------------------------------------------------------------------
   SceneObject *objPrincess = nullptr, *objAngel = nullptr;
   bool bAngelStone = true;
+  // True from the scene's start until the angel is first touched.
+  bool IsAngelStone() const { return bAngelStone; }
+  void DisableAngelStone() { bAngelStone = false; }
   SceneObject* objFireballButton = nullptr;
   bool isBossMode = false;
   bool bPlayerDeath = false;

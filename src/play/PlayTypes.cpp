@@ -1,5 +1,7 @@
 #include "play/PlayTypes.h"
 
+#include "core/AchievementToast.h"
+#include "core/AchievementsManager.h"
 #include "core/SoundManager.h"
 #include "core/StoreNotice.h"
 #include "platform/engine/Registry.h"
@@ -8,6 +10,7 @@
 #include "play/DecoManager.h"
 #include "play/FxManager.h"
 #include "play/GameManager.h"
+#include "play/GameManagerShare.h"
 #include "play/PickupManagers.h"
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
@@ -24,11 +27,14 @@ void RegisterPlayTypes() {
   RegisterWorldTypes();
   SoundManager::RegisterType();
   StoreNotice::RegisterType();
+  AchievementsManager::RegisterType();
+  AchievementToast::RegisterType();
   FxManager::RegisterType();
   auto& r = TypeRegistry::Get();
   r.Add<GameManager>("GameManager");
   r.Add<PlayTutorials>("PlayTutorials");
   r.Add<PlayWindows>("PlayWindows");
+  r.Add<ShareWindow>("ShareWindow");
   r.Add<RunDrops>("RunDrops");
   r.Add<RunEconomy>("RunEconomy");
   r.Add<RunFinish>("RunFinish");

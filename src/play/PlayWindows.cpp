@@ -152,11 +152,13 @@ void PlayWindows::ActivePause() {
   game_->gameState = GameState::PAUSE;
   SetShown(objPause, true);
   GetEngine().GetTime().SetTimeScale(0);
+  runlinks::Ads().ShowBanner();
 }
 
 void PlayWindows::DisablePause() {
   game_->gameState = GameState::PLAY;
   SetShown(objPause, false);
+  runlinks::Ads().CloseBanner();
   GetEngine().GetTime().SetTimeScale(1);
   PlayEffectSound("sfx_se_ui_menu_01");
 }
@@ -197,6 +199,8 @@ void PlayWindows::GotoMainMenu() {
   game_->finish->Autosave();
   DisablePause();
   if (SoundManager* sound = SoundManager::Instance()) sound->StopAmbient();
+  runlinks::Ads().CloseBanner();
+  runlinks::Ads().ShowTitleInterstitial();
   game_->LoadMenuScene();
 }
 

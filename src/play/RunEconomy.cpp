@@ -5,6 +5,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "core/SocialManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics.h"
@@ -60,10 +61,9 @@ void RunEconomy::AddGold(std::int64_t amount) {
                                             run_->isMillion, run_->isRich);
   run_->coinAmount = r.held;
   if (r.goldAmount != run_->resultData.goldAmount) run_->resultData.goldAmount = r.goldAmount;
-  // The achievement reports belong to the achievements work; the flags keep
-  // them to once per scene.
-  if (r.reportMillion) log::Info("a million gold acquired in this game");
-  if (r.reportRich) log::Info("a billion gold acquired in this game");
+  // The flags keep each report to once per scene.
+  if (r.reportRich) SocialManager::Instance().UnlockProgressRichAchievement();
+  if (r.reportMillion) SocialManager::Instance().UnlockProgressMilionAchievement();
   if (game_->coinLabel) game_->coinLabel->SetText(r.label);
   if (game_->gameState == GameState::SHOP) SaveGold();
 }
@@ -74,6 +74,8 @@ void RunEconomy::AddAcquiredGold(std::int64_t gold) {
   run_->resultData.goldAmount = r.goldAmount;
   run_->isMillion = million;
   run_->isRich = rich;
+  if (r.reportRich) SocialManager::Instance().UnlockProgressRichAchievement();
+  if (r.reportMillion) SocialManager::Instance().UnlockProgressMilionAchievement();
 }
 
 void RunEconomy::SetHaveGold(std::int64_t amount) {
@@ -189,6 +191,7 @@ void RunEconomy::DisplayHitCombo(SceneObject* objTrans) {
   if (hitLabelShown_) CancelCall("DisappearHitCount");
   hitLabelShown_ = true;
   CallLater("DisappearHitCount", kHitComboShowSeconds);
+  SocialManager::Instance().UnlockProgressAirAchievements(h);
 }
 
 void RunEconomy::DisappearHitCount() {

@@ -4,6 +4,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "core/SocialManager.h"
 #include "core/SoundManager.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Animation.h"
@@ -75,7 +76,6 @@ void RunFinish::Describe(TypeBuilder<RunFinish>& b) {
       .Op("AddSaveKingdom", &RunFinish::AddSaveKingdom)
       .Op("EndingSetData", &RunFinish::EndingSetData)
       .Op("ReviveCharacter", &RunFinish::ReviveCharacter)
-      .Op("WatchVideo", &RunFinish::WatchVideo)
       .Op("Autosave", &RunFinish::Autosave);
 }
 
@@ -205,12 +205,12 @@ void RunFinish::Autosave() {
 // Game over
 
 void RunFinish::AddDeath() {
-  if (pellmoor::AddDeath(run_->resultData)) log::Info("a hundred deaths: the not-afraid achievement is due");
+  if (pellmoor::AddDeath(run_->resultData)) SocialManager::Instance().UnlockProgressNotAfraidAchievement();
   SecurePrefs::SetInt(SlotKeyOf(*game_, keys::slot::kDeathCount), run_->resultData.deathCount);
 }
 
 void RunFinish::AddKillMonster() {
-  pellmoor::AddKillMonster(run_->resultData);
+  SocialManager::Instance().UnlockProgressMonsterKillAchievements(pellmoor::AddKillMonster(run_->resultData));
   SecurePrefs::SetInt(SlotKeyOf(*game_, keys::slot::kKillTotal), run_->resultData.killTotal);
 }
 
@@ -264,7 +264,10 @@ void RunFinish::GameOverSetData() {
   }
   game_->SetMonsterLevel(changes.monLv);
   game_->SaveMonsterLv();
+  runlinks::Ads().ShowBanner();
 }
+
+bool RunFinish::IsRewardedVideoReady() const { return runlinks::Ads().RewardedReady(); }
 
 std::int64_t RunFinish::GetRewardGold() const {
   return pellmoor::GetRewardGold(run_->tempLastGold, run_->startGold);
@@ -277,8 +280,9 @@ void RunFinish::Retry(int type) {
   if (AnimationPlaying(game_->windows->objGameover) || Shown(game_->Tip(&PlayTutorials::objTipShop)) ||
       Shown(game_->windows->objRebirth))
     return;
-  // The retry interstitial (any type but 2) comes with the advertising work.
   game_->windows->DisablePause();
+  runlinks::Ads().CloseBanner();
+  if (type != 2) runlinks::Ads().ShowRetryInterstitial();
   StopAmbient();
   run_->curScore = 0;
   if (RunHero* hero = runlinks::Hero())
@@ -319,9 +323,8 @@ void RunFinish::Keepon() {
   game_->SetState(GameState::PLAY);
   if (RunHero* hero = runlinks::Hero()) hero->OnPressGo();
   PlayBGM("sfx_bgm_stage_01", 0.35f);
-  // Half the time the retry interstitial would follow; the roll is kept so a
-  // seed plays the same later.
-  KeeponShowsInterstitial(GetEngine().GetRandom());
+  runlinks::Ads().CloseBanner();
+  if (KeeponShowsInterstitial(GetEngine().GetRandom())) runlinks::Ads().ShowRetryInterstitial();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -355,13 +358,18 @@ void RunFinish::EndGame(float waitSecond) {
       self->CallLater("EnableEndingTouch", 1);
       if (std::optional<std::string> hint = ChooseHint(self->GetEngine().GetRandom()))
         if (Label* label = ChildLabel(self->game_->windows->objBadEnding, "Label")) label->SetKey(*hint);
+      SocialManager::Instance().UnlockProgressWelldoneAchievement();
     } else {
-      SetShown(self->game_->windows->objEnding, true);
+      // The princess's jump opens the ending screen and lets it take a tap; without her it opens at once.
+      const bool princess = self->game_->objPrincess != nullptr;
+      SetShown(self->game_->windows->objEnding, !princess);
       SetShown(self->game_->windows->objBadEnding, false);
       SetShown(self->game_->windows->objRealEnding, true);
       SetShown(self->game_->objPrincess, true);
       PlayBGM("sfx_bgm_good_ending", 0.35f);
-      self->CallLater("EnableEndingTouch", 1);
+      if (!princess) self->CallLater("EnableEndingTouch", 1);
+      SocialManager::Instance().UnlockProgressPrincessAchievement();
+      SocialManager::Instance().UnlockProgressWelldoneAchievement();
     }
     self->game_->SetState(GameState::CLEAR);
     self->Autosave();
@@ -373,7 +381,10 @@ void RunFinish::ClearStage() {
   SetShown(game_->windows->objClearPanel, true);
   Autosave();
   game_->SetState(GameState::CLEAR);
-  if (game_->posStage == 0 && !newbie_) newbie_ = true;  // the newbie achievement's report, once per scene
+  if (game_->posStage == 0 && !newbie_) {  // the newbie achievement's report, once per scene
+    newbie_ = true;
+    SocialManager::Instance().UnlockProgressNewbiegAchievement();
+  }
   ++Tally().stagesCleared;
 }
 
@@ -425,11 +436,13 @@ void RunFinish::UpdateResult() {
   }
   run_->clearTime = GetIntClearTime(run_->resultData.playTime);
   SecurePrefs::SetInt(SlotKeyOf(*game_, keys::slot::kClearTime), run_->clearTime);
+  SocialManager::Instance().PostToLeaderboardCleartime(run_->clearTime);
 }
 
 void RunFinish::AddSaveKingdom() {
   pellmoor::AddSaveKingdom(run_->resultData);
   SecurePrefs::SetInt(SlotKeyOf(*game_, keys::slot::kSaveKingdom), run_->resultData.saveKingdom);
+  SocialManager::Instance().UnlockProgressBeginningAchievement();
 }
 
 void RunFinish::EndingSetData() {

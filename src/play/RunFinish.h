@@ -40,9 +40,8 @@ class RunFinish : public Component {
   // The hero died 1.5 s ago: the game-over screen and what is saved with it.
   void GameOverSetData();
   std::int64_t GetRewardGold() const;
-  // Whether a rewarded video can be shown; no video service ships yet, so never.
-  bool IsRewardedVideoReady() const { return false; }
-  void WatchVideo() {}
+  // Whether a rewarded video is loaded and can be shown.
+  bool IsRewardedVideoReady() const;
   void Retry(int type);
   void RetryButton() { Retry(0); }
   void InitRetryCount();

@@ -14,6 +14,8 @@ RunArtifacts g_noArtifacts;
 RunArtifacts* g_artifacts = &g_noArtifacts;
 RunShop g_noShop;
 RunShop* g_shop = &g_noShop;
+RunAds g_noAds;
+RunAds* g_ads = &g_noAds;
 }  // namespace
 
 RunHero* Hero() { return g_hero ? g_hero() : nullptr; }
@@ -39,5 +41,9 @@ void InstallArtifacts(RunArtifacts* artifacts) { g_artifacts = artifacts ? artif
 RunShop& Shop() { return *g_shop; }
 
 void InstallShop(RunShop* shop) { g_shop = shop ? shop : &g_noShop; }
+
+RunAds& Ads() { return *g_ads; }
+
+void InstallAds(RunAds* ads) { g_ads = ads ? ads : &g_noAds; }
 
 }  // namespace pellmoor::runlinks

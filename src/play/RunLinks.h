@@ -77,6 +77,9 @@ class RunAngel {
   virtual void Appear() {}
   // The angel that waits on the screen flies on at `speed`.
   virtual void StartMoving(float /*speed*/) {}
+  // Passes started and touches rewarded over the whole process, for the run report.
+  virtual int Seen() const { return 0; }
+  virtual int Touched() const { return 0; }
 };
 
 // The launches the run asks of combat: the special items' meteors and bomb. Without combat nothing comes.
@@ -111,6 +114,21 @@ class RunShop {
   virtual void PotionUpdate() {}
 };
 
+// The advertising placements as the run calls them (banner, the retry and title interstitials, rewarded
+// videos). Progression's AdManager implements it; without it there are no ads and no video is ever ready.
+class RunAds {
+ public:
+  virtual ~RunAds() = default;
+  virtual void ShowBanner() {}
+  virtual void CloseBanner() {}
+  virtual void ShowRetryInterstitial() {}
+  virtual void ShowTitleInterstitial() {}
+  virtual void RequestRewarded() {}
+  virtual bool RewardedReady() const { return false; }
+  // Shows the loaded video; the reward is reported to GameManager::VideoFinish.
+  virtual void ShowRewarded() {}
+};
+
 namespace runlinks {
 
 // The hero of the scene, or null when there is none.
@@ -130,6 +148,9 @@ void InstallArtifacts(RunArtifacts* artifacts);
 RunShop& Shop();
 // `shop` lives as long as the process; null goes back to no shop.
 void InstallShop(RunShop* shop);
+RunAds& Ads();
+// `ads` lives as long as the process; null goes back to no ads.
+void InstallAds(RunAds* ads);
 
 }  // namespace runlinks
 

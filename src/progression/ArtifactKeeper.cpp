@@ -7,6 +7,7 @@
 #include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
+#include "core/SocialManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -110,6 +111,9 @@ void ArtifactKeeper::LoadArtifact(GameManager& gm) {
       RepairOwnership(SecurePrefs::GetString(SlotKeyOf(gm, keys::slot::kArtifact), gm.artifact), &warnings);
   WarnAll(warnings);
   LoadArtifactLevel(gm);
+  if (const int owned = OwnedCount(gm.artifact); owned > 9)
+    SocialManager::Instance().UnlockProgressArtifactAchievements(owned);
+  SocialManager::Instance().UnlockProgressArtifactMasterAchievement();
 }
 
 void ArtifactKeeper::LoadArtifactLevel(GameManager& gm) {
@@ -198,11 +202,13 @@ void ArtifactKeeper::GetArtifactForEndless(GameManager& gm, int type, int draw) 
   UpgradeArtifact(gm, num);
   GetArtifactEffect(gm, num);
   ++wins_;
+  SocialManager::Instance().UnlockProgressArtifactAchievements(OwnedCount(gm.artifact));
 }
 
 void ArtifactKeeper::GetArtifact(GameManager& gm) {
   if (OwnedCount(gm.artifact) >= 10) {
     log::Info("Full Normal Artifact!!");
+    SocialManager::Instance().UnlockProgressArtifactAchievements(OwnedCount(gm.artifact));
     return;
   }
   // Fewer than ten owned in all leaves at least one of the first ten free.
@@ -229,6 +235,7 @@ void ArtifactKeeper::UpgradeArtifact(GameManager& gm, int num) {
     if (up.message != ArtifactLevelUp::Message::None) gm.StartRoutine(ShowLater(&gm, up.message, up.delay));
   }
   ApplyWorn(gm, 1);
+  SocialManager::Instance().UnlockProgressArtifactMasterAchievement();
 }
 
 void ArtifactKeeper::GetArtifactEffect(GameManager& gm, int num) {

@@ -16,6 +16,7 @@
 #include "play/GameManager.h"
 #include "play/PlayHelpers.h"
 #include "play/RunLinks.h"
+#include "progression/AdManager.h"
 #include "progression/LanguageFont.h"
 
 namespace pellmoor {
@@ -149,12 +150,16 @@ void ArtifactEquipManager::Close() {
 
 bool ArtifactEquipManager::IsOpened() const { return Shown(objArtifactEquip); }
 
-void ArtifactEquipManager::OpenArtifactInven() { Open(); }
+void ArtifactEquipManager::OpenArtifactInven() {
+  Open();
+  if (AdManager* ads = AdManager::Existing()) ads->CloseBannerAd();
+}
 
 void ArtifactEquipManager::CloseArtifactInven() {
   Close();
   if (GameManager* gm = GameManager::Instance()) runlinks::Artifacts().ReloadWorn(*gm);
   PlayEffectSound("sfx_se_ui_menu_01", 0.65f);
+  if (AdManager* ads = AdManager::Existing()) ads->ShowBannerAd();
 }
 
 void ArtifactEquipManager::SaveSlots() {

@@ -4,6 +4,7 @@
 
 #include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
+#include "core/SocialManager.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
@@ -145,12 +146,16 @@ void ItemTabManager::AddOption() {
   GameManager* gm = GameManager::Instance();
   if (!SlotOfName(selectedType, s) || !hero || !gm) return;
   const int price = OptionPrice(s, hero->GetItemID(s), gm->selectedChar);
-  if (!gm->economy->SpendGem(price)) return;
+  if (!gm->economy->SpendGem(price)) {
+    SocialManager::Instance().UnlockProgressOptionAchievements(hero->CountAddOption());
+    return;
+  }
   // The gems and the new options are written in this frame, which the store commits as one.
   hero->SaveCharacter(prefkeys::slot::kGem, hero->GetGem());
   hero->AddSlotOption(s, hero->GetItemID(s));
   Select(selectedType);
   PlayEffectSound("sfx_se_ui_addoption_01", 0.65f);
+  SocialManager::Instance().UnlockProgressOptionAchievements(hero->CountAddOption());
 }
 
 void ItemTabManager::AutoItemSelect() {

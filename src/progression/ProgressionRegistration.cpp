@@ -3,9 +3,11 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Registry.h"
 #include "play/RunLinks.h"
+#include "progression/AdManager.h"
 #include "progression/ArtifactKeeper.h"
 #include "progression/ArtifactWindow.h"
 #include "progression/ItemTabManager.h"
+#include "progression/RecordingManager.h"
 #include "progression/ShopManager.h"
 #include "progression/ShopTooltips.h"
 
@@ -42,7 +44,10 @@ void RegisterProgressionTypes() {
   r.Add<ArtifactEquipManager>("ArtifactEquipManager");
   r.Add<ArtifactTooltip>("ArtifactTooltip");
   r.Add<ArtifactManager>("ArtifactManager");
+  r.Add<AdManager>("AdManager");
+  r.Add<RecordingManager>("RecordingManager");
   runlinks::InstallShop(&g_shopLink);
+  InstallAdsLink();
   runlinks::InstallArtifacts(&ArtifactKeeper::Get());
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/MainMenuManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
+#include "platform/services/Ads.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/Widget.h"
@@ -31,6 +32,8 @@ class MenuSceneFixture : public EngineFixture {
     texts.Clear();
     texts.LoadFolder(engine().GetResources());
     texts.SetLanguage("English");
+    // The ads question was answered on an earlier start; a test of the question asks it itself.
+    AdService::Current().AnswerConsent(AdConsent::NonPersonalized);
   }
   ~MenuSceneFixture() override { SecurePrefs::SetStore(nullptr); }
 

@@ -200,7 +200,8 @@ TEST(VersionLabel, ShowsVersionCodeAndTheFreeEditionsMark) {
 
 TEST(LocalAds, OnlyTheFreeEditionShowsABanner) {
   LocalAdService paid;
-  EXPECT_FALSE(paid.Initialize(false, "id"));
+  // The paid edition's service starts (it has rewarded videos) but serves no banner.
+  EXPECT_TRUE(paid.Initialize(false, "id"));
   EXPECT_FALSE(paid.ShowBanner());
   EXPECT_FALSE(paid.BannerShown());
   LocalAdService free;

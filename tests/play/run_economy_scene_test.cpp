@@ -327,6 +327,12 @@ TEST_F(RunEconomySceneTest, TheLastBossGivesTheBadEndingWithNineteenArtifactsAnd
     GameManager& gm = Start();
     gm.finish->EndGame(2);
     Frames(60 * 11);
+    // In the real ending the princess jumps for joy first; her hearts take 5 s more.
+    if (!c.bad) {
+      EXPECT_TRUE(Find("/Stage/Princess").ActiveSelf());
+      EXPECT_FALSE(Find("/UIRoot/Ending").ActiveSelf());
+      Frames(60 * 7);
+    }
     EXPECT_TRUE(Find("/UIRoot/Ending").ActiveSelf());
     EXPECT_EQ(Find("/UIRoot/Ending/BadEnding").ActiveSelf(), c.bad);
     EXPECT_EQ(Find("/UIRoot/Ending/RealEnding").ActiveSelf(), !c.bad);

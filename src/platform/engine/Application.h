@@ -62,6 +62,11 @@ class Application {
 
   bool Paused() const { return paused_; }
 
+  // The folder of the saved state and of what the game writes for the player (screenshots); empty when
+  // the run has none.
+  const std::string& DataDir() const { return dataDir_; }
+  void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
+
   // Engine side.
   void Attach(EventSource* events, Renderer* renderer) {
     events_ = events;
@@ -77,6 +82,7 @@ class Application {
   bool fullscreen_ = false;
   bool quitRequested_ = false;
   std::string quitError_;
+  std::string dataDir_;
   bool paused_ = false;
   std::function<LocalDateTime()> clock_;
   EventSource* events_ = nullptr;
