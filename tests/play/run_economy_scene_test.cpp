@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "play/Economy.h"
 #include "play/PickupManagers.h"
+#include "play/PlayTutorials.h"
 #include "play/RunEnd.h"
 #include "play/TreasureManager.h"
 
@@ -274,6 +275,26 @@ TEST_F(RunEconomySceneTest, AGameOverOnStageThreeKeepsTheGoldAndResetsKeysPotion
   EXPECT_EQ(retry.run.retryCount, 6) << "the game-over scene's start and the retry's each count";
   EXPECT_EQ(SecurePrefs::GetInt("Slot0_2retryCount"), 6);
   EXPECT_EQ(RunFinish::Tally().retries >= 1, true);
+}
+
+// The clock belongs to the engine, not to the scene: a window that stopped it as the retry was pressed
+// (here a pausing tip opened in that frame) must not leave the next run frozen with nothing to resume it.
+TEST_F(RunEconomySceneTest, ARetryStartsTheNewRunsClockWhateverStoppedTheLastOne) {
+  Hand(0, 0);
+  GameManager& gm = Start();
+  gm.finish->AddDeath();
+  gm.finish->GameOverSetData();
+  ASSERT_EQ(gm.gameState, GameState::GAMEOVER);
+  gm.finish->Retry(0);
+  gm.tutorials->ActiveTutorialTipShop();
+  ASSERT_EQ(engine().GetTime().TimeScale(), 0);
+  Frames(2);
+  GameManager& retry = Gm();
+  EXPECT_EQ(retry.gameState, GameState::PLAY);
+  EXPECT_EQ(engine().GetTime().TimeScale(), 1);
+  const double before = engine().GetTime().GameTime();
+  Frames(30);
+  EXPECT_GT(engine().GetTime().GameTime(), before);
 }
 
 TEST_F(RunEconomySceneTest, ANewGameGoesOnSoTheNextSceneKeepsTheGoldAndTheHerosCounters) {
