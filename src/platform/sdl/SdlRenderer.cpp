@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/engine/Log.h"
 
@@ -145,8 +146,8 @@ bool Opaque(SDL_Surface* argb) {
   bool opaque = true;
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h && opaque; ++y) {
-    const auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * argb->pitch);
     for (int x = 0; x < argb->w; ++x)
       if ((row[x] >> 24) != 0xFF) {
         opaque = false;
