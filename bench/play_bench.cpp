@@ -60,6 +60,8 @@ struct PlayScene {
     SecurePrefs::SetInt(prefkeys::kSlotPos, 0);
     SecurePrefs::SetInt(prefkeys::kStagePos, 0);
     SecurePrefs::SetString(prefkeys::kGameMode, prefkeys::kModeStory);
+    // A player who has seen the tips: none of them stops the run being measured.
+    for (std::string_view flag : prefkeys::kTutorialFlags) SecurePrefs::SetInt(flag, 1);
     EngineConfig config;
     config.assetRoot = AssetDir();
     config.seed = 11;
@@ -156,8 +158,17 @@ void BM_SteadyPlay(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  // The headless player fights, so the hero keeps running through the waves.
-  AutoPlayer player;
+  // The headless player fights, so the hero keeps running through the waves. It is the benchmark's
+  // driver, not the game: what it allocates itself is left out.
+  struct CountedPlayer final : FrameStage {
+    AutoPlayer inner;
+    std::uint64_t own = 0;
+    void AfterInput(Engine& engine) override {
+      const auto before = alloc::Count();
+      inner.AfterInput(engine);
+      own += alloc::Count() - before;
+    }
+  } player;
   play.engine->AddStage(&player);
   // A minute of running first: the spawners have placed waves, decorations and chests, and the pools, the
   // routine frames and the engine's lists have grown to what the stage needs. The measured 40 seconds
@@ -165,13 +176,15 @@ void BM_SteadyPlay(benchmark::State& state) {
   // changes the music, comes after them.
   for (int i = 0; i < 60 * 60; ++i) play.Frame();
   const auto before = alloc::Count();
+  const auto playerBefore = player.own;
   std::int64_t frames = 0;
   for (auto _ : state) {
     play.Frame();
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(alloc::Count() - before) / static_cast<double>(frames ? frames : 1);
+      static_cast<double>(alloc::Count() - before - (player.own - playerBefore)) /
+      static_cast<double>(frames ? frames : 1);
   state.counters["monster_level"] = play.gm->GetMonsterLevel();
   state.counters["waves"] = play.gm->run.countWaves;
   state.counters["playing"] = play.gm->gameState == GameState::PLAY && play.gm->bScroll ? 1 : 0;

@@ -2,8 +2,8 @@
 // the saved state in SQLite committed at the end of every frame, and the headless player at the controls.
 //   BM_Run/stage1, BM_Run/endless, BM_Run/stage12: ten minutes of game time after a minute of warming up.
 //     "speed" is game seconds per real second; "allocs_per_frame" counts every heap allocation (SQLite's
-//     and the crypto library's too) in the frames outside a retry; "retries" how often the run began
-//     again and "retry_ms" what the frames of one retry cost on average.
+//     and the crypto library's too, not the headless player's own) in the frames outside a retry;
+//     "retries" how often the run began again and "retry_ms" what the frames of one retry cost.
 //   BM_Retry: the retry alone, from the game-over panel's retry to the first frame of the fresh run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -17,6 +17,7 @@
 #include "autoplay/AutoPlay.h"
 #include "combat/CombatRegistration.h"
 #include "core/SecurePrefs.h"
+#include "frontend/FrontendTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NullBackend.h"
@@ -53,6 +54,23 @@ class CommitStage final : public FrameStage {
   SqlitePrefStore& store_;
 };
 
+// Every heap allocation: operator new's, the crypto library's and SQLite's.
+std::uint64_t Allocations() { return alloc::Count() + sqlitememory::HeapAllocations(); }
+
+// The headless player is the bench's driver, not the game: what it allocates itself is kept apart.
+class CountedPlayer final : public FrameStage {
+ public:
+  void AfterInput(Engine& engine) override {
+    const std::uint64_t before = Allocations();
+    player_.AfterInput(engine);
+    own += Allocations() - before;
+  }
+  std::uint64_t own = 0;
+
+ private:
+  AutoPlayer player_;
+};
+
 struct Run {
   std::string dir;
   NullRenderer renderer;
@@ -61,7 +79,7 @@ struct Run {
   std::unique_ptr<SqlitePrefStore> store;
   std::unique_ptr<CommitStage> commits;
   std::unique_ptr<Engine> engine;
-  AutoPlayer player;
+  CountedPlayer player;
 
   Renderer* drawer = &renderer;
 
@@ -76,6 +94,7 @@ struct Run {
     RegisterPlayTypes();
     RegisterCombatTypes();
     RegisterProgressionTypes();
+    RegisterFrontendTypes();  // the play scene holds the controller path of the menus too
     store = std::make_unique<SqlitePrefStore>(PrefsDatabasePath(dir));
     SecurePrefs::SetStore(store.get());
     commits = std::make_unique<CommitStage>(*store);
@@ -120,9 +139,6 @@ struct Run {
 
 using Clock = std::chrono::steady_clock;
 
-// Every heap allocation: operator new's, the crypto library's and SQLite's.
-std::uint64_t Allocations() { return alloc::Count() + sqlitememory::HeapAllocations(); }
-
 void BM_Run(benchmark::State& state, PlayFlags flags) {
   flags.autoplay = true;
   if (flags.hero == 0) flags.hero = 1;
@@ -143,6 +159,7 @@ void BM_Run(benchmark::State& state, PlayFlags flags) {
       const int loads = run.Loads();
       const auto t0 = Clock::now();
       const auto a0 = Allocations();
+      const auto p0 = run.player.own;
       run.engine->RunFrame(1.0 / 60);
       const bool switched = run.Loads() != loads;
       // The retry's frames: the one that built the fresh scene and the next, which starts it.
@@ -150,7 +167,7 @@ void BM_Run(benchmark::State& state, PlayFlags flags) {
         retrySeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         retries += switched ? 1 : 0;
       } else {
-        allocations += Allocations() - a0;
+        allocations += Allocations() - a0 - (run.player.own - p0);
         ++steadyFrames;
       }
       afterSwitch = switched;

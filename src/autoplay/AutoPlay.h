@@ -70,7 +70,7 @@ class AutoPlayer final : public FrameStage {
   double panelSeenAt_ = -1;         // real time a run-end panel came up; -1 while none is up
   bool shopVisited_ = false;        // the shop has been seen since the last fight
   bool rolledThisVisit_ = false;    // one option roll at most per visit
-  bool startShopped_ = false;       // the shop has been seen before this stage's first fight
+  bool shopAfterClear_ = false;     // a stage was cleared: shop before the next one's first fight
   bool pauseForArtifacts_ = false;  // the pause it opened is for the artifact window
   bool wearing_ = false;            // it still has artifacts to change in the window
   double artifactRetryAt_ = 0;      // real time before which it does not pause for them again

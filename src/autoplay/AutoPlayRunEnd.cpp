@@ -52,7 +52,9 @@ bool AutoPlayer::HandleRunEnd(Engine& engine, GameManager& gm, CharacterManager&
       if (SceneObject* b = ShownChild(gm.windows->objGameover, "RetryButton")) return press(b);
       return false;
     case GameState::PAUSE:
-      // A full-screen ad sent the game to the background, and it came back paused.
+      // A full-screen ad sent the game to the background, and it came back paused (a pause of its own
+      // for the artifact window is the artifacts' part).
+      if (pauseForArtifacts_) return false;
       if (SceneObject* b = ShownChild(gm.windows->objPause, "ResumeButton")) return press(b);
       return false;
     case GameState::BREAKTIME:

@@ -1,7 +1,7 @@
-// The headless player's shopping: before a stage's first fight and at a game over (a rest in endless
-// mode) it opens the shop once, buys what a sensible player would, one tap at a time (the cheapest
-// attribute level its gems pay for, the cheapest next item its gold pays for, a potion when it carries
-// few, now and then an option roll), then closes the shop and plays on.
+// The headless player's shopping: between stages (before the first fight of the stage after a clear) and
+// at a game over (a rest in endless mode) it opens the shop once, buys what a sensible player would, one tap
+// at a time (the cheapest attribute level its gems pay for, the cheapest next item its gold pays for, a
+// potion when it carries few, now and then an option roll), then closes the shop and plays on.
 #include <array>
 #include <charconv>
 #include <limits>
@@ -62,17 +62,14 @@ bool AutoPlayer::HandleShop(Engine& engine, GameManager& gm, CharacterManager& h
     nextAction_ = now + rnd.Range(pauseLo, pauseHi);
     return true;
   };
+  if (gm.gameState == GameState::CLEAR) shopAfterClear_ = true;
   if (gm.gameState == GameState::PLAY) {
     shopVisited_ = false;
-    if (hero.charState != CharState::READY) {
-      startShopped_ = false;
-      return false;
-    }
-    // Before a stage's first fight: the shop button beside the go button, once.
+    // After a stage clear, before the next stage's first fight: the shop button beside the go button.
     SceneObject* button =
         gm.windows->labelShop ? Shown(gm.windows->labelShop->Object().Parent(), "") : nullptr;
-    if (startShopped_ || gm.bScroll || !button) return false;
-    startShopped_ = true;
+    if (!shopAfterClear_ || hero.charState != CharState::READY || gm.bScroll || !button) return false;
+    shopAfterClear_ = false;
     rolledThisVisit_ = false;
     return tap(button, 0.4f, 0.8f);
   }

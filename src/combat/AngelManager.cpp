@@ -1,8 +1,10 @@
 #include "combat/AngelManager.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
+#include "core/AchievementsManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -21,6 +23,17 @@ constexpr int kPathCount = 4;
 constexpr int kGemChance = 20, kKeyChance = 30, kPotionChance = 10;
 constexpr int kManaChance = 10, kBossManaChance = 25;
 constexpr int kMeteorTexture = 1;
+
+// "angel_pattern_1" to "angel_pattern_4", made once.
+const std::array<std::string, kPathCount>& PathNames() {
+  static const std::array<std::string, kPathCount> names = [] {
+    std::array<std::string, kPathCount> n;
+    for (int i = 0; i < kPathCount; ++i)
+      n[static_cast<std::size_t>(i)] = "angel_pattern_" + std::to_string(i + 1);
+    return n;
+  }();
+  return names;
+}
 
 // The run's link to her: the spawner and the Horned Demon call for her through the controller.
 class AngelLink final : public RunAngel {
@@ -96,7 +109,7 @@ void AngelManager::Appear() {
   if (!animator_) return;
   Object().SetActive(true);
   const int pattern = GetEngine().GetRandom().Range(1, kPathCount + 1);
-  animator_->Play("angel_pattern_" + std::to_string(pattern));
+  animator_->Play(PathNames()[static_cast<std::size_t>(pattern - 1)]);
   touchesThisAppearance_ = 0;
   ++Counts().seen;
 }
@@ -108,8 +121,8 @@ void AngelManager::ActiveSpeed(float s) {
 
 bool AngelManager::Flying() const {
   if (!animator_ || !Object().ActiveInScene()) return false;
-  for (int i = 1; i <= kPathCount; ++i)
-    if (animator_->IsPlaying("angel_pattern_" + std::to_string(i))) return true;
+  for (const std::string& path : PathNames())
+    if (animator_->IsPlaying(path)) return true;
   return false;
 }
 
@@ -127,6 +140,7 @@ void AngelManager::OnFrame(float step) {
 
 void AngelManager::EndPass() {
   touchesThisAppearance_ = 0;
+  if (AchievementsManager* am = AchievementsManager::Instance()) am->InitTouchAngel();
   const Vec3 p = Object().LocalPosition();
   Object().SetLocalPosition({kRestPosition.x, kRestPosition.y, p.z});
   if (animator_) animator_->Stop();
@@ -167,6 +181,7 @@ void AngelManager::Take() {
   else
     BossReward();
   ++touchesThisAppearance_;
+  if (AchievementsManager* am = AchievementsManager::Instance()) am->AddTouchAngel();
   ++Counts().touched;
   gm->DisableAngelStone();
 }

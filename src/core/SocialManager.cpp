@@ -81,6 +81,15 @@ void SocialManager::UnlockAchievement(std::string_view id) {
   if (AchievementsManager* am = AchievementsManager::Instance()) am->SetAchievements(id);
 }
 
+void SocialManager::UnlockAchievementAt(int position) {
+  if (!Authenticated()) return;
+  const AchievementsManager* am = AchievementsManager::Instance();
+  const std::uint32_t bit = position >= 0 && position < kAchievementCount ? 1u << position : 0;
+  if ((reported_ & bit) != 0 && am && am->IsUnlocked(position)) return;
+  UnlockAchievement(AchievementKey(position));
+  reported_ |= bit;
+}
+
 void SocialManager::Check(const ThresholdTable& table, int n) {
   for (std::size_t i = 0; i < table.positions.size() && i < table.required.size(); ++i) {
     const bool due = table.compare == Compare::Equal ? n == table.required[i] : n >= table.required[i];

@@ -32,7 +32,7 @@ class SocialManager {
 
   // When signed in: reports the achievement as complete and records it locally.
   void UnlockAchievement(std::string_view id);
-  void UnlockAchievementAt(int position) { UnlockAchievement(AchievementKey(position)); }
+  void UnlockAchievementAt(int position);
 
   void UnlockProgressDragonAchievements(int n) { Check(Achievements::Dragon, n); }
   void UnlockProgressArtifactAchievements(int n) { Check(Achievements::Artifact, n); }
@@ -58,6 +58,9 @@ class SocialManager {
  private:
   SocialManager() = default;
   void Check(const ThresholdTable& table, int n);
+  // Positions reported in this run; one already in the slot's record as well is not sent again, so a
+  // combo that keeps reaching its threshold costs nothing in play.
+  std::uint32_t reported_ = 0;
   GameServices& Platform() const;
 };
 

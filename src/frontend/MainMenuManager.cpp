@@ -276,7 +276,7 @@ void MainMenuManager::OnFrame(float step) {
     }
   }
   if (loading_) return;  // the play scene is on its way; the menu takes no more keys
-  // While the options window waits for a key to bind, every key is its.
+  // While the options window waits for the key to bind, it takes every key.
   if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
   if (padShown_ != CheckJoyPad()) SetUIforJoyPad();
   const Navigation& nav = GetEngine().Nav();

@@ -16,6 +16,7 @@
 #include "platform/ui/Widget.h"
 #include "play/GameManager.h"
 #include "play/PlayWindows.h"
+#include "progression/AdManager.h"
 
 namespace pellmoor {
 
@@ -107,6 +108,9 @@ void OptionManager::OnStart() {
   shownFullscreen_ = GetEngine().App().Fullscreen();
   UpdateOption();
   ChangeMenu(posOption);
+  // In the menu the options come with the banner; the play scene's pause has shown it already.
+  if (!GameManager::Instance())
+    if (AdManager* ads = AdManager::Existing()) ads->ShowBannerAd();
 }
 
 void OptionManager::OnDestroy() {
@@ -167,6 +171,7 @@ void OptionManager::ClickClose() {
   // The play scene's windows give the controls back and play the closing sound.
   if (GameManager* gm = GameManager::Instance(); gm && gm->windows) return gm->windows->CloseOption();
   CloseOption();
+  if (AdManager* ads = AdManager::Existing()) ads->CloseBannerAd();
   if (SoundManager* s = Sound())
     s->Play_Effect_Sound("sfx_se_ui_menu_01", false, SoundManager::kEffectVolume);
 }

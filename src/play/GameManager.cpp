@@ -435,7 +435,7 @@ void GameManager::OnFrame(float step) {
       }
   }
 
-  // While the options window waits for a key to bind, every key is its.
+  // While the options window waits for the key to bind, it takes every key.
   const PlayerOptions* options = PlayerOptions::Current();
   if (options && options->WaitingForKey()) return;
   Navigation& nav = engine.Nav();

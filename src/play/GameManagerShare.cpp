@@ -57,9 +57,10 @@ std::string StampNow(Engine& engine) {
 
 Routine SnapshotAtFrameEnd(GameManager* gm) {
   co_await EndOfFrame();
-  const fs::path dir = ScreenshotFolder(gm->GetEngine());
-  if (dir.empty()) co_return;
-  const std::string path = (dir / kSnapshotName).string();
+  // Kept beside the saved state until it is shared; only a shared picture goes among the screenshots.
+  const std::string& data = gm->GetEngine().App().DataDir();
+  if (data.empty()) co_return;
+  const std::string path = (fs::path(data) / kSnapshotName).string();
   // The frame on the screen is the one rendered last; a run that draws nothing keeps no picture.
   if (gm->GetEngine().App().CaptureScreen(path))
     gm->playScrShot = path;

@@ -136,6 +136,8 @@ void AdManager::Initialize() {
     log::Info("AdsConsentCompleted: " + std::to_string(static_cast<int>(state)));
     self.starting_ = false;
     self.IsModuleAvailable = true;
+    // A run that started while the question was open asked for its video too early: ask now.
+    if (GameManager::Instance()) self.RequestRewardedAd();
   }));
 }
 
@@ -350,31 +352,32 @@ void AdManager::UpdateView() {
   }
 }
 
-// The run's placements, installed when progression registers its types.
+// The run's placements, installed when progression registers its types. They reach the facade only when
+// advertising was started (at boot, or by the application for a run chosen on the command line).
 namespace {
 class AdsLink final : public RunAds {
  public:
   void ShowBanner() override {
-    if (AdManager* m = AdManager::Instance()) m->ShowBannerAd();
+    if (AdManager* m = AdManager::Existing()) m->ShowBannerAd();
   }
   void CloseBanner() override {
-    if (AdManager* m = AdManager::Instance()) m->CloseBannerAd();
+    if (AdManager* m = AdManager::Existing()) m->CloseBannerAd();
   }
   void ShowRetryInterstitial() override {
-    if (AdManager* m = AdManager::Instance()) m->ShowRetryInterstitialAd();
+    if (AdManager* m = AdManager::Existing()) m->ShowRetryInterstitialAd();
   }
   void ShowTitleInterstitial() override {
-    if (AdManager* m = AdManager::Instance()) m->ShowTitleInterstitialAd();
+    if (AdManager* m = AdManager::Existing()) m->ShowTitleInterstitialAd();
   }
   void RequestRewarded() override {
-    if (AdManager* m = AdManager::Instance()) m->RequestRewardedAd();
+    if (AdManager* m = AdManager::Existing()) m->RequestRewardedAd();
   }
   bool RewardedReady() const override {
     const AdManager* m = AdManager::Existing();
     return m && m->IsRewardedAdReady();
   }
   void ShowRewarded() override {
-    if (AdManager* m = AdManager::Instance()) m->ShowRewardedAd();
+    if (AdManager* m = AdManager::Existing()) m->ShowRewardedAd();
   }
 };
 AdsLink g_adsLink;

@@ -1,7 +1,6 @@
-// The font that a language's texts are drawn in: the Japanese, Korean and Chinese faces of the CJK font
-// for those languages, the Latin font (which also covers Cyrillic, Vietnamese and Turkish) for the rest.
-// The shop's item information and the tooltips take it, so that a Japanese text shows Japanese glyph
-// shapes rather than the Chinese ones of the fallback.
+// The shop's item information and the tooltips take the play scene's font for the current language (the
+// controller's pickupFont), each time they show a text, so that a Japanese text shows Japanese glyph
+// shapes rather than the Chinese ones of the fallback, also after the language changes.
 #pragma once
 #include <string_view>
 
@@ -9,10 +8,8 @@ namespace pellmoor {
 
 class Label;
 
-// The registered font name for `language` (a name of TextTable::kLanguages); "latin" for any other.
-std::string_view LanguageFontName(std::string_view language, bool bold = false);
-// Puts the current language's font on `label` (nothing for null).
-void UseLanguageFont(Label* label, bool bold = false);
+// Puts the current language's font on `label`, in the label's own weight (nothing for null).
+void UseLanguageFont(Label* label);
 // Shows `text` in the scene's tooltip, in the current language's font.
 void ShowTooltipText(std::string_view text);
 

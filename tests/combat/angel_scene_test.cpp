@@ -255,3 +255,33 @@ TEST_F(PrincessEndingTest, ThePrincessJumpsThenTheEndingOpensAndATapLeavesIt) {
 
 }  // namespace
 }  // namespace pellmoor::testing
+
+namespace pellmoor::testing {
+namespace {
+
+// Touches count toward the angel achievements per appearance: four, a new pass, and four more unlock
+// nothing; the fifth of one pass does.
+TEST_F(AngelSceneTest, TheAngelAchievementCountsTheTouchesOfOnePass) {
+  const auto unlocked = [] {
+    const std::string record = SecurePrefs::GetString(prefkeys::SlotKey(0, prefkeys::slot::kAchievements));
+    return record.size() == 25 && record[3] == '1';  // the angel's first achievement
+  };
+  AngelManager& angel = Angel();
+  Frames(60);
+  for (int i = 0; i < 4; ++i) TapAngel();
+  ASSERT_EQ(angel.TouchesThisAppearance(), 4);
+  // She leaves the screen: past the end of her pass.
+  for (int i = 0; i < 60 * 60 && angel.Object().ActiveInScene(); ++i) Frames(1);
+  ASSERT_FALSE(angel.Object().ActiveInScene()) << "the pass did not end";
+  ASSERT_EQ(angel.TouchesThisAppearance(), 0);
+  Angel();
+  Frames(60);
+  for (int i = 0; i < 4; ++i) TapAngel();
+  EXPECT_FALSE(unlocked());
+  TapAngel();
+  EXPECT_EQ(angel.TouchesThisAppearance(), 5);
+  EXPECT_TRUE(unlocked());
+}
+
+}  // namespace
+}  // namespace pellmoor::testing

@@ -193,5 +193,27 @@ TEST_F(ServicesMenu, ACloudFileDamagedAfterItWasListedIsALoadFailureAndChangesNo
   EXPECT_EQ(Entries(), before);
 }
 
+TEST_F(ServicesMenu, TheDialogDeletesTheSavedGameAndKeepsItsBackup) {
+  Occupy(0, 1, 10);
+  Boot();
+  for (int i = 0; i < 2; ++i) {
+    Tap("Menu/Cloud");
+    Tap("CloudPanel/Save");
+    Tap("DialogSaveCloud/Accept");
+    Tap(i == 0 ? "ServicesScreens/SavedGames/Create" : "ServicesScreens/SavedGames/Entry");
+  }
+  ASSERT_TRUE(fs::exists(CloudFile()));
+  Tap("Menu/Cloud");
+  Tap("CloudPanel/Load");
+  Tap("ServicesScreens/SavedGames/Entry/Delete");
+  EXPECT_FALSE(fs::exists(CloudFile()));
+  EXPECT_TRUE(fs::exists(CloudFile().string() + ".bak"));
+  EXPECT_TRUE(Shown("ServicesScreens/SavedGames/Empty"));
+  EXPECT_FALSE(Shown("ServicesScreens/SavedGames/Entry"));
+  Tap("ServicesScreens/SavedGames/Cancel");
+  EXPECT_FALSE(Shown("ServicesScreens/SavedGames"));
+  EXPECT_EQ(engine().Scenes().LoadCounts().at("MenuScene"), 1);
+}
+
 }  // namespace
 }  // namespace pellmoor::testing

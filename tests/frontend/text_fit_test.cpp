@@ -194,6 +194,13 @@ TEST_F(TextFitTest, PicturesOfTheOptionsWindowAndThePlaySceneWhenAsked) {
       engine_->RunFrame(1.0 / 60);
       ASSERT_TRUE(renderer_->Capture(base + "-options.png"));
     }
+  // A Chinese system's first menu asks for the script.
+  SecurePrefs::SetString(prefkeys::kChineseFont, "");
+  Open("MenuScene", "System");
+  engine_->App().SetSystemLanguage("Chinese");
+  engine_->Scenes().LoadNow("MenuScene");
+  for (int i = 0; i < 3; ++i) engine_->RunFrame(1.0 / 60);
+  ASSERT_TRUE(renderer_->Capture(std::string(dir) + "/MenuScene-Chinese-script.png"));
 }
 
 }  // namespace

@@ -151,7 +151,9 @@ TEST_F(GameStartTest, TheHeadlessPlayerPressesGoAndAttacksWhenAMonsterIsNear) {
   AutoPlayer player;
   engine().AddStage(&player);
   Start();
-  Frames(90);
+  // It may look into the shop first (the paid edition starts with gems to spend), then it goes.
+  for (int i = 0; i < 60 * 20 && player.goPresses == 0; ++i) Frames(1);
+  Frames(30);
   EXPECT_EQ(player.goPresses, 1);
   EXPECT_TRUE(WorldScrolls()) << "the go button was pressed through the touch input";
   EXPECT_EQ(Hero().charState, CharState::MOVE);

@@ -184,7 +184,9 @@ TEST_F(AdsSceneTest, AfterARetryInterstitialClosesTheNextOneIsLoading) {
   ASSERT_NE(ads_.FullScreen(), nullptr);
   const AdId shown = m.m_RetryInterstitialAd;
   // A click on the card opens the store page; the card stays.
+  const int clicks = ads_.Clicks();
   Tap(Card("/Frame"));
+  EXPECT_EQ(ads_.Clicks(), clicks + 1);
   EXPECT_NE(ads_.FullScreen(), nullptr);
   Seconds(LocalAdService::kCloseAfter);
   Tap(Card("/CloseButton"));

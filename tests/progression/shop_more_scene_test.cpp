@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/CharacterManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Resources.h"
@@ -23,7 +24,10 @@ namespace {
 
 class ShopMoreSceneTest : public GameSceneFixture {
  protected:
-  ~ShopMoreSceneTest() override { TextTable::Instance().SetLanguage("English"); }
+  ~ShopMoreSceneTest() override {
+    engine().App().SetSystemLanguage("English");
+    TextTable::Instance().SetLanguage("English");
+  }
 
   GameManager& Begin(std::int64_t gold = 0, bool endless = false) {
     Hand(0, 0, endless);
@@ -173,21 +177,24 @@ TEST_F(ShopMoreSceneTest, AnEndlessRunCanBuyTheLevelAfterItsStartingOne) {
 
 TEST_F(ShopMoreSceneTest, ItemInformationAndTooltipsTakeTheLanguagesFont) {
   Resources& res = engine().GetResources();
-  for (const char* name : {"latin", "latin-bold", "cjk-jp", "cjk-kr", "cjk-sc", "cjk-tc"})
+  for (const char* name : {"latin", "latin-bold", "cjk-jp", "cjk-jp-bold", "cjk-kr", "cjk-kr-bold"})
     if (res.FindFont(name) == 0 && !(res.FontCount() > 0 && res.Font(0).name == name))
       res.AddFont({name, "", 0});
-  engine().App().SetSystemLanguage("Japanese");  // the scene follows the system's language
-  Begin();
+  engine().App().SetSystemLanguage("Japanese");
+  GameManager& gm = Begin();
   Tap("ShopButton");
   Label* info = Ui("Shop/ItemPanel/ItemInfo/Label").Get<Label>();
   EXPECT_EQ(info->Font(), res.FindFont("cjk-jp"));
   Hold("Shop/CharPanel/strLabel/TooltipStr");
   EXPECT_EQ(Tooltip::Instance()->label->Font(), res.FindFont("cjk-jp"));
-  // A language chosen later is followed by the next tooltip.
-  TextTable::Instance().SetLanguage("Korean");
+  // A language chosen later is followed by the next tooltip, in the tooltip's own weight.
+  engine().App().SetSystemLanguage("Korean");
+  gm.SetLanguage();
+  Tooltip::Instance()->label->SetFont("latin");
   Hold("Shop/CharPanel/strLabel/TooltipStr");
   EXPECT_EQ(Tooltip::Instance()->label->Font(), res.FindFont("cjk-kr"));
-  TextTable::Instance().SetLanguage("Russian");
+  engine().App().SetSystemLanguage("English");
+  gm.SetLanguage();
   Hold("Shop/CharPanel/strLabel/TooltipStr");
   EXPECT_EQ(Tooltip::Instance()->label->Font(), res.FindFont("latin"));
 }

@@ -214,12 +214,14 @@ void LocalAdService::ClickFullScreen() {
   if (!showing_.id) return;
   if (Ad* ad = Find(showing_.id); ad && ad->listener.clicked) Post(ad->listener.clicked);
   clicks_.push_back(store_);
+  ++clickCount_;
 }
 
 void LocalAdService::ClickBanner() {
   if (!banner_) return;
   if (Ad* ad = Find(banner_); ad && ad->listener.clicked) Post(ad->listener.clicked);
   clicks_.push_back(store_);
+  ++clickCount_;
 }
 
 bool LocalAdService::ShowBanner() {
@@ -268,10 +270,9 @@ void LocalAdService::Update(Engine& engine, double realSeconds) {
     inBackground_ = wantBackground_;
     engine.NotifyAppPause(inBackground_);
   }
-  if (!store_.empty() && !clicks_.empty()) {
-    for (const std::string& address : clicks_) engine.App().OpenAddress(address);
-    clicks_.clear();
-  }
+  for (const std::string& address : clicks_)
+    if (!address.empty()) engine.App().OpenAddress(address);
+  clicks_.clear();
 }
 
 }  // namespace pellmoor

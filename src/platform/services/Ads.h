@@ -143,7 +143,8 @@ class LocalAdService final : public AdService {
   // Counted for tests and the run report.
   int LoadsStarted() const { return loadsStarted_; }
   int Objects() const { return static_cast<int>(ads_.size()); }
-  const std::vector<std::string>& Clicks() const { return clicks_; }
+  // Clicks on a card or the banner, each of which opened the store page.
+  int Clicks() const { return clickCount_; }
 
  private:
   struct Ad {
@@ -178,7 +179,8 @@ class LocalAdService final : public AdService {
   std::vector<std::function<void()>> events_;
   int loadsStarted_ = 0;
   int nextCard_ = 0;
-  std::vector<std::string> clicks_;
+  std::vector<std::string> clicks_;  // addresses still to open
+  int clickCount_ = 0;
   AdId legacyBanner_ = 0;
 };
 

@@ -155,7 +155,16 @@ const std::string& TextTable::Get(std::string_view key, int language) {
     const auto& texts = it->second.texts;
     if (language < 0 || language >= static_cast<int>(kLanguageCount)) language = kEnglish;
     const std::string& text = texts[static_cast<std::size_t>(language)];
-    return text.empty() ? texts[kEnglish] : text;
+    if (!text.empty()) return text;
+    // The English text stands in, said once for each key and language.
+    const auto bit = static_cast<std::uint16_t>(1u << language);
+    if (language != kEnglish && !(it->second.warnedEmpty & bit)) {
+      it->second.warnedEmpty |= bit;
+      log::Warning("text table: '" + std::string(key) + "' has no " +
+                   std::string(kLanguages[static_cast<std::size_t>(language)]) +
+                   " text; the English one is shown");
+    }
+    return texts[kEnglish];
   }
   auto missing = missing_.find(key);
   if (missing == missing_.end()) {

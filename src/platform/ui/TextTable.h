@@ -35,8 +35,8 @@ class TextTable {
   const std::string& Language() const { return language_; }
   int LanguageIndex() const { return languageIndex_; }
 
-  // The text of `key` in the current language. An empty cell falls back to English; a missing key gives
-  // the key itself (and a warning, once per key).
+  // The text of `key` in the current language. An empty cell falls back to English (with a warning, once
+  // per key and language); a missing key gives the key itself (and a warning, once per key).
   const std::string& Get(std::string_view key);
   const std::string& Get(std::string_view key, int language);
   bool Has(std::string_view key) const;
@@ -67,6 +67,7 @@ class TextTable {
     std::array<std::string, kLanguageCount> texts;
     std::string file;
     int line = 0;
+    std::uint16_t warnedEmpty = 0;  // languages whose empty text was reported, by bit
   };
 
   std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;

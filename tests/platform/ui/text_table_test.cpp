@@ -51,6 +51,25 @@ TEST_F(TextTableTest, CsvCellsFollowStandardQuoting) {
   }
 }
 
+TEST_F(TextTableTest, AnEmptyCellShowsTheEnglishTextAndSaysSoOncePerLanguage) {
+  ASSERT_TRUE(table.LoadCsv(kHeader + "Hello,Hello,Hallo,,,,,Annyeong\n", "text/a.csv").empty());
+  auto warnings = [this](const std::string& language) {
+    int n = 0;
+    for (const std::string& line : Logs())
+      n += line.find("'Hello' has no " + language + " text") != std::string::npos;
+    return n;
+  };
+  table.SetLanguage("Turkish");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(table.Get("Hello"), "Hello");
+  table.SetLanguage("Portuguese");
+  EXPECT_EQ(table.Get("Hello"), "Hello");
+  table.SetLanguage("German");
+  EXPECT_EQ(table.Get("Hello"), "Hallo");
+  EXPECT_EQ(warnings("Turkish"), 1);
+  EXPECT_EQ(warnings("Portuguese"), 1);
+  EXPECT_EQ(warnings("German"), 0);
+}
+
 TEST_F(TextTableTest, LanguagesFallBackToEnglishForEmptyCells) {
   ASSERT_TRUE(table.LoadCsv(kHeader + "Hello,Hello,Hallo,,,,,Annyeong\n", "text/a.csv").empty());
   EXPECT_EQ(table.Get("Hello"), "Hello");
