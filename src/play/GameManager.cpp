@@ -212,6 +212,9 @@ void GameManager::ConfigurePools(const Props& props) {
 
 void GameManager::OnCreate() {
   instance_ = this;
+  // A run starts with the clock going, whatever paused the scene it came from (a window that opened as
+  // the retry was pressed).
+  GetEngine().GetTime().SetTimeScale(1);
   tutorials = Object().Get<PlayTutorials>();
   guard::ResetAlarm();
   guard::SetTamperHandler([this] { ShowTamperNotice(); });

@@ -16,6 +16,7 @@
 #include "play/Economy.h"
 #include "play/GameManager.h"
 #include "play/PlayHelpers.h"
+#include "play/PlayTutorials.h"
 #include "play/RunEconomy.h"
 
 namespace pellmoor {
@@ -88,6 +89,8 @@ void GameManager::DeactiveShare() {
     fs::remove(playScrShot, ec);
     playScrShot.clear();
   }
+  // After sharing the first stage, the store page prompt (once).
+  if (tutorials) tutorials->OnShareClosed();
 }
 
 namespace {
