@@ -350,9 +350,6 @@ void GameManager::SetDataMode() {
 }
 
 void GameManager::OnStart() {
-  // The clock is the engine's, not the scene's: a window that stopped it in the last run (a tip opened
-  // in the frame of a retry, a pause) must not leave the new run frozen with no window to resume it.
-  GetEngine().GetTime().SetTimeScale(1);
   // The language first, so every text built below is in it.
   SetLanguage();
   LoadMode();
