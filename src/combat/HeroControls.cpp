@@ -14,6 +14,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Widget.h"
 #include "play/GameManager.h"
+#include "play/RunLinks.h"
 
 namespace pellmoor {
 
@@ -142,7 +143,7 @@ void HeroControls::PickupFireball() {
 }
 
 void HeroControls::UpdateCombatKeys() {
-  if (!Playing()) {
+  if (!Playing() || runlinks::Ads().HoldsScreen()) {
     // A held attack key is let go when the run stops, so no charge survives a pause or a shop.
     if (objChargeBar && objChargeBar->ActiveSelf()) LeftSkillButtonUp();
     return;

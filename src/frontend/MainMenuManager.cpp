@@ -279,6 +279,7 @@ void MainMenuManager::OnFrame(float step) {
   // While the options window waits for the key to bind, it takes every key.
   if (const PlayerOptions* options = PlayerOptions::Current(); options && options->WaitingForKey()) return;
   if (padShown_ != CheckJoyPad()) SetUIforJoyPad();
+  if (AdManager::HoldsScreen()) return;  // the question or the card answers the keys
   const Navigation& nav = GetEngine().Nav();
   if (nav.Fired(NavCommand::Back))
     HandleEscape();

@@ -21,6 +21,7 @@
 #include "play/PlayTutorials.h"
 #include "play/PlayWindows.h"
 #include "play/RunDrops.h"
+#include "progression/AdManager.h"
 #include "progression/ArtifactWindow.h"
 #include "progression/ShopManager.h"
 
@@ -136,6 +137,7 @@ void PlayPad::SetUIforJoyPad() {
 
 void PlayPad::OnFrame(float) {
   if (padShown_ != CheckJoyPad()) SetUIforJoyPad();
+  if (AdManager::HoldsScreen()) return;  // the question or the card answers the controller
   GameManager* gm = Game();
   if (!gm) return;
   PlayWindows& w = *gm->windows;

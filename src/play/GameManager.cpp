@@ -435,9 +435,10 @@ void GameManager::OnFrame(float step) {
       }
   }
 
-  // While the options window waits for the key to bind, it takes every key.
+  // While the options window waits for the key to bind, it takes every key; an ad on the screen takes them
+  // too.
   const PlayerOptions* options = PlayerOptions::Current();
-  if (options && options->WaitingForKey()) return;
+  if ((options && options->WaitingForKey()) || runlinks::Ads().HoldsScreen()) return;
   Navigation& nav = engine.Nav();
   escapeTook_ = nav.Fired(NavCommand::Back) && HandleEscape();
   if (escapeTook_) {

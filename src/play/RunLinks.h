@@ -127,6 +127,8 @@ class RunAds {
   virtual bool RewardedReady() const { return false; }
   // Shows the loaded video; the reward is reported to GameManager::VideoFinish.
   virtual void ShowRewarded() {}
+  // Whether an ad or the question before them covers the game, so that keys are not the game's.
+  virtual bool HoldsScreen() const { return false; }
 };
 
 namespace runlinks {

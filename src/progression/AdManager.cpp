@@ -5,11 +5,13 @@
 
 #include "pellmoor/Settings.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Navigation.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Registry.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneFile.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
 #include "play/GameManager.h"
 #include "play/RunLinks.h"
@@ -315,6 +317,31 @@ void AdManager::ClickBanner() { AdService::Current().ClickBanner(); }
 
 void AdManager::OnLateFrame(float) { UpdateView(); }
 
+bool AdManager::HoldsScreen() {
+  const AdService& ads = AdService::Current();
+  return ads.ConsentAsked() || ads.FullScreen() != nullptr;
+}
+
+// Keys and controllers answer the question and close the cards as a finger would.
+void AdManager::OnFrame(float) {
+  AdService& ads = AdService::Current();
+  const Navigation& nav = GetEngine().Nav();
+  if (ads.ConsentAsked()) {
+    if (nav.StepX() != 0) consentChoice_ = nav.StepX() < 0 ? 0 : 1;
+    if (consent_) {
+      const std::pair<const char*, int> buttons[] = {{"Personalized", 0}, {"NonPersonalized", 1}};
+      for (auto [name, choice] : buttons)
+        if (SceneObject* b = consent_->FindChild(name))
+          if (auto* sprite = b->Get<Sprite>())
+            sprite->SetColor(choice == consentChoice_ ? Color{1, 1, 1, 1} : Color{0.55f, 0.55f, 0.55f, 1});
+    }
+    if (nav.Fired(NavCommand::Confirm))
+      ads.AnswerConsent(consentChoice_ == 0 ? AdConsent::Personalized : AdConsent::NonPersonalized);
+    return;
+  }
+  if (ads.FullScreen() && (nav.Fired(NavCommand::Confirm) || nav.Fired(NavCommand::Back))) CloseCard();
+}
+
 void AdManager::UpdateView() {
   const AdService& ads = AdService::Current();
   if (banner_) banner_->SetActive(m_BannerAd != 0 && ads.BannerOnScreen() == m_BannerAd);
@@ -379,6 +406,7 @@ class AdsLink final : public RunAds {
   void ShowRewarded() override {
     if (AdManager* m = AdManager::Existing()) m->ShowRewardedAd();
   }
+  bool HoldsScreen() const override { return AdManager::HoldsScreen(); }
 };
 AdsLink g_adsLink;
 }  // namespace

@@ -33,7 +33,11 @@ class AdManager : public Component {
 
   void OnCreate() override;
   void OnDestroy() override;
+  void OnFrame(float step) override;
   void OnLateFrame(float step) override;
+  // Whether the consent question or a full-screen card covers the game: the keys and the controller are
+  // theirs until it goes.
+  static bool HoldsScreen();
 
   void Initialize();
   void ShowBannerAd();
@@ -101,6 +105,7 @@ class AdManager : public Component {
   SceneObject* banner_ = nullptr;
   SceneObject* card_ = nullptr;
   SceneObject* consent_ = nullptr;
+  int consentChoice_ = 1;  // the highlighted answer for keys and controllers: 0 personalised, 1 not
   Label* cardTitle_ = nullptr;
   Label* cardText_ = nullptr;
   Label* countdown_ = nullptr;

@@ -142,6 +142,42 @@ TEST_F(AdsSceneTest, NothingIsAskedForBeforeTheConsentAnswerAndARetryAskedThenIs
   EXPECT_EQ(m.m_BannerAd, 0u);
 }
 
+// Keys (and so a controller, whose commands are the same) answer the question and close the cards; while
+// either covers the game, its keys are not the game's.
+TEST_F(AdsSceneTest, KeysAnswerTheQuestionAndCloseACardAndStayAwayFromTheGameMeanwhile) {
+  GameManager& gm = Start();
+  Seconds(4);  // past the stage title, when Escape would pause
+  ads_.Configure(AdsBehaviour::Normal, "", "");
+  AdManager& m = *AdManager::Instance();
+  m.Initialize();
+  Frames(2);
+  ASSERT_TRUE(ads_.ConsentAsked());
+  Input& input = engine().GetInput();
+  auto press = [&](Key k) {
+    input.SetKey(k, true);
+    Frames(1);
+    input.SetKey(k, false);
+    Frames(1);
+  };
+  press(Key::Escape);
+  EXPECT_TRUE(ads_.ConsentAsked()) << "the question must be answered";
+  EXPECT_EQ(gm.gameState, GameState::PLAY) << "Escape did not pause the game behind it";
+  press(Key::Left);
+  press(Key::Return);
+  EXPECT_FALSE(ads_.ConsentAsked());
+  EXPECT_EQ(ads_.Consent(), AdConsent::Personalized) << "the highlighted answer";
+
+  Seconds(1);  // the video requested at the answer has loaded
+  gm.ShowVideoAds(1);
+  Frames(2);
+  ASSERT_NE(ads_.FullScreen(), nullptr);
+  press(Key::Escape);
+  EXPECT_NE(ads_.FullScreen(), nullptr) << "no close before its button shows";
+  Seconds(LocalAdService::kRewardSeconds + 0.5);
+  press(Key::Escape);
+  EXPECT_EQ(ads_.FullScreen(), nullptr);
+}
+
 TEST_F(AdsSceneTest, TheTitleAskedForTwiceWhileLoadingShowsOnceAndLoadsNoNextOne) {
   Start();
   AdManager& m = Ready();
