@@ -40,6 +40,7 @@ void RegisterProgressionTypes() {
   r.Add<CharacterTooltip>("CharacterTooltip");
   r.Add<MonsterTooltip>("MonsterTooltip");
   r.Add<CharTabManager>("CharTabManager");
+  r.Add<GemTabManager>("GemTabManager");
   r.Add<MonsterTabManager>("MonsterTabManager");
   r.Add<ArtifactEquipManager>("ArtifactEquipManager");
   r.Add<ArtifactTooltip>("ArtifactTooltip");

@@ -39,5 +39,18 @@ class MonsterTabManager : public Component {
  public:
   static void Describe(TypeBuilder<MonsterTabManager>&) {}
 };
+// The gem tab's panel: it makes itself known, and the shop asks no more of it.
+class GemTabManager : public Component {
+ public:
+  static void Describe(TypeBuilder<GemTabManager>&) {}
+  static GemTabManager* Instance() { return instance_; }
+  void OnCreate() override { instance_ = this; }
+  void OnDestroy() override {
+    if (instance_ == this) instance_ = nullptr;
+  }
+
+ private:
+  static inline GemTabManager* instance_ = nullptr;
+};
 
 }  // namespace pellmoor
