@@ -309,29 +309,17 @@ void CloudManager::Finished(bool save, bool ok) {
 void CloudManager::SaveToCloud() {
   if (!SocialManager::Instance().Authenticated()) return Finished(true, false);
   bLoadForSave = true;
-  SavedGamesDialog dialog{Text("UI_CloudSaveDialogTitle"), 1, true, true};
-  GameServices::Current().ShowSelectSavedGame(dialog, [this](ServiceStatus status, const SavedGameInfo&) {
-    if (status != ServiceStatus::Success) {
-      log::Warning("the saved-game dialog ended: " + std::string(ServiceStatusName(status)));
-      return;
-    }
-    if (MainMenuManager* menu = MainMenuManager::Instance()) menu->OnLoadingProgress();
-    GameServices::Current().OpenSavedGame(
-        kSavedGameName, DataSource::ReadCacheOrNetwork, ConflictStrategy::LongestPlaytime,
-        [this](ServiceStatus s, const SavedGameInfo& game) {
-          if (s != ServiceStatus::Success) {
-            log::Warning("Error opening game: " + std::string(ServiceStatusName(s)));
-            return Finished(bLoadForSave, false);
-          }
-          Opened(game);
-        });
-  });
+  ChooseAndOpen(SavedGamesDialog{Text("UI_CloudSaveDialogTitle"), 1, true, true});
 }
 
 void CloudManager::LoadFromCloud(bool /*bTemp*/) {
   if (!SocialManager::Instance().Authenticated()) return Finished(false, false);
   bLoadForSave = false;
-  SavedGamesDialog dialog{Text("UI_CloudLoadDialogTitle"), 1, false, true};
+  ChooseAndOpen(SavedGamesDialog{Text("UI_CloudLoadDialogTitle"), 1, false, true});
+}
+
+// Saving and loading both go through the platform's dialog, then open the one saved game.
+void CloudManager::ChooseAndOpen(const SavedGamesDialog& dialog) {
   GameServices::Current().ShowSelectSavedGame(dialog, [this](ServiceStatus status, const SavedGameInfo&) {
     if (status != ServiceStatus::Success) {
       log::Warning("the saved-game dialog ended: " + std::string(ServiceStatusName(status)));

@@ -16,6 +16,7 @@
 namespace pellmoor {
 
 struct SavedGameInfo;
+struct SavedGamesDialog;
 
 // One field of a slot in the cloud text.
 struct CloudField {
@@ -59,6 +60,7 @@ class CloudManager {
 
  private:
   CloudManager() = default;
+  void ChooseAndOpen(const SavedGamesDialog& dialog);
   void Opened(const SavedGameInfo& game);
   void Finished(bool save, bool ok);
 };

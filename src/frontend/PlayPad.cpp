@@ -232,67 +232,39 @@ void PlayPad::ShopConfirm() {
 
 // --- Directions ---------------------------------------------------------------------------------------
 
-void PlayPad::ChangeUpMenu() {
-  GameManager* gm = Game();
-  if (!gm) return;
-  PlayWindows& w = *gm->windows;
-  if (AnimationPlaying(w.objGameover)) return;
-  if (OptionManager* o = OpenOptions()) return o->UpMenu();
-  if (ArtifactEquipManager* a = ArtifactEquipManager::Instance(); a && a->IsOpened()) return a->UpMenu();
-  switch (gm->gameState) {
-    case GameState::PLAY:
-      if (CharacterManager* hero = CharacterManager::Instance()) hero->AttackMonsterAir();
-      break;
-    case GameState::SHOP:
-      if (ShopManager* shop = ShopManager::Instance()) {
-        if (shop->GetTabType() == 0) shop->UpInCharacterTab();
-        if (shop->GetTabType() == 1) shop->UpInItemTab();
-        if (shop->GetTabType() == 2) shop->UpInPotionTab();
-        PlaySound(kMoveSound);
-      }
-      break;
-    case GameState::GAMEOVER:
-      if (!Shown(w.objGameover)) break;
-      ChangeOverMenu(gm->posOverMenu = Step(overMenu, gm->posOverMenu, -1));
-      PlaySound(kEntrySound);
-      break;
-    case GameState::PAUSE:
-      if (!Shown(w.objPause)) break;
-      ChangePauseMenu(gm->posPauseMenu = Step(pauseMenu, gm->posPauseMenu, -1));
-      PlaySound(kEntrySound);
-      break;
-    default:
-      break;
-  }
-}
+void PlayPad::ChangeUpMenu() { ChangeVertical(-1); }
+void PlayPad::ChangeDownMenu() { ChangeVertical(1); }
 
-void PlayPad::ChangeDownMenu() {
+// Up (-1) and down (1) move the same cursors the opposite ways; in play either is an air attack.
+void PlayPad::ChangeVertical(int dir) {
   GameManager* gm = Game();
   if (!gm) return;
   PlayWindows& w = *gm->windows;
   if (AnimationPlaying(w.objGameover)) return;
-  if (OptionManager* o = OpenOptions()) return o->DownMenu();
-  if (ArtifactEquipManager* a = ArtifactEquipManager::Instance(); a && a->IsOpened()) return a->DownMenu();
+  if (OptionManager* o = OpenOptions()) return dir < 0 ? o->UpMenu() : o->DownMenu();
+  if (ArtifactEquipManager* a = ArtifactEquipManager::Instance(); a && a->IsOpened())
+    return dir < 0 ? a->UpMenu() : a->DownMenu();
   switch (gm->gameState) {
     case GameState::PLAY:
       if (CharacterManager* hero = CharacterManager::Instance()) hero->AttackMonsterAir();
       break;
     case GameState::SHOP:
       if (ShopManager* shop = ShopManager::Instance()) {
-        if (shop->GetTabType() == 0) shop->DownInCharacterTab();
-        if (shop->GetTabType() == 1) shop->DownInItemTab();
-        if (shop->GetTabType() == 2) shop->DownInPotionTab();
+        const int tab = shop->GetTabType();
+        if (tab == 0) dir < 0 ? shop->UpInCharacterTab() : shop->DownInCharacterTab();
+        if (tab == 1) dir < 0 ? shop->UpInItemTab() : shop->DownInItemTab();
+        if (tab == 2) dir < 0 ? shop->UpInPotionTab() : shop->DownInPotionTab();
         PlaySound(kMoveSound);
       }
       break;
     case GameState::GAMEOVER:
       if (!Shown(w.objGameover)) break;
-      ChangeOverMenu(gm->posOverMenu = Step(overMenu, gm->posOverMenu, 1));
+      ChangeOverMenu(gm->posOverMenu = Step(overMenu, gm->posOverMenu, dir));
       PlaySound(kEntrySound);
       break;
     case GameState::PAUSE:
       if (!Shown(w.objPause)) break;
-      ChangePauseMenu(gm->posPauseMenu = Step(pauseMenu, gm->posPauseMenu, 1));
+      ChangePauseMenu(gm->posPauseMenu = Step(pauseMenu, gm->posPauseMenu, dir));
       PlaySound(kEntrySound);
       break;
     default:

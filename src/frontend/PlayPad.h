@@ -57,6 +57,7 @@ class PlayPad : public Component {
   // Confirm on the game-over and pause cursors; true when it took it.
   bool CursorConfirm();
   void ShopConfirm();
+  void ChangeVertical(int dir);
   void Highlight(const std::vector<SceneObject*>& entries, int pos);
   void PlaySound(const char* name);
 
