@@ -90,7 +90,8 @@ class TextRenderer {
 // UTF-8 to code points; malformed bytes become U+FFFD, so any input lays out.
 void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
 void AppendUtf8(std::string& out, char32_t cp);
-// Scripts written without spaces, where a line may break between any two characters.
+// Scripts written without spaces (Chinese, Japanese), where a line may break between any two characters;
+// Korean, written with spaces, is not one of them.
 bool IsBreakAnywhere(char32_t cp);
 
 }  // namespace pellmoor

@@ -291,6 +291,16 @@ TEST_F(TextTest, WrapsAtTheWidthAndAligns) {
   const Ink ink = FindInk(Draw(list), kBlackBytes);
   EXPECT_LE(ink.maxX - ink.minX + 1, 200);
   EXPECT_GT(ink.maxY - ink.minY, lineHeight);
+  // Korean has spaces between its words and breaks only there: in a box wider than one word and a
+  // syllable, the second word goes whole to the next line.
+  const char* word = "가나다라마바";
+  const float wordWidth = renderer_->MeasureText(FontNamed("cjk-kr"), 30, word).x;
+  const TextRun korean{"가나다라마바 가나다라마바", {1, 1, 1, 1}};
+  DrawList koreanList;
+  Text(koreanList, &korean, 1, "cjk-kr", 30).maxWidth = wordWidth * 1.4f;
+  const Ink koreanInk = FindInk(Draw(koreanList), kBlackBytes);
+  EXPECT_LE(koreanInk.maxX - koreanInk.minX + 1, wordWidth + 2) << "no word is cut";
+  EXPECT_GT(koreanInk.maxY - koreanInk.minY, lineHeight);
 }
 
 TEST_F(TextTest, NewlinesStackLines) {
