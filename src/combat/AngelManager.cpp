@@ -164,8 +164,10 @@ void AngelManager::AngelButtonOK() {
 }
 
 void AngelManager::ShowHint(int type) {
-  SetShown(LBButton, type == 1);
-  SetShown(RBButton, type == 2);
+  // The shoulder she asks for is a controller's hint: without one connected there is nothing to show.
+  const bool pad = GetEngine().GetInput().PadConnected();
+  SetShown(LBButton, pad && type == 1);
+  SetShown(RBButton, pad && type == 2);
 }
 
 void AngelManager::Take() {

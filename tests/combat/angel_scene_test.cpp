@@ -146,6 +146,7 @@ TEST_F(AngelSceneTest, InABossFightTheThirdTouchOfAPassHandsOverTheMeteor) {
 
 TEST_F(AngelSceneTest, ThePadsConfirmTakesTheGiftAndAsksForARandomShoulder) {
   AngelManager& angel = Angel();
+  engine().GetInput().SetPadConnected(true);  // the hints are a controller's
   Frames(40);
   bool left = false, right = false;
   for (int i = 0; i < 24; ++i) {
@@ -161,6 +162,11 @@ TEST_F(AngelSceneTest, ThePadsConfirmTakesTheGiftAndAsksForARandomShoulder) {
   }
   EXPECT_TRUE(left && right);
   EXPECT_EQ(angel.TouchesThisAppearance(), 24);
+  // Without a controller the shoulder is asked for all the same, but no hint shows.
+  engine().GetInput().SetPadConnected(false);
+  angel.AngelButtonOK();
+  EXPECT_FALSE(Find("/Stage/Angel/LBButton").ActiveSelf());
+  EXPECT_FALSE(Find("/Stage/Angel/RBButton").ActiveSelf());
 }
 
 // A hero as a player has it after a long time: the highest attributes and many rebirths, continued from the
