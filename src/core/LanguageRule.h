@@ -24,6 +24,27 @@ struct LanguagePick {
 // and any other name English.
 LanguagePick PickLanguage(std::string_view systemName, std::string_view chineseFont, bool mayAsk);
 
+// The font a scene's labels take for `pick`, from the scene controller's own font names (both controllers
+// carry krFont ... twFont): Traditional Chinese takes the traditional face when there is one.
+template <class Fonts>
+const std::string& FontFor(const LanguagePick& pick, const Fonts& f) {
+  switch (pick.font) {
+    case FontSlot::Ru:
+      return f.ruFont;
+    case FontSlot::Kr:
+      return f.krFont;
+    case FontSlot::Ja:
+      return f.jaFont;
+    case FontSlot::Ch:
+      return pick.language == "ChineseTraditional" && !f.twFont.empty() ? f.twFont : f.chFont;
+    case FontSlot::Common:
+      return f.commonFont;
+    case FontSlot::En:
+      break;
+  }
+  return f.enFont;
+}
+
 // The name the scenes go by: --language for this run, else this computer's setting when it is one of the
 // twelve, else the system's.
 std::string LanguageToFollow(const Application& app);

@@ -51,26 +51,7 @@ void MainMenuManager::SetLanguage() {
   if (pick.language == "ChineseSimplified" && follow == "Chinese") return SelectSimplified();
   if (pick.language == "ChineseTraditional" && follow == "Chinese") return SelectTraditional();
   TextTable::Instance().SetLanguage(pick.language);
-  switch (pick.font) {
-    case FontSlot::En:
-      pickupFont = enFont;
-      break;
-    case FontSlot::Ru:
-      pickupFont = ruFont;
-      break;
-    case FontSlot::Kr:
-      pickupFont = krFont;
-      break;
-    case FontSlot::Ja:
-      pickupFont = jaFont;
-      break;
-    case FontSlot::Ch:
-      pickupFont = pick.language == "ChineseTraditional" && !twFont.empty() ? twFont : chFont;
-      break;
-    case FontSlot::Common:
-      pickupFont = commonFont;
-      break;
-  }
+  pickupFont = FontFor(pick, *this);
   LocalizeProceed();
 }
 

@@ -272,25 +272,12 @@ void PlayPad::ChangeVertical(int dir) {
   }
 }
 
-void PlayPad::ChangeLeftMenu() {
-  GameManager* gm = Game();
-  if (!gm) return;
-  if (gm->gameState == GameState::PLAY) {
-    if (CharacterManager* hero = CharacterManager::Instance()) hero->AttackMonsterAir();
-  } else if (gm->gameState == GameState::SHOP) {
-    ShopManager* shop = ShopManager::Instance();
-    if (shop && shop->GetTabType() == 1) {
-      shop->LeftInItemTab();
-      PlaySound(kMoveSound);
-    }
-  } else if (OptionManager* o = OpenOptions()) {
-    o->ChangeOption(0);
-  } else if (ArtifactEquipManager* a = ArtifactEquipManager::Instance(); a && a->IsOpened()) {
-    a->LeftMenu();
-  }
-}
+void PlayPad::ChangeLeftMenu() { ChangeHorizontal(-1); }
+void PlayPad::ChangeRightMenu() { ChangeHorizontal(1); }
 
-void PlayPad::ChangeRightMenu() {
+// Left (-1) and right (1): the item tab's slots, an option's on/off, the artifact cursor; in play either is
+// an air attack.
+void PlayPad::ChangeHorizontal(int dir) {
   GameManager* gm = Game();
   if (!gm) return;
   if (gm->gameState == GameState::PLAY) {
@@ -298,13 +285,13 @@ void PlayPad::ChangeRightMenu() {
   } else if (gm->gameState == GameState::SHOP) {
     ShopManager* shop = ShopManager::Instance();
     if (shop && shop->GetTabType() == 1) {
-      shop->RightInItemTab();
+      dir < 0 ? shop->LeftInItemTab() : shop->RightInItemTab();
       PlaySound(kMoveSound);
     }
   } else if (OptionManager* o = OpenOptions()) {
-    o->ChangeOption(1);
+    o->ChangeOption(dir < 0 ? 0 : 1);
   } else if (ArtifactEquipManager* a = ArtifactEquipManager::Instance(); a && a->IsOpened()) {
-    a->RightMenu();
+    dir < 0 ? a->LeftMenu() : a->RightMenu();
   }
 }
 

@@ -58,6 +58,7 @@ class PlayPad : public Component {
   bool CursorConfirm();
   void ShopConfirm();
   void ChangeVertical(int dir);
+  void ChangeHorizontal(int dir);
   void Highlight(const std::vector<SceneObject*>& entries, int pos);
   void PlaySound(const char* name);
 

@@ -90,26 +90,7 @@ void GameManager::SetLanguage() {
   const LanguagePick pick =
       PickLanguage(follow, SecurePrefs::GetString(prefkeys::kChineseFont), /*mayAsk=*/false);
   TextTable::Instance().SetLanguage(pick.language);
-  switch (pick.font) {
-    case FontSlot::En:
-      pickupFont = enFont;
-      break;
-    case FontSlot::Ru:
-      pickupFont = ruFont;
-      break;
-    case FontSlot::Kr:
-      pickupFont = krFont;
-      break;
-    case FontSlot::Ja:
-      pickupFont = jaFont;
-      break;
-    case FontSlot::Ch:
-      pickupFont = pick.language == "ChineseTraditional" && !twFont.empty() ? twFont : chFont;
-      break;
-    case FontSlot::Common:
-      pickupFont = commonFont;
-      break;
-  }
+  pickupFont = FontFor(pick, *this);
   Resources& res = GetEngine().GetResources();
   pickupBoldFont = res.FindFont(pickupFont + "-bold") != 0 ? pickupFont + "-bold" : pickupFont;
   LocalizeProceed();
