@@ -1,5 +1,6 @@
 #include "core/SoundManager.h"
 
+#include "core/KeptInstance.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
@@ -36,25 +37,10 @@ SoundManager* SoundManager::Instance() {
   if (!Engine::HasCurrent()) return nullptr;
   Engine& engine = Engine::Current();
   // One placed in a scene but not awake yet (inactive) still counts.
-  Scene* live[2];
-  const std::size_t n = engine.Scenes().LiveScenes(live);
-  for (std::size_t i = 0; i < n; ++i)
-    if (auto* found = live[i]->FindComponent<SoundManager>(true)) return instance_ = found;
+  if (SoundManager* found = FindInLiveScenes<SoundManager>(engine)) return instance_ = found;
 
   RegisterType();
-  Scene& kept = engine.Scenes().Persistent();
-  SoundManager* made = nullptr;
-  if (const Template* t = engine.GetResources().LoadTemplate(kTemplate)) {
-    try {
-      SceneObject& obj = kept.Instantiate(*t);
-      obj.SetName("SoundManager");
-      made = obj.Get<SoundManager>();
-      if (!made) log::Warning(std::string(kTemplate) + " has no SoundManager; a bare one is made");
-    } catch (const SceneError& e) {
-      log::Warning(e.what());
-    }
-  }
-  if (!made) made = &kept.Create("SoundManager").Add<SoundManager>();
+  SoundManager* made = &MakeKept<SoundManager>(engine, kTemplate, "SoundManager");
   instance_ = made;
   // Made on first use, so no start-up step will load the bank for it.
   made->LoadSounds();

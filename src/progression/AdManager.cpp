@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/KeptInstance.h"
 #include "pellmoor/Settings.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Navigation.h"
@@ -48,24 +49,9 @@ AdManager* AdManager::Instance() {
   if (instance_) return instance_;
   if (!Engine::HasCurrent()) return nullptr;
   Engine& engine = Engine::Current();
-  Scene* live[2];
-  const std::size_t n = engine.Scenes().LiveScenes(live);
-  for (std::size_t i = 0; i < n; ++i)
-    if (auto* found = live[i]->FindComponent<AdManager>(true)) return instance_ = found;
-  Scene& kept = engine.Scenes().Persistent();
-  AdManager* made = nullptr;
-  if (const Template* t = engine.GetResources().LoadTemplate(kTemplate)) {
-    try {
-      SceneObject& obj = kept.Instantiate(*t);
-      obj.SetName("AdManager");
-      made = obj.Get<AdManager>();
-    } catch (const SceneError& e) {
-      log::Warning(e.what());
-    }
-  }
+  if (AdManager* found = FindInLiveScenes<AdManager>(engine)) return instance_ = found;
   // Without its cards the facade still works; the service's ads then show nowhere.
-  if (!made) made = &kept.Create("AdManager").Add<AdManager>();
-  return instance_ = made;
+  return instance_ = &MakeKept<AdManager>(engine, kTemplate, "AdManager");
 }
 
 void AdManager::Describe(TypeBuilder<AdManager>& b) {
