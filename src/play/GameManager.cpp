@@ -316,15 +316,42 @@ void GameManager::CreatePools() {
   }
 }
 
+namespace {
+// The tables as last read, by the texts they were read from: the play scene comes again at every retry,
+// and the same texts give the same tables without parsing them again.
+struct ParsedTables {
+  std::array<std::string, 4> texts;
+  std::vector<MonsterProperty> monsters;
+  std::vector<ITEM> items;
+  std::vector<CharacterProperty> characters;
+  std::vector<int> rebirthPrices;
+};
+ParsedTables& LastTables() {
+  static ParsedTables tables;
+  return tables;
+}
+}  // namespace
+
 void GameManager::LoadTables() {
   Resources& res = GetEngine().GetResources();
   // The tables ship with the game: a damaged one is a fault of the build, so the run refuses to start
   // (exit code 1) with a message that names the table, the row and the column.
   try {
-    monsterArray = LoadMonsterData(CsvGrid::Split(res.ReadText(monDB)), monDB);
-    itemArray = LoadItemData(CsvGrid::Split(res.ReadText(itemDB)), itemDB);
-    charArray = LoadCharacterData(CsvGrid::Split(res.ReadText(characterDB)), characterDB);
-    rebirthPrices = LoadRebirthPrices(CsvGrid::Split(res.ReadText(rebirthDB)), rebirthDB);
+    std::array<std::string, 4> texts = {res.ReadText(monDB), res.ReadText(itemDB), res.ReadText(characterDB),
+                                        res.ReadText(rebirthDB)};
+    ParsedTables& last = LastTables();
+    if (texts != last.texts || texts[0].empty()) {
+      last = {};
+      last.monsters = LoadMonsterData(CsvGrid::Split(texts[0]), monDB);
+      last.items = LoadItemData(CsvGrid::Split(texts[1]), itemDB);
+      last.characters = LoadCharacterData(CsvGrid::Split(texts[2]), characterDB);
+      last.rebirthPrices = LoadRebirthPrices(CsvGrid::Split(texts[3]), rebirthDB);
+      last.texts = std::move(texts);
+    }
+    monsterArray = last.monsters;
+    itemArray = last.items;
+    charArray = last.characters;
+    rebirthPrices = last.rebirthPrices;
   } catch (const TableError& e) {
     const std::string message = std::string("the play scene's tables cannot be read: ") + e.what();
     log::Error(message);

@@ -155,11 +155,17 @@ void SceneObject::Attach(std::unique_ptr<Component> component, const ComponentTy
   component->object_ = this;
   component->type_ = type;
   Component* c = component.get();
-  c->kinds_ =
-      static_cast<std::uint8_t>((dynamic_cast<Drawable*>(c) ? Component::kDrawable : 0) |
-                                (dynamic_cast<RigidBody*>(c) ? Component::kBody : 0) |
-                                (dynamic_cast<Collider*>(c) ? Component::kCollider : 0) |
-                                (dynamic_cast<Camera*>(c) ? Component::kCamera : 0) | c->ExtraKinds());
+  // Every component of a registered type has that type's kinds: the type tests run once per type.
+  if (type && type->kinds >= 0) {
+    c->kinds_ = static_cast<std::uint8_t>(type->kinds);
+  } else {
+    c->kinds_ =
+        static_cast<std::uint8_t>((dynamic_cast<Drawable*>(c) ? Component::kDrawable : 0) |
+                                  (dynamic_cast<RigidBody*>(c) ? Component::kBody : 0) |
+                                  (dynamic_cast<Collider*>(c) ? Component::kCollider : 0) |
+                                  (dynamic_cast<Camera*>(c) ? Component::kCamera : 0) | c->ExtraKinds());
+    if (type && type->cppType && typeid(*c) == *type->cppType) type->kinds = c->kinds_;
+  }
   Component& ref = *component;
   components_.push_back(std::move(component));
   scene_->Register(ref);

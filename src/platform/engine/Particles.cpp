@@ -11,6 +11,7 @@ namespace pellmoor {
 namespace {
 
 constexpr int kMaxCapacity = 4096;
+constexpr int kDefaultCapacity = 32;
 
 // Each emitter draws from its own small generator, so effects never move the game's one random source
 // (a seeded run plays the same whether or not its effects are drawn).
@@ -98,12 +99,17 @@ template struct LifeCurve<Color>;
 ParticleEmitter::ParticleEmitter() : rng_(NextSeed()) {
   sizeOverLife.keys[0] = 1;
   colorOverLife.keys[0] = Color{};
-  particles_.resize(32);
+  // The storage comes with the configuration (or the first activation): one block of the size asked for.
 }
 
 void ParticleEmitter::SetCapacity(int capacity) {
-  particles_.resize(static_cast<std::size_t>(std::clamp(capacity, 1, kMaxCapacity)));
+  const auto n = static_cast<std::size_t>(std::clamp(capacity, 1, kMaxCapacity));
+  if (n != particles_.size()) std::vector<Particle>(n).swap(particles_);
   alive_ = std::min(alive_, Capacity());
+}
+
+void ParticleEmitter::EnsureStorage() {
+  if (particles_.empty()) SetCapacity(kDefaultCapacity);
 }
 
 void ParticleEmitter::SetPictureId(PictureId p) {
@@ -112,8 +118,41 @@ void ParticleEmitter::SetPictureId(PictureId p) {
   if (p) pictures.push_back(p);
 }
 
+// An emitter's settings as one node of a kept document leaves a new emitter.
+struct ParticleEmitter::Configured {
+  ParticleSettings settings;
+  int capacity = 0;
+  bool missingPictures = false;
+  bool seeded = false;
+  std::uint32_t seed = 1;
+};
+
 void ParticleEmitter::Configure(const Props& props) {
   Drawable::Configure(props);
+  // Every copy of an effect template is set up by the same nodes (a pool of thirty sparks, built again at
+  // each retry): a new emitter takes what the node gave the first one instead of reading it again.
+  const bool fresh = !configured_;
+  configured_ = true;
+  Resources& resources = GetEngine().GetResources();
+  const bool keep = fresh && props.Document();
+  if (keep) {
+    if (const Configured* known = resources.Derived<Configured>(&props.Json())) {
+      static_cast<ParticleSettings&>(*this) = known->settings;
+      SetCapacity(known->capacity);
+      missingPictures_ = known->missingPictures;
+      if (known->seeded) rng_ = known->seed;
+      return;
+    }
+  }
+  ReadSettings(props);
+  EnsureStorage();
+  if (keep)
+    resources.KeepDerived(*props.Document(), &props.Json(),
+                          Configured{static_cast<const ParticleSettings&>(*this), Capacity(),
+                                     missingPictures_, props.Has("seed"), rng_});
+}
+
+void ParticleEmitter::ReadSettings(const Props& props) {
   if (props.Has("capacity")) SetCapacity(props.Int("capacity"));
   burst = std::max(0, props.Int("burst", burst));
   burstCount = std::max(1, props.Int("burstCount", burstCount));
@@ -167,6 +206,7 @@ void ParticleEmitter::Configure(const Props& props) {
 }
 
 void ParticleEmitter::OnActivate() {
+  EnsureStorage();
   Clear();
   emitting_ = false;
   if (playOnActivate) Play();
@@ -186,6 +226,7 @@ float ParticleEmitter::Random01() {
 }
 
 void ParticleEmitter::Play() {
+  EnsureStorage();
   emitting_ = true;
   elapsed_ = 0;
   burstsDone_ = 0;
@@ -195,6 +236,7 @@ void ParticleEmitter::Play() {
 }
 
 void ParticleEmitter::Emit(int count) {
+  EnsureStorage();
   if (shape == Shape::Bolt) {
     EmitBolt();
     return;

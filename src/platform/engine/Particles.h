@@ -30,23 +30,12 @@ struct LifeCurve {
   T Sample(float t) const;
 };
 
-class ParticleEmitter : public Drawable {
- public:
+// What an emitter is set to, named as the scene-file properties. Sizes, speeds and positions are local
+// units; times are seconds of game time (effects slow down with the game and stand still while it is
+// frozen).
+struct ParticleSettings {
   enum class Shape : std::uint8_t { Point, Circle, Line, Bolt };
 
-  struct Particle {
-    Vec2 position;  // local units of the emitter's object
-    Vec2 velocity;  // local units per second
-    float age = 0;
-    float life = 1;
-    float size = 1;
-    float rotation = 0;  // degrees, on top of the object's rotation
-    float spin = 0;      // degrees per second
-    float length = 0;    // bolt segments: length along the rotation
-  };
-
-  // Settings, named as the scene-file properties. Sizes, speeds and positions are local units; times are
-  // seconds of game time (effects slow down with the game and stand still while it is frozen).
   int burst = 0;               // particles at each burst (bolt: segments of the zigzag)
   int burstCount = 1;          // bursts per play
   float burstInterval = 0.1f;  // seconds between bursts
@@ -78,6 +67,20 @@ class ParticleEmitter : public Drawable {
   // One picture, or frames shown one after another over each particle's life; none draws plain quads.
   // When every picture named in the scene file is missing, the emitter draws nothing.
   std::vector<PictureId> pictures;
+};
+
+class ParticleEmitter : public Drawable, public ParticleSettings {
+ public:
+  struct Particle {
+    Vec2 position;  // local units of the emitter's object
+    Vec2 velocity;  // local units per second
+    float age = 0;
+    float life = 1;
+    float size = 1;
+    float rotation = 0;  // degrees, on top of the object's rotation
+    float spin = 0;      // degrees per second
+    float length = 0;    // bolt segments: length along the rotation
+  };
 
   ParticleEmitter();
   void Configure(const Props& props) override;
@@ -109,6 +112,9 @@ class ParticleEmitter : public Drawable {
   void Seed(std::uint32_t seed) { rng_ = seed ? seed : 1; }
 
  private:
+  struct Configured;
+  void ReadSettings(const Props& props);
+  void EnsureStorage();
   float Random01();
   float Pick(FloatRange r) { return r.min + (r.max - r.min) * Random01(); }
   void Spawn();
@@ -123,6 +129,7 @@ class ParticleEmitter : public Drawable {
   float streamCarry_ = 0;
   std::uint32_t rng_ = 1;
   bool missingPictures_ = false;
+  bool configured_ = false;
 };
 
 // A fading ribbon of quads behind a moving object. Points are kept in world space with their game-time

@@ -12,6 +12,10 @@ using nlohmann::json;
 Props::Props(const json& json, SceneObject& owner, std::string_view file)
     : json_(json), owner_(owner), file_(file) {}
 
+Props::Props(const json& json, SceneObject& owner, std::string_view file,
+             const std::shared_ptr<const nlohmann::json>* document)
+    : json_(json), owner_(owner), file_(file), document_(document && *document ? document : nullptr) {}
+
 void Props::Fail(std::string_view key, std::string_view what) const {
   std::string msg(file_);
   msg += ": " + owner_.Path() + ": ";

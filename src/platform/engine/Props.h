@@ -1,6 +1,7 @@
 // Component properties read from a scene file, with references to other objects, templates and named
 // operations resolved against the scene. Any error names the file, the object path and the key.
 #pragma once
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class Props {
  public:
   // `base` is the object relative references start from; `file` is for messages.
   Props(const nlohmann::json& json, SceneObject& owner, std::string_view file);
+  // Properties that lie in a parsed document kept by the scene or the resources: what is worked out from
+  // them may be kept by their node (Resources::Derived).
+  Props(const nlohmann::json& json, SceneObject& owner, std::string_view file,
+        const std::shared_ptr<const nlohmann::json>* document);
 
   bool Has(std::string_view key) const;
   int Int(std::string_view key, int fallback = 0) const;
@@ -66,12 +71,15 @@ class Props {
   const nlohmann::json* Find(std::string_view key) const;
   SceneObject& Owner() const { return owner_; }
   std::string_view File() const { return file_; }
+  // The document the properties lie in, or null when they are not in a kept document.
+  const std::shared_ptr<const nlohmann::json>* Document() const { return document_; }
   [[noreturn]] void Fail(std::string_view key, std::string_view what) const;
 
  private:
   const nlohmann::json& json_;
   SceneObject& owner_;
   std::string_view file_;
+  const std::shared_ptr<const nlohmann::json>* document_ = nullptr;
 };
 
 }  // namespace pellmoor

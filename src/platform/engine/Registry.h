@@ -24,6 +24,10 @@ struct ComponentType {
   std::string name;
   std::function<std::unique_ptr<Component>()> make;
   std::vector<Operation> operations;
+  // The engine kinds of the type's components (Component::Kind), worked out from the first one attached;
+  // -1 until then.
+  mutable int kinds = -1;
+  const std::type_info* cppType = nullptr;  // what `make` makes
 
   const Operation* FindOperation(std::string_view op) const;
 };
@@ -66,6 +70,7 @@ class TypeRegistry {
     auto type = std::make_unique<ComponentType>();
     type->name = std::move(name);
     type->make = [] { return std::unique_ptr<Component>(new T()); };
+    type->cppType = &typeid(T);
     if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
       TypeBuilder<T> builder(*type);
       T::Describe(builder);
@@ -85,8 +90,13 @@ class TypeRegistry {
   }
 
  private:
+  // Found by a string_view without making a string: every component of a scene file is looked up by name.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   std::vector<std::unique_ptr<ComponentType>> types_;
-  std::unordered_map<std::string, ComponentType*> byName_;
+  std::unordered_map<std::string, ComponentType*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, ComponentType*> byCppType_;
 };
 

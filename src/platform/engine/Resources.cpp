@@ -46,6 +46,7 @@ void Resources::SetRoot(std::string root) {
   files_.clear();
   documents_.clear();  // scenes live on with the documents they hold
   texts_.clear();
+  contained_.clear();
   canonicalRoot_.clear();
   std::error_code ec;
   if (root_.empty() || !fs::is_directory(root_, ec)) {
@@ -220,6 +221,14 @@ const FontInfo& Resources::Font(FontId id) const {
 }
 
 std::string Resources::Contained(std::string_view relative) const {
+  // A scene built again (a retry) names the same files again: the file system is asked once per name.
+  if (auto it = contained_.find(relative); it != contained_.end()) return it->second;
+  std::string answer = ContainedUncached(relative);
+  contained_.emplace(std::string(relative), answer);
+  return answer;
+}
+
+std::string Resources::ContainedUncached(std::string_view relative) const {
   if (relative.empty() || relative.find('\0') != std::string_view::npos) return {};
   const fs::path rel = fs::path(relative).lexically_normal();
   if (rel.empty() || rel.has_root_name() || rel.has_root_directory()) return {};

@@ -7,7 +7,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Backend.h"
@@ -80,6 +82,23 @@ class Resources {
   // Whether a template name ("Effect/PS/FX_Heal") names a file inside the asset folder's templates/.
   bool TemplateInside(std::string_view name) const;
 
+  // What a component worked out once from a node of a parsed document (an effect's settings from its
+  // template node), found again by the node, so copies of a template made later (a pool refilled, the
+  // scene built again at a retry) skip reading the node. The entry keeps the document alive: the node's
+  // address cannot come back as another node's.
+  template <class T>
+  const T* Derived(const nlohmann::json* node) const {
+    auto it = derived_.find({node, &typeid(T)});
+    return it == derived_.end() ? nullptr : static_cast<const T*>(it->second.value.get());
+  }
+  template <class T>
+  const T& KeepDerived(std::shared_ptr<const nlohmann::json> document, const nlohmann::json* node, T value) {
+    auto made = std::make_shared<const T>(std::move(value));
+    const T& ref = *made;
+    derived_[{node, &typeid(T)}] = {std::move(document), std::move(made)};
+    return ref;
+  }
+
  private:
   std::string root_;
   std::string canonicalRoot_;  // root_ with symbolic links resolved, for Contained()
@@ -100,8 +119,25 @@ class Resources {
   PathMap<std::shared_ptr<const nlohmann::json>> documents_;
   mutable PathMap<std::string> texts_;
   std::string ReadFile(std::string_view relativeFile) const;
+  std::string ContainedUncached(std::string_view relative) const;
   std::vector<FontInfo> fonts_;
   std::string spritePath_;
+  struct DerivedKey {
+    const nlohmann::json* node;
+    const std::type_info* type;
+    bool operator==(const DerivedKey&) const = default;
+  };
+  struct DerivedHash {
+    std::size_t operator()(const DerivedKey& k) const {
+      return std::hash<const void*>{}(k.node) * 31 + k.type->hash_code();
+    }
+  };
+  struct DerivedEntry {
+    std::shared_ptr<const nlohmann::json> document;
+    std::shared_ptr<const void> value;
+  };
+  std::unordered_map<DerivedKey, DerivedEntry, DerivedHash> derived_;
+  mutable PathMap<std::string> contained_;  // Contained() answers, which ask the file system
 };
 
 }  // namespace pellmoor

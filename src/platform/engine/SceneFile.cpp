@@ -17,16 +17,16 @@ using nlohmann::json;
   throw SceneError(file + ": " + (where.empty() ? std::string("/") : where) + ": " + what);
 }
 
-Vec3 ReadVector(const json& v, Vec3 fallback, const std::string& file, const std::string& where,
-                const char* key) {
+template <class Where>
+Vec3 ReadVector(const json& v, Vec3 fallback, const std::string& file, const Where& where, const char* key) {
   if (v.is_number()) {
     const float f = v.get<float>();
     return {f, f, f};
   }
   if (!v.is_array() || v.size() < 2 || v.size() > 3)
-    Fail(file, where, std::string("'") + key + "' must be [x, y] or [x, y, z]");
+    Fail(file, where(), std::string("'") + key + "' must be [x, y] or [x, y, z]");
   for (const auto& c : v)
-    if (!c.is_number()) Fail(file, where, std::string("'") + key + "' must hold numbers");
+    if (!c.is_number()) Fail(file, where(), std::string("'") + key + "' must hold numbers");
   return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : fallback.z};
 }
 
@@ -73,13 +73,31 @@ std::size_t TooDeepAt(std::string_view text) {
   return std::string_view::npos;
 }
 
-bool IsNodeKey(const std::string& k) {
-  static const char* keys[] = {"name",       "tag",      "active",   "position", "rotation", "scale",
-                               "components", "children", "template", "patch",    "comment"};
-  for (const char* n : keys)
-    if (k == n) return true;
-  return false;
-}
+// The keys a node may have, found in one pass over the node.
+enum class NodeKey {
+  Name,
+  Tag,
+  Active,
+  Position,
+  Rotation,
+  Scale,
+  Components,
+  Children,
+  Template,
+  Patch,
+  Comment
+};
+constexpr std::pair<std::string_view, NodeKey> kNodeKeys[] = {{"name", NodeKey::Name},
+                                                              {"tag", NodeKey::Tag},
+                                                              {"active", NodeKey::Active},
+                                                              {"position", NodeKey::Position},
+                                                              {"rotation", NodeKey::Rotation},
+                                                              {"scale", NodeKey::Scale},
+                                                              {"components", NodeKey::Components},
+                                                              {"children", NodeKey::Children},
+                                                              {"template", NodeKey::Template},
+                                                              {"patch", NodeKey::Patch},
+                                                              {"comment", NodeKey::Comment}};
 }  // namespace
 
 std::string ShownInMessage(std::string_view text, std::size_t max) {
@@ -120,6 +138,10 @@ SceneBuilder::SceneBuilder(Scene& scene, std::string file)
 void SceneBuilder::LoadTemplates(const std::shared_ptr<const json>& document) {
   if (!document) Fail(*file_, "", "a scene file must hold a JSON object");
   scene_.KeepDocument(document);
+  if (!document_) {
+    ownDocument_ = document;
+    document_ = &ownDocument_;
+  }
   const json& doc = *document;
   if (!doc.is_object()) Fail(*file_, "", "a scene file must hold a JSON object");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -174,134 +196,198 @@ std::size_t SceneBuilder::BuildRoots(const json& doc, std::size_t first, std::si
   if (!objs->is_array()) Fail(*file_, "", "'objects' must be a list of nodes");
   std::size_t built = 0;
   for (std::size_t i = first; i < objs->size() && built < count; ++i, ++built)
-    BuildNode((*objs)[i], nullptr, "");
+    Build((*objs)[i], nullptr, nullptr, {});
   return built;
 }
 
 SceneObject& SceneBuilder::BuildTemplate(const Template& t, SceneObject* parent) {
   using_.emplace_back(&t, t.name);
-  SceneObject& obj = Build(*t.node, parent, "", t.name);
+  const Document* outerDocument = std::exchange(document_, &t.document);
+  SceneObject& obj = Build(*t.node, parent, nullptr, t.name);
+  document_ = outerDocument;
   using_.pop_back();
   obj.SetName(t.name + "(Clone)");
   return obj;
 }
 
-SceneObject& SceneBuilder::BuildNode(const json& node, SceneObject* parent, const std::string& where) {
-  return Build(node, parent, where, {});
+std::string SceneBuilder::PathText(const Where* where) {
+  if (!where) return {};
+  return PathText(where->parent) + "/" + Shown(where->name);
 }
 
-SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const std::string& parentPath,
-                                 const std::string& shownName) {
-  if (!node.is_object()) Fail(*file_, parentPath, "a node must be a JSON object");
-  std::string name;
-  if (auto n = node.find("name"); n != node.end()) {
-    if (!n->is_string()) Fail(*file_, parentPath, "'name' must be text");
-    name = n->get<std::string>();
+struct SceneBuilder::NodeFields {
+  const json* name = nullptr;
+  const json* tag = nullptr;
+  const json* active = nullptr;
+  const json* position = nullptr;
+  const json* rotation = nullptr;
+  const json* scale = nullptr;
+  const json* components = nullptr;
+  const json* children = nullptr;
+  const json* templateName = nullptr;
+  const json* patch = nullptr;
+  const std::string* unknown = nullptr;  // the first key that is none of these
+};
+
+SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const Where* parentWhere,
+                                 std::string_view shownName) {
+  if (!node.is_object()) Fail(*file_, PathText(parentWhere), "a node must be a JSON object");
+  NodeFields f;
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    const std::string& key = it.key();
+    const auto known = std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys),
+                                    [&key](const auto& k) { return k.first == key; });
+    if (known == std::end(kNodeKeys)) {
+      if (!f.unknown) f.unknown = &key;
+      continue;
+    }
+    const json* v = &*it;
+    switch (known->second) {
+      case NodeKey::Name:
+        f.name = v;
+        break;
+      case NodeKey::Tag:
+        f.tag = v;
+        break;
+      case NodeKey::Active:
+        f.active = v;
+        break;
+      case NodeKey::Position:
+        f.position = v;
+        break;
+      case NodeKey::Rotation:
+        f.rotation = v;
+        break;
+      case NodeKey::Scale:
+        f.scale = v;
+        break;
+      case NodeKey::Components:
+        f.components = v;
+        break;
+      case NodeKey::Children:
+        f.children = v;
+        break;
+      case NodeKey::Template:
+        f.templateName = v;
+        break;
+      case NodeKey::Patch:
+        f.patch = v;
+        break;
+      case NodeKey::Comment:
+        break;
+    }
   }
-  const std::string self = parentPath + "/" +
-                           Shown(!shownName.empty() ? shownName
-                                 : !name.empty()    ? name
-                                                    : std::string("?"));
+  std::string_view name;
+  if (f.name) {
+    if (!f.name->is_string()) Fail(*file_, PathText(parentWhere), "'name' must be text");
+    name = f.name->get_ref<const std::string&>();
+  }
+  const Where self{parentWhere, !shownName.empty() ? shownName
+                                : !name.empty()    ? name
+                                                   : std::string_view("?")};
   struct DepthGuard {
     int& depth;
     ~DepthGuard() { --depth; }
   } guard{++depth_};
   if (depth_ > kMaxObjectDepth)
-    Fail(*file_, self, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-  for (auto it = node.begin(); it != node.end(); ++it)
-    if (!IsNodeKey(it.key())) Fail(*file_, self, "unknown key '" + Shown(it.key()) + "'");
+    Fail(*file_, PathText(&self), "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  if (f.unknown) Fail(*file_, PathText(&self), "unknown key '" + Shown(*f.unknown) + "'");
   SceneObject* obj = nullptr;
-  std::string here;
-  if (auto t = node.find("template"); t != node.end()) {
-    if (!t->is_string()) Fail(*file_, self, "'template' must be a template name");
-    const std::string tname = t->get<std::string>();
-    const std::string objName = !shownName.empty() ? shownName : !name.empty() ? name : tname;
-    here = parentPath + "/" + Shown(objName);
+  Where here = self;
+  if (f.templateName) {
+    if (!f.templateName->is_string()) Fail(*file_, PathText(&self), "'template' must be a template name");
+    const std::string& tname = f.templateName->get_ref<const std::string&>();
+    const std::string_view objName = !shownName.empty() ? shownName : !name.empty() ? name : tname;
+    here = {parentWhere, objName};
     Resources& res = scene_.GetEngine().GetResources();
     const Template* tpl = scene_.FindTemplate(tname);
     if (!tpl) {
       if (!res.TemplateInside(tname))
-        Fail(*file_, here, "the template '" + Shown(tname) + "' is not inside the asset folder");
+        Fail(*file_, PathText(&here), "the template '" + Shown(tname) + "' is not inside the asset folder");
       tpl = res.LoadTemplate(tname);
     }
-    if (!tpl) Fail(*file_, here, "unknown template '" + Shown(tname) + "'");
+    if (!tpl) Fail(*file_, PathText(&here), "unknown template '" + Shown(tname) + "'");
     for (const auto& [used, usedName] : using_) {
       if (used != tpl) continue;
       std::vector<std::string> chain;
       bool from = false;
       for (const auto& [u, n] : using_) {
         from = from || u == tpl;
-        if (from) chain.push_back(n);
+        if (from) chain.emplace_back(n);
       }
       chain.push_back(tname);
-      Fail(*file_, here, "the template '" + Shown(tname) + "' uses itself (" + Joined(chain) + ")");
+      Fail(*file_, PathText(&here),
+           "the template '" + Shown(tname) + "' uses itself (" + Joined(chain) + ")");
     }
     // Built by this builder so its properties resolve once the whole tree exists; messages name the
     // template's own file.
     using_.emplace_back(tpl, tname);
     const std::string* outerFile = std::exchange(file_, &tpl->file);
-    obj = &Build(*tpl->node, parent, parentPath, objName);
+    const Document* outerDocument = std::exchange(document_, &tpl->document);
+    obj = &Build(*tpl->node, parent, parentWhere, objName);
     file_ = outerFile;
+    document_ = outerDocument;
     using_.pop_back();
-    obj->SetName(name.empty() ? tname : name);
+    obj->SetName(std::string(name.empty() ? std::string_view(tname) : name));
   } else {
-    if (name.empty()) Fail(*file_, parentPath + "/?", "a node needs a 'name'");
-    obj = &scene_.Create(name, parent);
-    here = self;
+    if (name.empty()) Fail(*file_, PathText(parentWhere) + "/?", "a node needs a 'name'");
+    obj = &scene_.Create(std::string(name), parent);
   }
-  ApplyNodeFields(node, *obj, here, false);
+  ApplyNodeFields(f, *obj, here);
   return *obj;
 }
 
-void SceneBuilder::ApplyNodeFields(const json& node, SceneObject& obj, const std::string& where, bool) {
-  if (auto v = node.find("tag"); v != node.end()) {
-    if (!v->is_string()) Fail(*file_, where, "'tag' must be text");
+void SceneBuilder::ApplyNodeFields(const NodeFields& node, SceneObject& obj, const Where& at) {
+  // Messages only: the path is made into text when something is wrong.
+  auto where = [&at] { return PathText(&at); };
+  if (const json* v = node.tag) {
+    if (!v->is_string()) Fail(*file_, where(), "'tag' must be text");
     obj.SetTag(v->get<std::string>());
   }
-  if (auto v = node.find("position"); v != node.end())
+  if (const json* v = node.position)
     obj.SetLocalPosition(ReadVector(*v, obj.LocalPosition(), *file_, where, "position"));
-  if (auto v = node.find("rotation"); v != node.end()) {
-    if (!v->is_number()) Fail(*file_, where, "'rotation' must be a number of degrees");
+  if (const json* v = node.rotation) {
+    if (!v->is_number()) Fail(*file_, where(), "'rotation' must be a number of degrees");
     obj.SetLocalRotation(v->get<float>());
   }
-  if (auto v = node.find("scale"); v != node.end())
-    obj.SetLocalScale(ReadVector(*v, {1, 1, 1}, *file_, where, "scale"));
-  if (auto v = node.find("components"); v != node.end()) {
-    if (!v->is_array()) Fail(*file_, where, "'components' must be a list");
+  if (const json* v = node.scale) obj.SetLocalScale(ReadVector(*v, {1, 1, 1}, *file_, where, "scale"));
+  if (const json* v = node.components) {
+    if (!v->is_array()) Fail(*file_, where(), "'components' must be a list");
     for (const auto& c : *v) {
-      if (!c.is_object()) Fail(*file_, where, "a component must be an object with a 'type'");
+      if (!c.is_object()) Fail(*file_, where(), "a component must be an object with a 'type'");
       auto type = c.find("type");
-      if (type == c.end() || !type->is_string()) Fail(*file_, where, "a component needs a 'type'");
-      const ComponentType* ct = TypeRegistry::Get().Find(type->get<std::string>());
-      if (!ct) Fail(*file_, where, "unknown component type '" + Shown(type->get<std::string>()) + "'");
+      if (type == c.end() || !type->is_string()) Fail(*file_, where(), "a component needs a 'type'");
+      const std::string& typeName = type->get_ref<const std::string&>();
+      const ComponentType* ct = TypeRegistry::Get().Find(typeName);
+      if (!ct) Fail(*file_, where(), "unknown component type '" + Shown(typeName) + "'");
       Component& comp = obj.AddOfType(*ct);
-      pending_.push_back({&comp, &c, &obj, file_});
+      pending_.push_back({&comp, &c, &obj, file_, document_});
     }
   }
-  if (auto v = node.find("children"); v != node.end()) {
-    if (!v->is_array()) Fail(*file_, where, "'children' must be a list of nodes");
-    for (const auto& child : *v) BuildNode(child, &obj, where);
+  if (const json* v = node.children) {
+    if (!v->is_array()) Fail(*file_, where(), "'children' must be a list of nodes");
+    for (const auto& child : *v) Build(child, &obj, &at, {});
   }
-  if (auto v = node.find("patch"); v != node.end()) {
-    if (!v->is_array()) Fail(*file_, where, "'patch' must be a list");
+  if (const json* v = node.patch) {
+    if (!v->is_array()) Fail(*file_, where(), "'patch' must be a list");
     for (const auto& p : *v) {
-      if (!p.is_object()) Fail(*file_, where, "a patch must be an object");
+      if (!p.is_object()) Fail(*file_, where(), "a patch must be an object");
       const std::string path = p.value("path", std::string("."));
       SceneObject* target = obj.FindChild(path);
-      if (!target) Fail(*file_, where, "patch path '" + Shown(path) + "' names no child");
+      if (!target) Fail(*file_, where(), "patch path '" + Shown(path) + "' names no child");
       auto type = p.find("type");
-      if (type == p.end() || !type->is_string()) Fail(*file_, where, "a patch needs the component 'type'");
+      if (type == p.end() || !type->is_string()) Fail(*file_, where(), "a patch needs the component 'type'");
       Component* comp = nullptr;
       for (const auto& c : target->Components())
         if (c->Type() && c->Type()->name == type->get<std::string>()) comp = c.get();
       if (!comp)
         Fail(*file_, target->Path(),
              "patch names a missing component '" + Shown(type->get<std::string>()) + "'");
-      pending_.push_back({comp, &p, target, file_});
+      pending_.push_back({comp, &p, target, file_, document_});
     }
   }
-  if (auto v = node.find("active"); v != node.end()) {
-    if (!v->is_boolean()) Fail(*file_, where, "'active' must be true or false");
+  if (const json* v = node.active) {
+    if (!v->is_boolean()) Fail(*file_, where(), "'active' must be true or false");
     obj.SetActive(v->get<bool>());
   }
 }
@@ -311,7 +397,7 @@ void SceneBuilder::ConfigureAll() {
   for (std::size_t i = 0; i < pending_.size(); ++i) {
     const PendingConfigure p = pending_[i];
     try {
-      Props props(*p.props, *p.owner, *p.file);
+      Props props(*p.props, *p.owner, *p.file, p.document);
       p.component->Configure(props);
     } catch (const SceneError&) {
       throw;

@@ -54,7 +54,6 @@ class SceneBuilder {
   void LoadTemplates(const std::shared_ptr<const nlohmann::json>& doc);
   // The roots of a document, from `first` for at most `count` roots; returns how many were built.
   std::size_t BuildRoots(const nlohmann::json& doc, std::size_t first, std::size_t count);
-  SceneObject& BuildNode(const nlohmann::json& node, SceneObject* parent, const std::string& where);
   SceneObject& BuildTemplate(const Template& t, SceneObject* parent);
   // Runs every queued Configure now that all referenced objects exist.
   void ConfigureAll();
@@ -62,24 +61,35 @@ class SceneBuilder {
   void WakeUp(SceneObject& root);
 
  private:
+  using Document = std::shared_ptr<const nlohmann::json>;
   struct PendingConfigure {
     Component* component;
     const nlohmann::json* props;
     SceneObject* owner;
-    const std::string* file;  // the builder's own or a template's, both outliving the configure
+    const std::string* file;   // the builder's own or a template's, both outliving the configure
+    const Document* document;  // likewise
   };
-  // `parentPath` is the path of the parent; `shownName` the name the object has in paths when it differs
+  // The path of the object being built, for messages: made into text only when one is shown.
+  struct Where {
+    const Where* parent;
+    std::string_view name;
+  };
+  struct NodeFields;
+  static std::string PathText(const Where* where);
+  // `parent` is where the parent lies; `shownName` the name the object has in paths when it differs
   // from the node's own (the root of a template takes the name of the node that uses it).
-  SceneObject& Build(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath,
-                     const std::string& shownName);
-  void ApplyNodeFields(const nlohmann::json& node, SceneObject& obj, const std::string& where,
-                       bool fromTemplate);
+  SceneObject& Build(const nlohmann::json& node, SceneObject* parent, const Where* parentWhere,
+                     std::string_view shownName);
+  void ApplyNodeFields(const NodeFields& node, SceneObject& obj, const Where& where);
   Scene& scene_;
   const std::string ownFile_;
   const std::string* file_;  // the file being read: ownFile_, or the file of the template being built
+  Document ownDocument_;
+  const Document* document_ = nullptr;  // the document being read, like file_
   std::vector<PendingConfigure> pending_;
-  std::vector<std::string> includers_;                          // the files that include this one
-  std::vector<std::pair<const Template*, std::string>> using_;  // the templates being built, outermost first
+  std::vector<std::string> includers_;                               // the files that include this one
+  std::vector<std::pair<const Template*, std::string_view>> using_;  // the templates being built, outermost
+                                                                     // first
   int depth_ = 0;
   bool woke_ = false;
 };

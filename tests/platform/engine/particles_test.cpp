@@ -264,5 +264,54 @@ TEST_F(ParticlesTest, PlayingAndDrawingAllocateNothingAfterWarmUp) {
   EXPECT_EQ(scope.Allocations(), 0u);
 }
 
+// Copies of a template take their settings from what the node gave the first copy: a later copy must be
+// set up exactly like one read from the node, whatever the first one went through since, and a patch on
+// top of the template must still count.
+TEST_F(ParticlesTest, EveryCopyOfATemplateIsSetUpByItsNodeAlone) {
+  Load(R"({"templates": {
+      "Spark": {"name": "Spark", "components": [{"type": "ParticleEmitter", "capacity": 6, "burst": 3,
+        "lifetime": [0.2, 0.4], "speed": 80, "shape": "circle", "radius": 5, "seed": 99,
+        "colors": ["#FF0000FF", "#00FF0000"], "sizeOverLife": [1, 0.5]}]},
+      "BigSpark": {"name": "BigSpark", "template": "Spark",
+        "patch": [{"path": ".", "type": "ParticleEmitter", "capacity": 10, "burst": 9}]}},
+    "objects": [{"name": "Holder"}]})");
+  Scene& scene = *engine().Scenes().Active();
+  SceneObject& first = scene.Instantiate(*scene.FindTemplate("Spark"));
+  auto* a = first.Get<ParticleEmitter>();
+  ASSERT_NE(a, nullptr);
+  a->burst = 40;
+  a->SetCapacity(2);
+  a->radius = 0;
+  Frames(3);
+  for (int copy = 0; copy < 2; ++copy) {
+    SceneObject& again = scene.Instantiate(*scene.FindTemplate("Spark"));
+    auto* b = again.Get<ParticleEmitter>();
+    EXPECT_EQ(b->burst, 3);
+    EXPECT_EQ(b->Capacity(), 6);
+    EXPECT_EQ(b->shape, ParticleEmitter::Shape::Circle);
+    EXPECT_FLOAT_EQ(b->radius, 5);
+    EXPECT_FLOAT_EQ(b->lifetime.max, 0.4f);
+    EXPECT_EQ(b->colorOverLife.count, 2);
+    EXPECT_FLOAT_EQ(b->sizeOverLife.keys[1], 0.5f);
+    EXPECT_EQ(b->AliveCount(), 3) << "it plays its own burst on activation";
+  }
+  // Seeded copies draw the same sparks.
+  SceneObject& c1 = scene.Instantiate(*scene.FindTemplate("Spark"));
+  SceneObject& c2 = scene.Instantiate(*scene.FindTemplate("Spark"));
+  auto* e1 = c1.Get<ParticleEmitter>();
+  auto* e2 = c2.Get<ParticleEmitter>();
+  ASSERT_EQ(e1->AliveCount(), e2->AliveCount());
+  for (int i = 0; i < e1->AliveCount(); ++i) {
+    EXPECT_FLOAT_EQ(e1->ParticleAt(i).velocity.x, e2->ParticleAt(i).velocity.x);
+    EXPECT_FLOAT_EQ(e1->ParticleAt(i).life, e2->ParticleAt(i).life);
+  }
+  for (int copy = 0; copy < 2; ++copy) {
+    auto* big = scene.Instantiate(*scene.FindTemplate("BigSpark")).Get<ParticleEmitter>();
+    EXPECT_EQ(big->burst, 9);
+    EXPECT_EQ(big->Capacity(), 10);
+    EXPECT_FLOAT_EQ(big->radius, 5) << "what the patch leaves alone stays the template's";
+  }
+}
+
 }  // namespace
 }  // namespace pellmoor::testing
