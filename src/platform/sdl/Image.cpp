@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <cerrno>
+#include <csetjmp>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace pellmoor {
@@ -34,17 +38,44 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
 }
 
 bool SavePng(const std::string& path, const Image& image, std::string& error) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
-  if (!s) {
-    error = std::string("cannot make a surface: ") + SDL_GetError();
+  // Screenshots are written at the fastest deflate level with one fixed row filter: the game's flat
+  // colours pack almost as small as with the library's default search, in a fraction of the time.
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = path + ": cannot write the PNG: " + std::strerror(errno);
     return false;
   }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) error = path + ": cannot write the PNG: " + IMG_GetError();
-  SDL_FreeSurface(s);
-  return ok;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    error = path + ": cannot write the PNG: out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    error = path + ": cannot write the PNG";
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(
+        png, image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) {
+    error = path + ": cannot write the PNG: " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace pellmoor
