@@ -43,6 +43,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
   parent_ = parent;
   if (parent_) {
     parent_->children_.push_back(this);
+    scene_->NoteStructureChange();
   } else {
     scene_->MakeRoot(*this);
   }
@@ -61,6 +62,7 @@ std::size_t SceneObject::SiblingIndex() const {
 void SceneObject::SetSiblingIndex(std::size_t index) {
   if (!parent_) return;
   auto& list = parent_->children_;
+  scene_->NoteStructureChange();
   std::erase(list, this);
   index = std::min(index, list.size());
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);

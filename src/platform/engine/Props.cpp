@@ -25,8 +25,25 @@ void Props::Fail(std::string_view key, std::string_view what) const {
   throw SceneError(msg);
 }
 
+namespace {
+// One of 64 bits for a key, from its length and its first and last letters.
+std::uint64_t KeyBit(std::string_view key) {
+  if (key.empty()) return 1;
+  const auto first = static_cast<unsigned char>(key.front());
+  const auto last = static_cast<unsigned char>(key.back());
+  return std::uint64_t{1} << ((key.size() * 7 + first * 3 + last) & 63);
+}
+}  // namespace
+
 const json* Props::Find(std::string_view key) const {
   if (!json_.is_object()) return nullptr;
+  // Most keys a component asks for are not set: the bits of the keys present answer those without
+  // comparing texts.
+  if (!keyBitsKnown_) {
+    for (const auto& [k, v] : json_.get_ref<const json::object_t&>()) keyBits_ |= KeyBit(k);
+    keyBitsKnown_ = true;
+  }
+  if ((keyBits_ & KeyBit(key)) == 0) return nullptr;
   auto it = json_.find(key);
   return it == json_.end() ? nullptr : &*it;
 }
@@ -188,31 +205,22 @@ Binding Props::ResolveBinding(std::string_view text, std::string_view key) const
   const auto dot = text.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size())
     Fail(key, "expected a binding \"Type.Operation\", got '" + std::string(text) + "'");
-  const std::string typeName(text.substr(0, dot));
+  const std::string_view typeName = text.substr(0, dot);
   const std::string_view opName = text.substr(dot + 1);
   const ComponentType* type = TypeRegistry::Get().Find(typeName);
-  if (!type) Fail(key, "binding names an unknown component type '" + typeName + "'");
+  if (!type) Fail(key, "binding names an unknown component type '" + std::string(typeName) + "'");
   const Operation* op = type->FindOperation(opName);
-  if (!op) Fail(key, "the type " + typeName + " has no operation '" + std::string(opName) + "'");
-  auto ofType = [&](const SceneObject& o) -> Component* {
-    for (const auto& c : o.Components())
-      if (c->Type() == type) return c.get();
-    return nullptr;
-  };
-  Component* target = ofType(owner_);
-  auto search = [&](Scene& scene) {
-    std::vector<SceneObject*> stack(scene.Roots().rbegin(), scene.Roots().rend());
-    while (!target && !stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      if (o->IsDestroyed()) continue;
-      target = ofType(*o);
-      for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(*it);
+  if (!op) Fail(key, "the type " + std::string(typeName) + " has no operation '" + std::string(opName) + "'");
+  Component* target = nullptr;
+  for (const auto& c : owner_.Components())
+    if (c->Type() == type) {
+      target = c.get();
+      break;
     }
-  };
-  if (!target) search(owner_.OwnerScene());
-  if (!target) search(owner_.OwnerScene().GetEngine().Scenes().Persistent());
-  if (!target) Fail(key, "no object in the scene has a " + typeName + " for '" + std::string(text) + "'");
+  if (!target) target = owner_.OwnerScene().FirstOfType(*type);
+  if (!target) target = owner_.OwnerScene().GetEngine().Scenes().Persistent().FirstOfType(*type);
+  if (!target)
+    Fail(key, "no object in the scene has a " + std::string(typeName) + " for '" + std::string(text) + "'");
   return {target, op};
 }
 

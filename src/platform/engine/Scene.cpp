@@ -66,6 +66,7 @@ void Scene::MarkDestroyed(SceneObject& o) {
 
 void Scene::Destroy(SceneObject& object) {
   if (object.destroyed_) return;
+  ++structureVersion_;
   const bool wasActive = object.activeInScene_;
   MarkDestroyed(object);
   if (wasActive) object.RefreshActivity(false);
@@ -75,6 +76,7 @@ void Scene::Destroy(SceneObject& object) {
 // Each destroyed component and object leaves a hole in its list, in constant time; the lists close their
 // holes once these make up half of them, keeping their order.
 void Scene::Finish(SceneObject& o) {
+  ++structureVersion_;
   for (auto& c : o.components_) {
     engine_.Calls().CancelAll(*c);
     engine_.Routines().StopAll(*c);
@@ -164,6 +166,35 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
   return nullptr;
 }
 
+namespace {
+Component* OfType(const SceneObject& o, const ComponentType& type) {
+  for (const auto& c : o.Components())
+    if (c->Type() == &type) return c.get();
+  return nullptr;
+}
+Component* FirstOfTypeUnder(SceneObject& o, const ComponentType& type) {
+  if (o.IsDestroyed()) return nullptr;
+  if (Component* c = OfType(o, type)) return c;
+  for (SceneObject* child : o.Children())
+    if (Component* c = FirstOfTypeUnder(*child, type)) return c;
+  return nullptr;
+}
+}  // namespace
+
+Component* Scene::FirstOfType(const ComponentType& type) {
+  // A scene's buttons bind to a handful of types: the walk runs once per type while nothing changes.
+  if (firstOfTypeVersion_ != structureVersion_) {
+    firstOfType_.clear();
+    firstOfTypeVersion_ = structureVersion_;
+  }
+  for (const auto& [t, c] : firstOfType_)
+    if (t == &type) return c;
+  Component* found = nullptr;
+  for (std::size_t i = 0; i < roots_.size() && !found; ++i) found = FirstOfTypeUnder(*roots_[i], type);
+  firstOfType_.emplace_back(&type, found);
+  return found;
+}
+
 const Template* Scene::FindTemplate(std::string_view name) const {
   for (const auto& t : templates_)
     if (t->name == name) return t.get();
@@ -227,6 +258,7 @@ void Scene::Unlist(Component& c) {
 }
 
 void Scene::Register(Component& component) {
+  ++structureVersion_;
   component.order_ = nextOrder_++;
   component.dispatchIndex_ = dispatch_.size();
   dispatch_.push_back(&component);
@@ -321,10 +353,18 @@ void Scene::WakeTree(SceneObject& root) {
   WakeObject(root);
 }
 
-void Scene::MakeRoot(SceneObject& object) { roots_.push_back(&object); }
-void Scene::RemoveRoot(SceneObject& object) { std::erase(roots_, &object); }
+void Scene::MakeRoot(SceneObject& object) {
+  ++structureVersion_;
+  roots_.push_back(&object);
+}
+void Scene::RemoveRoot(SceneObject& object) {
+  ++structureVersion_;
+  std::erase(roots_, &object);
+}
 
 void Scene::MoveTree(SceneObject& o, Scene& target) {
+  ++structureVersion_;
+  ++target.structureVersion_;
   if (o.index_ < objects_.size() && objects_[o.index_].get() == &o) {
     target.objects_.push_back(std::move(objects_[o.index_]));
     ++objectHoles_;

@@ -65,6 +65,13 @@ class Scene {
   }
   const std::vector<SceneObject*>& Roots() const { return roots_; }
 
+  // The first component of a registered type in scene order (roots in order, each object before its
+  // children), destroyed objects left out; null when none. Bindings resolve through it; the answer is
+  // kept until the scene's tree or components change.
+  Component* FirstOfType(const ComponentType& type);
+  // Something that changes that order happened (a new parent or place among siblings).
+  void NoteStructureChange() { ++structureVersion_; }
+
   const Template* FindTemplate(std::string_view name) const;
   void AddTemplate(Template t);
   // Keeps a parsed document alive as long as the scene: its objects' properties are read from it.
@@ -142,6 +149,9 @@ class Scene {
   std::vector<std::shared_ptr<const nlohmann::json>> documents_;
   std::vector<SceneObject*> deferredWake_;
   int building_ = 0;  // trees being built get their hooks when they are complete
+  std::uint64_t structureVersion_ = 0;
+  std::uint64_t firstOfTypeVersion_ = ~std::uint64_t{0};
+  std::vector<std::pair<const ComponentType*, Component*>> firstOfType_;
 };
 
 }  // namespace pellmoor

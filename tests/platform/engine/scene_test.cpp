@@ -183,5 +183,34 @@ TEST_F(SceneTest, AnimationClipsKeyframesEventsAndReversePlayback) {
   EXPECT_EQ(rec->pings, 2) << "the event fires going backwards too";
 }
 
+// A binding goes to the first component of its type in scene order; what was found stays found only
+// while that order stands.
+TEST_F(SceneTest, BindingsFollowTheSceneOrderAsItChanges) {
+  Load(R"({"objects": [
+    {"name": "Caller"},
+    {"name": "A", "components": [{"type": "Recorder", "label": "a", "frames": false}]},
+    {"name": "B", "children": [{"name": "Slot"}],
+     "components": [{"type": "Recorder", "label": "b", "frames": false}]},
+    {"name": "C", "children": [{"name": "X"}, {"name": "Y",
+     "components": [{"type": "Recorder", "label": "y", "frames": false}]}]}]})");
+  const nlohmann::json none = nlohmann::json::object();
+  const Props props(none, Find("/Caller"), "test");
+  auto bound = [&] {
+    return static_cast<Recorder*>(props.ResolveBinding("Recorder.Ping", "call").target)->label;
+  };
+  EXPECT_EQ(bound(), "a");
+  EXPECT_EQ(bound(), "a");
+  Find("/A").SetParent(&Find("/B/Slot"));
+  EXPECT_EQ(bound(), "b") << "a moved below b";
+  Find("/B").SetParent(&Find("/C/X"));
+  EXPECT_EQ(bound(), "b");
+  SceneObject& c = Find("/C");
+  SceneObject* y = c.FindChild("Y");
+  y->SetSiblingIndex(0);
+  EXPECT_EQ(bound(), "y") << "y went before the branch that holds b";
+  engine().Scenes().Active()->Destroy(*y);
+  EXPECT_EQ(bound(), "b") << "a destroyed object binds nothing";
+}
+
 }  // namespace
 }  // namespace pellmoor::testing
