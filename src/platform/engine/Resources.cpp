@@ -47,6 +47,8 @@ void Resources::SetRoot(std::string root) {
   documents_.clear();  // scenes live on with the documents they hold
   texts_.clear();
   contained_.clear();
+  lists_.clear();
+  pictureFolders_.clear();
   canonicalRoot_.clear();
   std::error_code ec;
   if (root_.empty() || !fs::is_directory(root_, ec)) {
@@ -84,12 +86,16 @@ std::string Resources::FilePath(std::string_view path) const {
 }
 
 std::vector<std::string> Resources::List(std::string_view folder) const {
+  // The index is fixed once the folder is set: a folder listed again (effects at every retry) is listed
+  // once.
+  if (auto it = lists_.find(folder); it != lists_.end()) return it->second;
   std::string prefix(folder);
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   std::vector<std::string> out;
   for (const auto& entry : files_)
     if (entry.first.starts_with(prefix)) out.push_back(entry.first);
   std::sort(out.begin(), out.end());
+  lists_.emplace(std::string(folder), out);
   return out;
 }
 
@@ -122,6 +128,7 @@ const std::string& Resources::PictureFile(PictureId id) const {
 }
 
 std::vector<PictureId> Resources::LoadPictures(std::string_view folder) {
+  if (auto it = pictureFolders_.find(folder); it != pictureFolders_.end()) return it->second;
   std::string prefix(folder);
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   std::vector<std::string> paths;
@@ -131,6 +138,7 @@ std::vector<PictureId> Resources::LoadPictures(std::string_view folder) {
   std::vector<PictureId> out;
   for (const auto& p : paths) out.push_back(LoadPicture(p));
   if (out.empty()) log::Warning("no pictures under " + std::string(folder));
+  pictureFolders_.emplace(std::string(folder), out);
   return out;
 }
 

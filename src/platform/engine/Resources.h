@@ -137,7 +137,9 @@ class Resources {
     std::shared_ptr<const void> value;
   };
   std::unordered_map<DerivedKey, DerivedEntry, DerivedHash> derived_;
-  mutable PathMap<std::string> contained_;  // Contained() answers, which ask the file system
+  mutable PathMap<std::string> contained_;           // Contained() answers, which ask the file system
+  mutable PathMap<std::vector<std::string>> lists_;  // List() answers
+  PathMap<std::vector<PictureId>> pictureFolders_;   // LoadPictures() answers
 };
 
 }  // namespace pellmoor

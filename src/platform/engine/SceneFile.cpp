@@ -73,7 +73,7 @@ std::size_t TooDeepAt(std::string_view text) {
   return std::string_view::npos;
 }
 
-// The keys a node may have, found in one pass over the node.
+// The keys a node may have, found in one pass over the node; false for any other key.
 enum class NodeKey {
   Name,
   Tag,
@@ -87,17 +87,32 @@ enum class NodeKey {
   Patch,
   Comment
 };
-constexpr std::pair<std::string_view, NodeKey> kNodeKeys[] = {{"name", NodeKey::Name},
-                                                              {"tag", NodeKey::Tag},
-                                                              {"active", NodeKey::Active},
-                                                              {"position", NodeKey::Position},
-                                                              {"rotation", NodeKey::Rotation},
-                                                              {"scale", NodeKey::Scale},
-                                                              {"components", NodeKey::Components},
-                                                              {"children", NodeKey::Children},
-                                                              {"template", NodeKey::Template},
-                                                              {"patch", NodeKey::Patch},
-                                                              {"comment", NodeKey::Comment}};
+bool NodeKeyOf(std::string_view k, NodeKey& out) {
+  auto is = [&](std::string_view name, NodeKey key) {
+    if (k != name) return false;
+    out = key;
+    return true;
+  };
+  switch (k.size()) {
+    case 3:
+      return is("tag", NodeKey::Tag);
+    case 4:
+      return is("name", NodeKey::Name);
+    case 5:
+      return is("scale", NodeKey::Scale) || is("patch", NodeKey::Patch);
+    case 6:
+      return is("active", NodeKey::Active);
+    case 7:
+      return is("comment", NodeKey::Comment);
+    case 8:
+      return is("position", NodeKey::Position) || is("rotation", NodeKey::Rotation) ||
+             is("children", NodeKey::Children) || is("template", NodeKey::Template);
+    case 10:
+      return is("components", NodeKey::Components);
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 std::string ShownInMessage(std::string_view text, std::size_t max) {
@@ -235,14 +250,13 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const Wh
   NodeFields f;
   for (auto it = node.begin(); it != node.end(); ++it) {
     const std::string& key = it.key();
-    const auto known = std::find_if(std::begin(kNodeKeys), std::end(kNodeKeys),
-                                    [&key](const auto& k) { return k.first == key; });
-    if (known == std::end(kNodeKeys)) {
+    NodeKey known{};
+    if (!NodeKeyOf(key, known)) {
       if (!f.unknown) f.unknown = &key;
       continue;
     }
     const json* v = &*it;
-    switch (known->second) {
+    switch (known) {
       case NodeKey::Name:
         f.name = v;
         break;
