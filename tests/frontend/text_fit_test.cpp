@@ -18,9 +18,9 @@
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Render.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NullBackend.h"
+#include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/sdl/Fonts.h"
@@ -202,7 +202,8 @@ TEST_F(TextFitTest, PicturesOfTheOptionsWindowAndThePlaySceneWhenAsked) {
         gm->windows->OpenShop();
         ShopManager::Instance()->ClickCharTab();
         engine_->RunFrame(1.0 / 60);
-        SceneObject* hold = engine_->Scenes().Active()->FindPath("/UIRoot/Shop/CharPanel/strLabel/TooltipStr");
+        SceneObject* hold =
+            engine_->Scenes().Active()->FindPath("/UIRoot/Shop/CharPanel/strLabel/TooltipStr");
         ASSERT_TRUE(hold);
         engine_->GetInput().TouchDown(0, WorldToPixels(hold->Position()));
         engine_->RunFrame(1.0 / 60);
