@@ -29,8 +29,8 @@ namespace {
 // One of 64 bits for a key, from its length and its first and last letters.
 std::uint64_t KeyBit(std::string_view key) {
   if (key.empty()) return 1;
-  const auto first = static_cast<unsigned char>(key.front());
-  const auto last = static_cast<unsigned char>(key.back());
+  const std::size_t first = static_cast<unsigned char>(key.front());
+  const std::size_t last = static_cast<unsigned char>(key.back());
   return std::uint64_t{1} << ((key.size() * 7 + first * 3 + last) & 63);
 }
 }  // namespace
