@@ -331,6 +331,9 @@ void Scene::FinishBuilding(SceneObject* root) {
   wake.swap(deferredWake_);
   for (SceneObject* o : wake)
     if (!o->destroyed_ && o->activeInScene_) WakeTree(*o);
+  // The list's room goes back, so that the next copy of a template queues without allocating.
+  wake.clear();
+  if (deferredWake_.empty() && deferredWake_.capacity() < wake.capacity()) deferredWake_.swap(wake);
 }
 
 void Scene::WakeObject(SceneObject& o) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <utility>
 
@@ -145,9 +146,20 @@ nlohmann::json ParseSceneText(std::string_view text, const std::string& file) {
   }
 }
 
+std::vector<SceneBuilder::Scratch>& SceneBuilder::SpareScratch() {
+  thread_local std::vector<Scratch> spare;
+  return spare;
+}
+
 SceneBuilder::SceneBuilder(Scene& scene, std::string file)
     : scene_(scene), ownFile_(std::move(file)), file_(&ownFile_) {
   ++scene_.building_;
+  std::vector<Scratch>& spare = SpareScratch();
+  if (!spare.empty()) {
+    pending_ = std::move(spare.back().pending);
+    using_ = std::move(spare.back().using_);
+    spare.pop_back();
+  }
 }
 
 void SceneBuilder::LoadTemplates(const std::shared_ptr<const json>& document) {
@@ -431,6 +443,15 @@ void SceneBuilder::WakeUp(SceneObject& root) {
 
 SceneBuilder::~SceneBuilder() {
   if (!woke_) scene_.FinishBuilding(nullptr);
+  std::vector<Scratch>& spare = SpareScratch();
+  if (spare.size() >= 8) return;
+  pending_.clear();
+  using_.clear();
+  try {
+    spare.push_back({std::move(pending_), std::move(using_)});
+  } catch (const std::bad_alloc&) {
+    // Only room that would have been reused is lost.
+  }
 }
 
 }  // namespace pellmoor

@@ -86,6 +86,13 @@ class SceneBuilder {
   const std::string* file_;  // the file being read: ownFile_, or the file of the template being built
   Document ownDocument_;
   const Document* document_ = nullptr;  // the document being read, like file_
+  // Lists a builder fills and empties again: the room of earlier builders is handed on (a pool fills
+  // with thirty copies, each by a builder of its own).
+  struct Scratch {
+    std::vector<PendingConfigure> pending;
+    std::vector<std::pair<const Template*, std::string_view>> using_;
+  };
+  static std::vector<Scratch>& SpareScratch();
   std::vector<PendingConfigure> pending_;
   std::vector<std::string> includers_;                               // the files that include this one
   std::vector<std::pair<const Template*, std::string_view>> using_;  // the templates being built, outermost
