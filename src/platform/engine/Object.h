@@ -103,6 +103,11 @@ class SceneObject {
   }
   // Adds a component made by the registry (scene loading).
   Component& AddOfType(const ComponentType& type);
+  // Room for this many more components and children (scene loading knows them beforehand).
+  void Reserve(std::size_t components, std::size_t children) {
+    components_.reserve(components_.size() + components);
+    children_.reserve(children_.size() + children);
+  }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   Scene& OwnerScene() const { return *scene_; }

@@ -377,6 +377,8 @@ void SceneBuilder::ApplyNodeFields(const NodeFields& node, SceneObject& obj, con
     obj.SetLocalRotation(v->get<float>());
   }
   if (const json* v = node.scale) obj.SetLocalScale(ReadVector(*v, {1, 1, 1}, *file_, where, "scale"));
+  obj.Reserve(node.components && node.components->is_array() ? node.components->size() : 0,
+              node.children && node.children->is_array() ? node.children->size() : 0);
   if (const json* v = node.components) {
     if (!v->is_array()) Fail(*file_, where(), "'components' must be a list");
     for (const auto& c : *v) {
