@@ -25,25 +25,8 @@ void Props::Fail(std::string_view key, std::string_view what) const {
   throw SceneError(msg);
 }
 
-namespace {
-// One of 64 bits for a key, from its length and its first and last letters.
-std::uint64_t KeyBit(std::string_view key) {
-  if (key.empty()) return 1;
-  const std::size_t first = static_cast<unsigned char>(key.front());
-  const std::size_t last = static_cast<unsigned char>(key.back());
-  return std::uint64_t{1} << ((key.size() * 7 + first * 3 + last) & 63);
-}
-}  // namespace
-
 const json* Props::Find(std::string_view key) const {
   if (!json_.is_object()) return nullptr;
-  // Most keys a component asks for are not set: the bits of the keys present answer those without
-  // comparing texts.
-  if (!keyBitsKnown_) {
-    for (const auto& [k, v] : json_.get_ref<const json::object_t&>()) keyBits_ |= KeyBit(k);
-    keyBitsKnown_ = true;
-  }
-  if ((keyBits_ & KeyBit(key)) == 0) return nullptr;
   auto it = json_.find(key);
   return it == json_.end() ? nullptr : &*it;
 }

@@ -1,7 +1,6 @@
 // Component properties read from a scene file, with references to other objects, templates and named
 // operations resolved against the scene. Any error names the file, the object path and the key.
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -81,8 +80,6 @@ class Props {
   SceneObject& owner_;
   std::string_view file_;
   const std::shared_ptr<const nlohmann::json>* document_ = nullptr;
-  mutable std::uint64_t keyBits_ = 0;  // of the keys present (see Find)
-  mutable bool keyBitsKnown_ = false;
 };
 
 }  // namespace pellmoor
