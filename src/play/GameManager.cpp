@@ -360,6 +360,7 @@ void GameManager::OnStart() {
   LoadTutorialState();
   finish->LoadData();
   runlinks::Artifacts().LoadRun(*this);
+  runlinks::Shop().Prepare();
   updateUnit = LandScrollSpeed();
 
   if (isEndlessMode)
