@@ -30,7 +30,7 @@ namespace pellmoor {
 
 CharacterManager* CharacterManager::instance_ = nullptr;
 
-std::string HeroRecord::Key(std::string_view name) const { return prefkeys::SlotKey(slotPrefix, name); }
+prefkeys::KeyText HeroRecord::Key(std::string_view name) const { return prefkeys::SlotKey(slotPrefix, name); }
 
 namespace {
 
