@@ -26,7 +26,10 @@ class ShopLink final : public RunShop {
     if (shop && shop->Object().ActiveInScene()) shop->PotionUpdate();
   }
   void Prepare() override {
-    if (ShopManager* shop = ShopManager::Instance()) shop->PrepareMonsterPanel();
+    if (ShopManager* shop = ShopManager::Instance()) {
+      shop->PrepareMonsterPanel();
+      shop->PrepareItemPictures();
+    }
   }
 };
 

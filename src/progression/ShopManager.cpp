@@ -407,6 +407,13 @@ void ShopManager::ShowIn(int id, std::string_view path, bool shown) {
 
 void ShopManager::PrepareMonsterPanel() { BuildMonsterEntries(); }
 
+void ShopManager::PrepareItemPictures() const {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  Resources& res = Engine::Current().GetResources();
+  for (const ITEM& it : gm->itemArray) res.LoadPicture(it.itemTexturePath);
+}
+
 void ShopManager::BuildMonsterEntries() {
   const GameManager* gm = GameManager::Instance();
   Scene* scene = &Object().OwnerScene();

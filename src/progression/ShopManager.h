@@ -84,6 +84,9 @@ class ShopManager : public Component {
   // Makes the entries (one copy of the entry template per monster row) while the scene starts, so that
   // the window's first opening in a run makes nothing; InitMonster then only shows the monster level.
   void PrepareMonsterPanel();
+  // Loads the picture of every item row while the scene starts (once per process: pictures are kept),
+  // so that buying and selecting items in play loads nothing.
+  void PrepareItemPictures() const;
   // Every entry locked and unmet but the first, which is met, and the second, which is unlocked.
   void MonsterInit();
   void EnableMonster(int id) { ShowIn(id, "MonsterTexture", true), ShowIn(id, "Undefined", false); }
