@@ -1,8 +1,11 @@
 #include "platform/engine/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -246,6 +249,8 @@ void Physics::PairsByGrid() {
 
   // Room for what a crowded frame needs, so that play does not grow these one frame at a time.
   if (cells_.capacity() < 8 * n) cells_.reserve(8 * n);
+  if (sorted_.capacity() < 8 * n) sorted_.reserve(8 * n);
+  if (starts_.capacity() < 32 * n + 65) starts_.reserve(32 * n + 65);
   if (candidates_.capacity() < 8 * n) candidates_.reserve(8 * n);
   cells_.clear();
   big_.clear();
@@ -265,9 +270,29 @@ void Physics::PairsByGrid() {
     for (std::int64_t x = x0; x <= x1; ++x)
       for (std::int64_t y = y0; y <= y1; ++y) cells_.push_back({keyOf(x, y), static_cast<std::uint32_t>(i)});
   }
-  std::sort(cells_.begin(), cells_.end(), [](const CellItem& a, const CellItem& b) {
-    return a.key != b.key ? a.key < b.key : a.entry < b.entry;
-  });
+  // Into cell order, and within a cell into entry order. When the field's cells are not many more than the
+  // colliders, counting them does it in linear time (the items of a cell were added in entry order).
+  std::uint64_t lastX = 0, lastY = 0;
+  for (const CellItem& c : cells_) {
+    lastX = std::max(lastX, c.key >> 32);
+    lastY = std::max(lastY, c.key & 0xffffffffu);
+  }
+  const std::uint64_t height = lastY + 1, cellCount = (lastX + 1) * height;
+  if (cellCount <= 4 * cells_.size() + 64) {
+    starts_.assign(static_cast<std::size_t>(cellCount) + 1, 0);
+    auto indexOf = [height](std::uint64_t key) {
+      return static_cast<std::size_t>((key >> 32) * height + (key & 0xffffffffu));
+    };
+    for (const CellItem& c : cells_) ++starts_[indexOf(c.key) + 1];
+    for (std::size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
+    sorted_.resize(cells_.size());
+    for (const CellItem& c : cells_) sorted_[starts_[indexOf(c.key)]++] = c;
+    cells_.swap(sorted_);
+  } else {
+    std::sort(cells_.begin(), cells_.end(), [](const CellItem& a, const CellItem& b) {
+      return a.key != b.key ? a.key < b.key : a.entry < b.entry;
+    });
+  }
   for (std::size_t s = 0; s < cells_.size();) {
     std::size_t e = s + 1;
     while (e < cells_.size() && cells_[e].key == cells_[s].key) ++e;
@@ -307,6 +332,58 @@ void Physics::PairsByGrid() {
   std::sort(began_.begin(), began_.end());
 }
 
+namespace {
+// A float's bits turned so that unsigned order is the float's order; -0 counts as +0, as comparing does.
+std::uint32_t OrderedBits(float f) {
+  const std::uint32_t u = f == 0 ? 0u : std::bit_cast<std::uint32_t>(f);
+  return u & 0x80000000u ? ~u : u | 0x80000000u;
+}
+}  // namespace
+
+// By (minX, object id). Many colliders go through a radix sort in linear time; when two keys are equal (two
+// colliders of one object starting at the same x) or a bound is not a number, the comparison sort orders
+// them, as it always has, so that ties fall as they did.
+void Physics::SortEntryKeys() {
+  auto less = [](const SortKey& a, const SortKey& b) {
+    if (a.minX != b.minX) return a.minX < b.minX;
+    return a.objectId < b.objectId;
+  };
+  const std::size_t n = keys_.size();
+  if (n < 256) {
+    std::sort(keys_.begin(), keys_.end(), less);
+    return;
+  }
+  radix_.resize(n);
+  radixSpare_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(keys_[i].minX)) {
+      std::sort(keys_.begin(), keys_.end(), less);
+      return;
+    }
+    radix_[i] = {static_cast<std::uint64_t>(OrderedBits(keys_[i].minX)) << 32 | keys_[i].objectId,
+                 static_cast<std::uint32_t>(i)};
+  }
+  constexpr int kBits = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  std::uint32_t counts[kBuckets];
+  for (int shift = 0; shift < 64; shift += kBits) {
+    std::fill(std::begin(counts), std::end(counts), 0u);
+    for (const RadixItem& r : radix_) ++counts[(r.key >> shift) & (kBuckets - 1)];
+    std::uint32_t sum = 0;
+    for (std::uint32_t& c : counts) sum += std::exchange(c, sum);
+    for (const RadixItem& r : radix_) radixSpare_[counts[(r.key >> shift) & (kBuckets - 1)]++] = r;
+    radix_.swap(radixSpare_);
+  }
+  for (std::size_t i = 1; i < n; ++i)
+    if (radix_[i].key == radix_[i - 1].key) {
+      std::sort(keys_.begin(), keys_.end(), less);
+      return;
+    }
+  sortedKeys_.clear();
+  for (const RadixItem& r : radix_) sortedKeys_.push_back(keys_[r.index]);
+  keys_.swap(sortedKeys_);
+}
+
 void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
   Gather(scenes, sceneCount);
   for (RigidBody* b : bodies_) {
@@ -324,19 +401,21 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
   }
 
   // Bounds sorted along x: the order in which pairs are met, and so the order of the contact hooks.
-  entries_.clear();
+  // The sort moves small keys rather than whole entries; it compares the same and so orders the same.
+  gathered_.clear();
+  keys_.clear();
   for (Collider* c : colliders_) {
     if (c->contactId_ == 0) {
       c->contactId_ = nextContactId_++;
       if (nextContactId_ == 0) nextContactId_ = 1;  // after four billion activations
     }
     const SceneObject& o = c->Object();
-    entries_.push_back({c, &o, c->WorldBounds(), o.Id(), c->contactId_, c->shape, c->Body() != nullptr});
+    gathered_.push_back({c, &o, c->WorldBounds(), o.Id(), c->contactId_, c->shape, c->Body() != nullptr});
+    keys_.push_back({gathered_.back().bounds.minX, o.Id(), static_cast<std::uint32_t>(keys_.size())});
   }
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    if (a.bounds.minX != b.bounds.minX) return a.bounds.minX < b.bounds.minX;
-    return a.objectId < b.objectId;
-  });
+  SortEntryKeys();
+  entries_.clear();
+  for (const SortKey& k : keys_) entries_.push_back(gathered_[k.index]);
   // A new stamp: what touched in the last step is what carries the stamp before it.
   ++stamp_;
   began_.clear();

@@ -74,6 +74,8 @@ class Physics {
     colliders_.reserve(1024);
     began_.reserve(256);
     entries_.reserve(1024);
+    gathered_.reserve(1024);
+    keys_.reserve(1024);
     norm_.reserve(1024);
     cells_.reserve(8192);
     candidates_.reserve(8192);
@@ -117,13 +119,30 @@ class Physics {
     Collider::Shape shape;
     bool moving;
   };
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;  // sorted along x
+  std::vector<Entry> gathered_;
+  struct SortKey {
+    float minX;
+    std::uint32_t objectId;
+    std::uint32_t index;  // in gathered_
+  };
+  std::vector<SortKey> keys_;
+  std::vector<SortKey> sortedKeys_;
+  struct RadixItem {
+    std::uint64_t key;
+    std::uint32_t index;
+  };
+  std::vector<RadixItem> radix_;
+  std::vector<RadixItem> radixSpare_;
+  void SortEntryKeys();
   std::vector<Collider::Bounds> norm_;
   struct CellItem {
     std::uint64_t key;
     std::uint32_t entry;
   };
   std::vector<CellItem> cells_;
+  std::vector<CellItem> sorted_;
+  std::vector<std::uint32_t> starts_;  // of each cell's items, when counted
   std::vector<std::uint32_t> big_;
   std::vector<std::uint8_t> isBig_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;

@@ -178,6 +178,17 @@ std::string Heap() {
              node + "]}";
     objects += node;
   }
+  // Coins strewn over the field about the heap, enough for the sort of many colliders.
+  for (int i = 0; i < 250; ++i)
+    objects += R"(, {"name": "C)" + std::to_string(i) + R"(", "tag": "c)" + std::to_string(i) +
+               R"(", "position": [)" + std::to_string(next(-4, 4)) + ", " + std::to_string(next(-1, 1)) +
+               R"(], "components": [{"type": "Recorder", "frames": false}, {"type": "Jostle", "seed": )" +
+               std::to_string(1000 + i) + R"(}, {"type": "Collider", "shape": "circle", "radius": 0.05},
+               {"type": "RigidBody", "gravity": false}]})";
+  // One with two colliders starting at the same x while it is not turned: a tie for the sort along x.
+  objects += R"(, {"name": "Twin", "tag": "twin", "components": [{"type": "Recorder", "frames": false},
+                  {"type": "Jostle", "seed": 99}, {"type": "RigidBody", "gravity": false},
+                  {"type": "Collider", "size": [0.2, 0.2]}, {"type": "Collider", "size": [0.2, 0.6]}]})";
   // The ground under the heap, a strip as long as the field.
   objects += R"(, {"name": "Ground", "tag": "ground", "position": [0, -0.25],
                   "components": [{"type": "Recorder", "frames": false}, {"type": "Collider", "size": [20, 0.1]}]})";
@@ -212,8 +223,8 @@ TEST_F(PhysicsTest, AJostlingHeapReportsItsContactsInAFixedOrder) {
       digest = (digest ^ '\n') * 1099511628211ull;
     }
     SCOPED_TRACE(static_cast<int>(way));
-    EXPECT_EQ(triggers, 24176u);
-    EXPECT_EQ(digest, 10839694641269087000ull);
+    EXPECT_EQ(triggers, 40698u);
+    EXPECT_EQ(digest, 10091794701989250942ull);
   }
 }
 
