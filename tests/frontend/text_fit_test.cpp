@@ -210,6 +210,15 @@ TEST_F(TextFitTest, PicturesOfTheOptionsWindowAndThePlaySceneWhenAsked) {
         ASSERT_TRUE(renderer_->Capture(base + "-shop.png"));
         engine_->GetInput().TouchUp(0, WorldToPixels(hold->Position()));
         engine_->RunFrame(1.0 / 60);
+        // The monster-level panel at the run's level, then near the end of the table, where the prices
+        // are longest.
+        ShopManager::Instance()->ClickMonsterTab();
+        engine_->RunFrame(1.0 / 60);
+        ASSERT_TRUE(renderer_->Capture(base + "-monsters.png"));
+        gm->SetMonsterLevel(static_cast<int>(gm->monsterArray.size()) - 2);
+        ShopManager::Instance()->LayoutMonsterGrid();
+        engine_->RunFrame(1.0 / 60);
+        ASSERT_TRUE(renderer_->Capture(base + "-monsters-last.png"));
       }
     }
   // A Chinese system's first menu asks for the script.
