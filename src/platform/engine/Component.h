@@ -36,6 +36,8 @@ class Component {
   // per-frame passes need no type tests.
   enum Kind : std::uint8_t { kDrawable = 1, kBody = 2, kCollider = 4, kCamera = 8, kPressTarget = 16 };
   bool IsKind(Kind k) const { return (kinds_ & k) != 0; }
+  // The per-frame hooks, as the passes skip those a type leaves to the base.
+  enum Hook : std::uint8_t { kFixedStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };
   // Place in the order the engine's passes reach components.
   std::uint64_t DispatchOrder() const { return order_; }
 
@@ -91,6 +93,7 @@ class Component {
   bool destroyed_ = false;
   bool listed_ = false;  // in its scene's live lists
   std::uint8_t kinds_ = 0;
+  std::uint8_t hooks_ = 0xFF;  // the type's per-frame hooks (ComponentType::hooks); all when unknown
   // Place in the engine's dispatch order: later attached (or moved to another scene) is later.
   std::uint64_t order_ = 0;
   std::size_t dispatchIndex_ = 0;

@@ -52,7 +52,7 @@ void Engine::NoteObjectCount(std::size_t count) {
 }
 
 template <class Fn>
-void Engine::ForEachLive(Fn&& fn) {
+void Engine::ForEachLive(std::uint8_t hook, Fn&& fn) {
   Scene* live[2];
   const std::size_t n = scenes_.LiveScenes(live);
   for (std::size_t s = 0; s < n; ++s) {
@@ -77,6 +77,7 @@ void Engine::ForEachLive(Fn&& fn) {
       Component* c = list[i++];
       if (c->order_ >= limit) break;
       last = c->order_;
+      if (!(c->hooks_ & hook)) continue;
       // IsLive spelled out so that it inlines: it runs for every live component three times a frame.
       if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->ActiveInScene()) fn(*c);
     }
@@ -110,18 +111,18 @@ void Engine::RunFrame(double realSeconds) {
     DispatchStarts();
     const std::size_t n = scenes_.LiveScenes(live);
     physics_.Step(live, n, Time::kFixedStep);
-    ForEachLive([](Component& c) { c.OnFixedStep(Time::kFixedStep); });
+    ForEachLive(Component::kFixedStepHook, [](Component& c) { c.OnFixedStep(Time::kFixedStep); });
     time_.AdvanceFixed();
   }
 
   DispatchStarts();
   const float dt = time_.FrameStep();
-  ForEachLive([dt](Component& c) { c.OnFrame(dt); });
+  ForEachLive(Component::kFrameHook, [dt](Component& c) { c.OnFrame(dt); });
   calls_.RunDue(time_.GameTime());
   routines_.ResumeFramePass();
 
   DispatchStarts();
-  ForEachLive([dt](Component& c) { c.OnLateFrame(dt); });
+  ForEachLive(Component::kLateFrameHook, [dt](Component& c) { c.OnLateFrame(dt); });
   routines_.ResumeEndOfFramePass();
 
   for (FrameStage* s : stages_) s->EndOfFrame(*this);
@@ -174,7 +175,7 @@ void Engine::BuildDrawList() {
 void Engine::NotifyAppPause(bool paused) {
   if (app_.Paused() == paused) return;
   app_.SetPaused(paused);
-  ForEachLive([paused](Component& c) { c.OnAppPause(paused); });
+  ForEachLive(0xFF, [paused](Component& c) { c.OnAppPause(paused); });
   for (FrameStage* s : stages_) s->OnAppPause(*this, paused);
 }
 

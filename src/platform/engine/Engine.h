@@ -94,7 +94,7 @@ class Engine {
  public:
   // Runs `fn` on every started, live component of the live scenes, in dispatch order.
   template <class Fn>
-  void ForEachLive(Fn&& fn);
+  void ForEachLive(std::uint8_t hook, Fn&& fn);
 
  private:
   EngineConfig config_;

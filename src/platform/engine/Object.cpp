@@ -195,6 +195,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component, const ComponentTy
                                   (dynamic_cast<Camera*>(c) ? Component::kCamera : 0) | c->ExtraKinds());
     if (type && type->cppType && typeid(*c) == *type->cppType) type->kinds = c->kinds_;
   }
+  // A component made as another type than its registered one may override more: it gets every hook.
+  c->hooks_ = type && type->cppType && typeid(*c) == *type->cppType ? type->hooks : 0xFF;
   Component& ref = *component;
   components_.push_back(std::move(component));
   scene_->Register(ref);

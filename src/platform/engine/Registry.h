@@ -1,11 +1,13 @@
 // One registry maps the type names used in scene files to component constructors, and operation names to
 // members, so scene files can bind buttons and animation events and code can schedule calls by name.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +30,8 @@ struct ComponentType {
   // -1 until then.
   mutable int kinds = -1;
   const std::type_info* cppType = nullptr;  // what `make` makes
+  // Which of the per-frame hooks the type overrides (Component::Hook); the passes skip the others.
+  std::uint8_t hooks = 0xFF;
 
   const Operation* FindOperation(std::string_view op) const;
 };
@@ -52,6 +56,18 @@ class TypeBuilder {
   ComponentType& type_;
 };
 
+// The per-frame hooks T declares below the base (1 fixed step, 2 frame, 4 late frame). A hook the
+// registry cannot name (declared private) counts as declared.
+template <class T, class Base = Component>
+constexpr std::uint8_t HooksOf() {
+  using Hook = void (Base::*)(float);
+  std::uint8_t mask = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnFixedStep), Hook>; }) mask |= 1;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnFrame), Hook>; }) mask |= 2;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnLateFrame), Hook>; }) mask |= 4;
+  return mask;
+}
+
 class TypeRegistry {
  public:
   static TypeRegistry& Get();
@@ -71,6 +87,7 @@ class TypeRegistry {
     type->name = std::move(name);
     type->make = [] { return std::unique_ptr<Component>(new T()); };
     type->cppType = &typeid(T);
+    type->hooks = HooksOf<T>();
     if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
       TypeBuilder<T> builder(*type);
       T::Describe(builder);

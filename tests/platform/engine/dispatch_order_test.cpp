@@ -336,5 +336,42 @@ TEST_F(DispatchOrder, PassesReachLiveComponentsInSceneOrderThroughActivityChange
   EXPECT_EQ(draws, expectedDraws);
 }
 
+// The passes skip the hooks a type leaves to the base; what a type declares, at any depth or access, runs.
+struct NoHooks : Component {};
+struct FrameOnly : Component {
+  int frames = 0;
+  void OnFrame(float) override { ++frames; }
+};
+class PrivateLate : public Component {
+ public:
+  int lates = 0;
+
+ private:
+  void OnLateFrame(float) override { ++lates; }
+};
+struct StepOnTopOfFrame : FrameOnly {
+  int steps = 0;
+  void OnFixedStep(float) override { ++steps; }
+};
+static_assert(HooksOf<NoHooks>() == 0);
+static_assert(HooksOf<FrameOnly>() == Component::kFrameHook);
+static_assert(HooksOf<PrivateLate>() == Component::kLateFrameHook);
+static_assert(HooksOf<StepOnTopOfFrame>() == (Component::kFrameHook | Component::kFixedStepHook));
+
+TEST_F(DispatchOrder, EveryDeclaredHookRunsWhetherTheTypeIsRegisteredOrNot) {
+  TypeRegistry::Get().Add<FrameOnly>("FrameOnly");
+  TypeRegistry::Get().Add<PrivateLate>("PrivateLate");
+  Scene& scene =
+      Load(R"({"objects": [{"name": "A", "components": [{"type": "FrameOnly"}, {"type": "PrivateLate"}]}]})");
+  SceneObject& a = *scene.FindPath("/A");
+  // Not registered: the engine cannot know its hooks and calls them all.
+  auto& unregistered = a.Add<StepOnTopOfFrame>();
+  Frames(3, 0.02);
+  EXPECT_EQ(a.Get<FrameOnly>()->frames, 3);
+  EXPECT_EQ(a.Get<PrivateLate>()->lates, 3);
+  EXPECT_EQ(unregistered.steps, 3);
+  EXPECT_EQ(unregistered.frames, 3);
+}
+
 }  // namespace
 }  // namespace pellmoor::testing
