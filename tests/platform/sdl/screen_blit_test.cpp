@@ -77,15 +77,19 @@ class ScreenBlitTest : public ::testing::Test {
     for (auto& p : background_) p = Random();
   }
 
-  // Draws the copy with SDL and with the blitter over the same screen; the number of pixels that differ,
-  // or -1 when the blitter refused the copy.
-  int Compare(Picture& p, const SDL_Rect* src, SDL_FRect dst, BlitTint tint, bool blend, std::string& where) {
+  // Draws the copy with SDL (turned by `turn` degrees) and with the blitter over the same screen; the
+  // number of pixels that differ, or -1 when the blitter refused the copy.
+  int Compare(Picture& p, const SDL_Rect* src, SDL_FRect dst, BlitTint tint, bool blend, std::string& where,
+              double turn = 0) {
     std::memcpy(screen_->pixels, background_.data(), background_.size() * 4);
     std::memcpy(mine_->pixels, background_.data(), background_.size() * 4);
     SDL_SetTextureBlendMode(p.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(p.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(p.texture, tint.a);
-    SDL_RenderCopyF(renderer_, p.texture, src, &dst);
+    if (turn != 0)
+      SDL_RenderCopyExF(renderer_, p.texture, src, &dst, turn, nullptr, SDL_FLIP_NONE);
+    else
+      SDL_RenderCopyF(renderer_, p.texture, src, &dst);
     SDL_RenderFlush(renderer_);
     const BlitRect from =
         src ? BlitRect{src->x, src->y, src->w, src->h} : BlitRect{0, 0, p.surface->w, p.surface->h};
@@ -135,7 +139,7 @@ class ScreenBlitTest : public ::testing::Test {
 
 // Every combination the renderer sends: same size or stretched (up and down), blended or not, with and
 // without colour and alpha tints, whole pictures and parts of them, inside the screen, across its edges
-// and off it, at fractional positions and sizes.
+// and off it, at fractional positions and sizes, unturned or turned a whole turn either way.
 TEST_F(ScreenBlitTest, CopiesMatchSdlPixelForPixel) {
   const Kind kinds[] = {Kind::PixelArt, Kind::Soft, Kind::OneColour, Kind::OneColourClear};
   int cases = 0;
@@ -160,14 +164,16 @@ TEST_F(ScreenBlitTest, CopiesMatchSdlPixelForPixel) {
                     sameSize ? static_cast<float>(part.h) : static_cast<float>(Between(1, 200)) + fx / 2};
       const BlitTint tint = RandomTint();
       const bool blend = Random() % 4 != 0;
+      const double turns[] = {0, 0, 0, 0, 360, -360};
+      const double turn = turns[Random() % 6];
       std::string where;
-      const int differ = Compare(p, whole ? nullptr : &part, dst, tint, blend, where);
+      const int differ = Compare(p, whole ? nullptr : &part, dst, tint, blend, where, turn);
       ASSERT_EQ(differ, 0) << "round " << round << ": picture " << p.surface->w << "x" << p.surface->h
                            << " kind " << static_cast<int>(kind) << " part " << part.x << "," << part.y << " "
                            << part.w << "x" << part.h << " to " << dst.x << "," << dst.y << " " << dst.w
                            << "x" << dst.h << " tint " << int(tint.r) << "," << int(tint.g) << ","
-                           << int(tint.b) << "," << int(tint.a) << (blend ? " blended" : " replacing") << ": "
-                           << where;
+                           << int(tint.b) << "," << int(tint.a) << (blend ? " blended" : " replacing")
+                           << " turn " << turn << ": " << where;
       ++cases;
     }
   }
