@@ -14,7 +14,7 @@ DirectScreen::DirectScreen(SDL_Renderer* renderer, SDL_Surface* screen)
     : renderer_(renderer), screen_(ViewOf(screen)) {}
 
 bool DirectScreen::Copy(SDL_Surface* picture, const SDL_Rect* src, const SDL_FRect& dst, BlitTint tint,
-                        bool blend, bool uniform) {
+                        bool blend, const PictureShape* shape) {
   if (!picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   if (sdlPending_) {
     SDL_RenderFlush(renderer_);
@@ -25,7 +25,7 @@ bool DirectScreen::Copy(SDL_Surface* picture, const SDL_Rect* src, const SDL_FRe
   // The renderer truncates the corner and the size of a float rectangle.
   const BlitRect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                     static_cast<int>(dst.h)};
-  return blitter_.Copy(screen_, ViewOf(picture), from, to, tint, blend, uniform);
+  return blitter_.Copy(screen_, ViewOf(picture), shape, from, to, tint, blend);
 }
 
 void DirectScreen::Clear() {

@@ -15,9 +15,10 @@ class DirectScreen {
  public:
   DirectScreen(SDL_Renderer* renderer, SDL_Surface* screen);
   // Copies the `src` part of `picture` (null: all of it) over `dst` as SDL_RenderCopyF would, with the
-  // tint as colour and alpha modulation; false when SDL must draw it (then call SdlDrew after).
+  // tint as colour and alpha modulation; false when SDL must draw it (then call SdlDrew after). `shape`
+  // (may be null) is the picture's, as PictureShape::Of gives it.
   bool Copy(SDL_Surface* picture, const SDL_Rect* src, const SDL_FRect& dst, BlitTint tint, bool blend,
-            bool uniform);
+            const PictureShape* shape);
   void SdlDrew() { sdlPending_ = true; }
   // Opaque black, as SDL_RenderClear gives it.
   void Clear();

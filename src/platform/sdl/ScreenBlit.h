@@ -30,19 +30,39 @@ struct BlitTint {
   bool None() const { return r == 255 && g == 255 && b == 255 && a == 255; }
 };
 
+// What copies learn of a picture once, when it is read: whether it is all one pixel, and each row as runs
+// of clear, opaque and other pixels, so that a copy skips what is clear and moves what is opaque whole.
+class PictureShape {
+ public:
+  enum Kind : std::uint32_t { kClear = 0, kSolid = 1, kMixed = 2 };
+  static PictureShape Of(const PixelView& picture);
+  bool Uniform() const { return uniform_; }
+  // Row y's runs, each its first column << 2 | its kind, in order; a run ends where the next begins.
+  const std::uint32_t* RunsBegin(int y) const {
+    return runs_.data() + rowStart_[static_cast<std::size_t>(y)];
+  }
+  const std::uint32_t* RunsEnd(int y) const {
+    return runs_.data() + rowStart_[static_cast<std::size_t>(y) + 1];
+  }
+  int Width() const { return width_; }
+
+ private:
+  bool uniform_ = false;
+  int width_ = 0;
+  std::vector<std::uint32_t> runs_;
+  std::vector<std::uint32_t> rowStart_;
+};
+
 class ScreenBlitter {
  public:
   // Draws the `src` part of `picture` over `dst` of `screen` (`dst` as SDL's renderer truncates a float
-  // rectangle). `uniform`: every pixel of `picture` is the same, which lets a stretched copy skip the
-  // sampling. false when the copy is one SDL must draw (`src` outside the picture, sizes past 16 bits).
-  bool Copy(const PixelView& screen, const PixelView& picture, BlitRect src, BlitRect dst, BlitTint tint,
-            bool blend, bool uniform = false);
+  // rectangle); `shape`, when known, speeds it up. false when the copy is one SDL must draw (`src`
+  // outside the picture, sizes past 16 bits).
+  bool Copy(const PixelView& screen, const PixelView& picture, const PictureShape* shape, BlitRect src,
+            BlitRect dst, BlitTint tint, bool blend);
 
  private:
   std::vector<int> columns_;  // per screen column of a stretched copy: the picture column it samples
 };
-
-// Whether every pixel of the picture is the same.
-bool IsUniform(const PixelView& picture);
 
 }  // namespace pellmoor

@@ -184,7 +184,7 @@ SdlRenderer::Loaded* SdlRenderer::Picture(PictureId id) {
     SDL_FreeSurface(s);
     s = same;
     p.opaque = Opaque(s);
-    p.uniform = IsUniform(ViewOf(s));
+    if (direct_) p.shape = PictureShape::Of(ViewOf(s));
   }
   p.width = s->w;
   p.height = s->h;
@@ -370,7 +370,7 @@ void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, Loaded* picture) {
       if (xReversed) pieceFlip ^= SDL_FLIP_HORIZONTAL;
       if (yReversed) pieceFlip ^= SDL_FLIP_VERTICAL;
       if (direct_ && unturned && pieceFlip == SDL_FLIP_NONE &&
-          direct_->Copy(picture->surface, &src, dst, tint, !cover, picture->uniform))
+          direct_->Copy(picture->surface, &src, dst, tint, !cover, &picture->shape))
         continue;
       if (!sdlTexture()) return;
       if (d.rotation == 0 && pieceFlip == SDL_FLIP_NONE)

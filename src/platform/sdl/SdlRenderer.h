@@ -53,8 +53,8 @@ class SdlRenderer final : public Renderer {
     PictureId id = 0;
     int width = 0, height = 0;
     bool tried = false;
-    bool opaque = false;   // every pixel fully opaque
-    bool uniform = false;  // every pixel the same
+    bool opaque = false;  // every pixel fully opaque
+    PictureShape shape;   // off-screen
   };
 
   SdlRenderer();

@@ -289,12 +289,13 @@ TextRenderer::Cached* TextRenderer::Texture(FontId font, int size, int outline, 
     lru_.splice(lru_.begin(), lru_, it->second.lru);
     return it->second.texture || it->second.surface ? &it->second : nullptr;
   }
-  Cached made{nullptr, nullptr, 0, 0, {}};
+  Cached made{nullptr, nullptr, {}, 0, 0, {}};
   if (TTF_Font* f = Font(font, size, outline)) {
     if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
       made.w = s->w;
       made.h = s->h;
       made.surface = s;
+      if (direct_ && s->format->format == SDL_PIXELFORMAT_ARGB8888) made.shape = PictureShape::Of(ViewOf(s));
       if (!direct_) {
         TextureOf(made);
         SDL_FreeSurface(s);
@@ -355,7 +356,7 @@ void TextRenderer::Draw(const DrawCommand& d, Vec2 screenCenter) {
         if (!rotated && direct_) {
           const SDL_FRect to{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
                              static_cast<float>(dst.h)};
-          if (direct_->Copy(c.surface, nullptr, to, tint, true, false)) return;
+          if (direct_->Copy(c.surface, nullptr, to, tint, true, &c.shape)) return;
         }
         if (!TextureOf(c)) return;
         if (direct_) direct_->SdlDrew();

@@ -68,6 +68,7 @@ class TextRenderer {
   struct Cached {
     SDL_Texture* texture;  // made when SDL draws it (always in a window)
     SDL_Surface* surface;  // off-screen
+    PictureShape shape;    // off-screen
     int w, h;
     std::list<std::string>::iterator lru;
   };

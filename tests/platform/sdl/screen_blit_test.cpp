@@ -21,11 +21,12 @@ PixelView View(SDL_Surface* s) { return {static_cast<std::uint32_t*>(s->pixels),
 struct Picture {
   SDL_Surface* surface = nullptr;
   SDL_Texture* texture = nullptr;
-  bool uniform = false;
+  PictureShape shape;
 };
 
-// Picture kinds: pixel art (clear, opaque and some half-clear pixels), soft (any alpha), one colour.
-enum class Kind { PixelArt, Soft, OneColour, OneColourClear };
+// Picture kinds: pixel art (clear, opaque and some half-clear pixels), runs of each of those along the
+// rows, soft (any alpha), one colour.
+enum class Kind { PixelArt, Runs, Soft, OneColour, OneColourClear };
 
 class ScreenBlitTest : public ::testing::Test {
  protected:
@@ -54,9 +55,19 @@ class ScreenBlitTest : public ::testing::Test {
     p.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     auto* px = static_cast<std::uint32_t*>(p.surface->pixels);
     const std::uint32_t one = Random();
+    int runLeft = 0;
+    std::uint32_t runAlpha = 0;
     for (int i = 0; i < w * h; ++i) {
       std::uint32_t v = Random();
-      if (kind == Kind::PixelArt) {
+      if (i % w == 0) runLeft = 0;
+      if (kind == Kind::Runs) {
+        if (runLeft-- <= 0) {
+          runLeft = Between(1, 30);
+          const std::uint32_t pick = Random() % 5;
+          runAlpha = pick < 2 ? 0 : pick < 4 ? 255 : 256;
+        }
+        v = ((runAlpha == 256 ? Random() % 255 : runAlpha) << 24) | (v & 0xFFFFFF);
+      } else if (kind == Kind::PixelArt) {
         const std::uint32_t pick = (v >> 24) % 8;
         const std::uint32_t alpha = pick < 3 ? 0 : pick < 7 ? 255 : (v >> 24);
         v = (alpha << 24) | (v & 0xFFFFFF);
@@ -68,7 +79,7 @@ class ScreenBlitTest : public ::testing::Test {
       px[i] = v;
     }
     p.texture = SDL_CreateTextureFromSurface(renderer_, p.surface);
-    p.uniform = IsUniform(View(p.surface));
+    p.shape = PictureShape::Of(View(p.surface));
     pictures_.push_back(p);
     return pictures_.back();
   }
@@ -96,7 +107,9 @@ class ScreenBlitTest : public ::testing::Test {
     // The renderer truncates a float rectangle's corner and size.
     const BlitRect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                       static_cast<int>(dst.h)};
-    if (!blitter_.Copy(View(mine_), View(p.surface), from, to, tint, blend, p.uniform)) return -1;
+    // Half the copies go without the picture's shape, as copies of a picture whose shape is not known.
+    const PictureShape* shape = Random() % 2 ? &p.shape : nullptr;
+    if (!blitter_.Copy(View(mine_), View(p.surface), shape, from, to, tint, blend)) return -1;
     int differ = 0;
     const auto* a = static_cast<const std::uint32_t*>(screen_->pixels);
     const auto* b = static_cast<const std::uint32_t*>(mine_->pixels);
@@ -141,10 +154,11 @@ class ScreenBlitTest : public ::testing::Test {
 // without colour and alpha tints, whole pictures and parts of them, inside the screen, across its edges
 // and off it, at fractional positions and sizes, unturned or turned a whole turn either way.
 TEST_F(ScreenBlitTest, CopiesMatchSdlPixelForPixel) {
-  const Kind kinds[] = {Kind::PixelArt, Kind::Soft, Kind::OneColour, Kind::OneColourClear};
+  const Kind kinds[] = {Kind::PixelArt, Kind::Runs,      Kind::Runs,
+                        Kind::Soft,     Kind::OneColour, Kind::OneColourClear};
   int cases = 0;
   for (int round = 0; round < 600; ++round) {
-    const Kind kind = kinds[round % 4];
+    const Kind kind = kinds[round % 6];
     Picture& p = MakePicture(Between(1, 70), Between(1, 50), kind);
     for (int k = 0; k < 6; ++k) {
       RandomScreen();
@@ -193,6 +207,7 @@ TEST_F(ScreenBlitTest, VeilsMatchSdlForEveryAlphaAndByte) {
     const std::uint32_t colour = (static_cast<std::uint32_t>(alpha) << 24) | 0x4080C0;
     for (int i = 0; i < 144; ++i) px[i] = colour;
     SDL_UpdateTexture(white.texture, nullptr, px, white.surface->pitch);
+    white.shape = PictureShape::Of(View(white.surface));
     std::string where;
     const SDL_FRect stretched{0, 0, kW, kH}, same{20, 30, 12, 12};
     EXPECT_EQ(Compare(white, nullptr, stretched, {}, true, where), 0)
@@ -207,11 +222,13 @@ TEST_F(ScreenBlitTest, VeilsMatchSdlForEveryAlphaAndByte) {
 TEST_F(ScreenBlitTest, RefusesWhatItCannotMatch) {
   Picture& p = MakePicture(8, 8, Kind::Soft);
   const PixelView screen = View(mine_), picture = View(p.surface);
-  EXPECT_FALSE(blitter_.Copy(screen, picture, {4, 0, 8, 8}, {0, 0, 8, 8}, {}, true))
+  EXPECT_FALSE(blitter_.Copy(screen, picture, nullptr, {4, 0, 8, 8}, {0, 0, 8, 8}, {}, true))
       << "part past the picture";
-  EXPECT_FALSE(blitter_.Copy(screen, picture, {0, 0, 8, 8}, {0, 0, 0, 8}, {}, true)) << "no width";
-  EXPECT_FALSE(blitter_.Copy(screen, picture, {0, 0, 8, 8}, {0, 0, 40000, 8}, {}, true)) << "past 16 bits";
-  EXPECT_TRUE(blitter_.Copy(screen, picture, {0, 0, 8, 8}, {kW + 5, 0, 8, 8}, {}, true)) << "off the screen";
+  EXPECT_FALSE(blitter_.Copy(screen, picture, nullptr, {0, 0, 8, 8}, {0, 0, 0, 8}, {}, true)) << "no width";
+  EXPECT_FALSE(blitter_.Copy(screen, picture, nullptr, {0, 0, 8, 8}, {0, 0, 40000, 8}, {}, true))
+      << "past 16 bits";
+  EXPECT_TRUE(blitter_.Copy(screen, picture, nullptr, {0, 0, 8, 8}, {kW + 5, 0, 8, 8}, {}, true))
+      << "off the screen";
 }
 
 }  // namespace
