@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "autoplay/AutoPlay.h"
 #include "platform/engine/Random.h"
@@ -34,8 +35,11 @@ std::array<int, kArtifactWornSlots> BestThree(const GameManager& gm) {
   const ArtifactLevel& levels = ArtifactKeeper::Get().Levels();
   std::array<int, kArtifactWornSlots> best{};
   std::array<int, kArtifactTotal> order = kPreference;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int a, int b) { return std::max(1, levels.Of(a)) > std::max(1, levels.Of(b)); });
+  // A stable insertion sort: this runs every frame, and std::stable_sort takes a buffer from the heap.
+  const auto level = [&](int num) { return std::max(1, levels.Of(num)); };
+  for (std::size_t i = 1; i < order.size(); ++i)
+    for (std::size_t j = i; j > 0 && level(order[j]) > level(order[j - 1]); --j)
+      std::swap(order[j], order[j - 1]);
   std::size_t n = 0;
   for (int num : order)
     if (n < best.size() && IsOwned(gm.artifact, num)) best[n++] = num;

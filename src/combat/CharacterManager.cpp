@@ -30,7 +30,7 @@ namespace pellmoor {
 
 CharacterManager* CharacterManager::instance_ = nullptr;
 
-std::string HeroRecord::Key(std::string_view name) const { return prefkeys::SlotKey(slotPrefix, name); }
+prefkeys::KeyText HeroRecord::Key(std::string_view name) const { return prefkeys::SlotKey(slotPrefix, name); }
 
 namespace {
 
@@ -138,6 +138,10 @@ void CharacterManager::Configure(const Props& props) {
 
 void CharacterManager::OnCreate() {
   instance_ = this;
+  // Target lists for a full field and a few nested casts, made now so that a cast in play makes nothing.
+  constexpr std::size_t kTargets = 64, kDepths = 4;
+  fight_.targets.reserve(kTargets);
+  while (fight_.skillHits.size() < kDepths) fight_.skillHits.emplace_back().reserve(kTargets);
   // The controller's creation (which reads the slot's hero) runs before this one.
   const int slot = SecurePrefs::GetInt(prefkeys::kSlotPos, 0);
   record_.slotPrefix = prefkeys::SlotPrefix(slot);

@@ -20,6 +20,7 @@
 #include "combat/Equipment.h"
 #include "combat/HeroStats.h"
 #include "core/Guarded.h"
+#include "core/PrefKeys.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -66,7 +67,7 @@ struct HeroRecord {
   std::string slotPrefix = "Slot0_";
   HeroGear gear;
 
-  std::string Key(std::string_view name) const;
+  prefkeys::KeyText Key(std::string_view name) const;
 };
 
 // The standing hero's two idle frames, and the season's look.

@@ -169,7 +169,7 @@ void CharacterManager::LoadData() {
   kit_.hpPotionCount.Set(read(s::kHpPotion, kit_.hpPotionCount.Get()));
   kit_.manaPotionCount.Set(read(s::kManaPotion, kit_.manaPotionCount.Get()));
   UpdateCounterLabels();
-  const std::string stateKey = record_.Key(s::kGameState);
+  const prefkeys::KeyText stateKey = record_.Key(s::kGameState);
   if (SecurePrefs::GetString(stateKey) == prefkeys::kGameStateNew)
     SecurePrefs::SetString(stateKey, prefkeys::kGameStateContinue);
 }

@@ -417,7 +417,7 @@ void MonsterManager::DeathProcess(AttackType type) {
       if (AchievementsManager* am = AchievementsManager::Instance()) {
         am->AddKillDragon();
       } else {
-        const std::string key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);
+        const prefkeys::KeyText key = prefkeys::SlotKey(gm->saveTempString, prefkeys::slot::kCountKillDragon);
         SecurePrefs::SetInt(key, SecurePrefs::GetInt(key, 0) + 1);
       }
     }

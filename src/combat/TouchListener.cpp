@@ -23,23 +23,34 @@ void TouchListener::Configure(const Props& props) {
   farClip = props.Float("farClip", farClip);
 }
 
+// Room for every finger, made once, so that a touch in play makes nothing.
+void TouchListener::OnCreate() {
+  trackedObjectList.reserve(16);
+  trackedTouchList.reserve(16);
+}
+
+// The nearest live collider under the point, the first of equals in the scenes' order: a walk rather than
+// a sorted list of every hit, which would take a buffer from the heap at each touch.
 SceneObject* TouchListener::HitTest(Vec2 screen, bool depthLimited) const {
   Engine& engine = GetEngine();
   const Vec2 world = PixelsToWorld(ScreenToWorldPixels(engine, screen)).XY();
   Scene* live[2];
   const std::size_t n = engine.Scenes().LiveScenes(live);
-  hits_.clear();
-  engine.GetPhysics().OverlapPoint(live, n, world, hits_);
   const float z = Object().Position().z;
-  for (Collider* c : hits_) {
-    if (!c->IsLive()) continue;
-    if (depthLimited) {
-      const float cz = c->Object().Position().z;
-      if (cz < z + nearClip || cz > z + farClip) continue;
+  SceneObject* best = nullptr;
+  float bestZ = 0;
+  for (std::size_t s = 0; s < n; ++s)
+    for (Component* c : live[s]->LiveColliders()) {
+      auto* collider = static_cast<Collider*>(c);
+      if (!collider->ContainsPoint(world) || !collider->IsLive()) continue;
+      const float cz = collider->Object().Position().z;
+      if (depthLimited && (cz < z + nearClip || cz > z + farClip)) continue;
+      if (!best || cz < bestZ) {
+        best = &collider->Object();
+        bestZ = cz;
+      }
     }
-    return &c->Object();
-  }
-  return nullptr;
+  return best;
 }
 
 void TouchListener::Send(SceneObject* obj, std::string_view message, const Touch& touch) {

@@ -34,6 +34,7 @@ class TouchListener : public Component {
   };
 
   void Configure(const Props& props) override;
+  void OnCreate() override;
   void OnFrame(float step) override;
   void OnDeactivate() override;
 
@@ -53,7 +54,6 @@ class TouchListener : public Component {
   void Send(SceneObject* obj, std::string_view message, const Touch& touch);
   TrackedObject* TrackedFor(int finger);
   static Touch current_;
-  mutable std::vector<Collider*> hits_;
 };
 
 }  // namespace pellmoor

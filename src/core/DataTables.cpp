@@ -177,11 +177,12 @@ const ITEM& FindItemRef(const std::vector<ITEM>& items, int id) {
   return kNone;
 }
 
-ITEM FindItemByName(const std::vector<ITEM>& items, std::string_view name) {
+const ITEM& FindItemByName(const std::vector<ITEM>& items, std::string_view name) {
+  static const ITEM kNone{};
   for (const ITEM& item : items) {
     if (item.name == name) return item;
   }
-  return ITEM{};
+  return kNone;
 }
 
 std::string ReadTableFile(const std::string& path) {

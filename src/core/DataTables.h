@@ -94,7 +94,7 @@ ITEM FindItem(const std::vector<ITEM>& items, int id);
 // The same lookup without a copy, for play's hot paths: the first match, or a shared all-zero record.
 const ITEM& FindItemRef(const std::vector<ITEM>& items, int id);
 // The same by name (the shop finds rows from the picture an item shows).
-ITEM FindItemByName(const std::vector<ITEM>& items, std::string_view name);
+const ITEM& FindItemByName(const std::vector<ITEM>& items, std::string_view name);
 
 // Reads a table file whole. A missing or unreadable file is a TableError naming the path (row and
 // column -1).

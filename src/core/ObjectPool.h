@@ -36,6 +36,8 @@ class ObjectPool {
   // missing from a damaged scene) gives an empty one, which is not kept.
   void allocate() {
     if (!create_fn_) return;
+    // Room for every object made so far, so that putting them all back never grows the stack in play.
+    objects_.reserve(created_ + static_cast<std::size_t>(count_ > 0 ? count_ : 0));
     for (int i = 0; i < count_; ++i) {
       T made = create_fn_();
       if (!made) continue;

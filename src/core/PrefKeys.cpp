@@ -1,5 +1,8 @@
 #include "core/PrefKeys.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace pellmoor::prefkeys {
 
 const slot::Equipment* slot::FindEquipment(std::string_view item) {
@@ -9,32 +12,52 @@ const slot::Equipment* slot::FindEquipment(std::string_view item) {
   return nullptr;
 }
 
+KeyText::KeyText(std::string_view a, std::string_view b, std::string_view c) {
+  Append(a);
+  Append(b);
+  Append(c);
+}
+
+KeyText& KeyText::operator=(const KeyText& other) {
+  if (this == &other) return *this;
+  inline_ = other.inline_;
+  size_ = other.size_;
+  long_ = other.long_;
+  return *this;
+}
+
+void KeyText::Append(std::string_view part) {
+  if (part.empty()) return;
+  if (long_.empty() && size_ + part.size() <= kInline) {
+    std::copy(part.begin(), part.end(), inline_.begin() + size_);
+    size_ = static_cast<std::uint8_t>(size_ + part.size());
+    return;
+  }
+  if (long_.empty()) long_.assign(inline_.data(), size_);
+  long_.append(part);
+}
+
 std::string SlotPrefix(int slot) { return "Slot" + std::to_string(slot) + "_"; }
 
-std::string SlotKey(std::string_view prefix, std::string_view name) {
-  std::string key;
-  key.reserve(prefix.size() + name.size());
-  key.append(prefix).append(name);
-  return key;
+KeyText SlotKey(std::string_view prefix, std::string_view name) { return {prefix, name}; }
+
+KeyText SlotKey(int slot, std::string_view name) { return SlotKey(SlotPrefix(slot), name); }
+
+KeyText StageKey(std::string_view prefix, int stageNumber, std::string_view name) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, stageNumber).ptr;
+  return {prefix, std::string_view(digits, static_cast<std::size_t>(end - digits)), name};
 }
 
-std::string SlotKey(int slot, std::string_view name) { return SlotKey(SlotPrefix(slot), name); }
-
-std::string StageKey(std::string_view prefix, int stageNumber, std::string_view name) {
-  std::string key(prefix);
-  key.append(std::to_string(stageNumber)).append(name);
-  return key;
-}
-
-std::string StageHighscoreKey(std::string_view prefix, int stageIndex) {
+KeyText StageHighscoreKey(std::string_view prefix, int stageIndex) {
   return StageKey(prefix, stageIndex + 1, stage::kHighscore);
 }
 
-std::string RetryCountKey(std::string_view prefix, int stageIndex) {
+KeyText RetryCountKey(std::string_view prefix, int stageIndex) {
   return StageKey(prefix, stageIndex, stage::kRetryCount);
 }
 
-std::string CallBossKey(std::string_view prefix, int stageIndex) {
+KeyText CallBossKey(std::string_view prefix, int stageIndex) {
   return StageKey(prefix, stageIndex, stage::kCallBoss);
 }
 

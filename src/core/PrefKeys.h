@@ -3,6 +3,7 @@
 // the prefix and the name. Code reaches the saved state only through SecurePrefs with these keys.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -161,17 +162,48 @@ inline constexpr std::string_view kRetryCount = "retryCount";  // stage number =
 inline constexpr std::string_view kCallBoss = "bCallBoss";     // stage number = stage index
 }  // namespace stage
 
+// A key built where it is used. The run reads and writes its counters under slot keys at kills, pick-ups
+// and purchases; held in a buffer of its own, such a key takes nothing from the heap. It reads as the
+// text of the key (std::string_view); a key longer than the buffer (none of the game's is) keeps its text
+// on the heap.
+class KeyText {
+ public:
+  static constexpr std::size_t kInline = 63;
+
+  KeyText() = default;
+  // The parts one after the other.
+  KeyText(std::string_view a, std::string_view b, std::string_view c = {});
+  KeyText(const KeyText& other) { *this = other; }
+  KeyText& operator=(const KeyText& other);
+
+  std::string_view view() const { return long_.empty() ? std::string_view(inline_.data(), size_) : long_; }
+  operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
+  std::string str() const { return std::string(view()); }
+  operator std::string() const { return str(); }  // NOLINT(google-explicit-constructor)
+  std::size_t size() const { return view().size(); }
+  bool empty() const { return view().empty(); }
+
+  friend bool operator==(const KeyText& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  void Append(std::string_view part);
+
+  std::array<char, kInline + 1> inline_{};
+  std::uint8_t size_ = 0;
+  std::string long_;
+};
+
 // "Slot0_" for slot 0.
 std::string SlotPrefix(int slot);
 // prefix + name.
-std::string SlotKey(std::string_view prefix, std::string_view name);
-std::string SlotKey(int slot, std::string_view name);
+KeyText SlotKey(std::string_view prefix, std::string_view name);
+KeyText SlotKey(int slot, std::string_view name);
 // prefix + decimal stage number + name.
-std::string StageKey(std::string_view prefix, int stageNumber, std::string_view name);
+KeyText StageKey(std::string_view prefix, int stageNumber, std::string_view name);
 // The three stage keys by stage index 0..11; they number stages differently, these helpers know how.
-std::string StageHighscoreKey(std::string_view prefix, int stageIndex);
-std::string RetryCountKey(std::string_view prefix, int stageIndex);
-std::string CallBossKey(std::string_view prefix, int stageIndex);
+KeyText StageHighscoreKey(std::string_view prefix, int stageIndex);
+KeyText RetryCountKey(std::string_view prefix, int stageIndex);
+KeyText CallBossKey(std::string_view prefix, int stageIndex);
 // The level key of artifact number 1..20 (empty for another number).
 std::string_view ArtifactLevelName(int artifactNumber);
 

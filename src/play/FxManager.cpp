@@ -85,7 +85,10 @@ FxManager* FxManager::Instance() {
   return instance_ = &scene->Create("FxManager").Add<FxManager>();
 }
 
-void FxManager::OnCreate() { instance_ = this; }
+void FxManager::OnCreate() {
+  instance_ = this;
+  animators_.reserve(16);  // the animators of one copy, gathered at each play
+}
 
 void FxManager::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;

@@ -257,7 +257,7 @@ void GameManager::OnCreate() {
   run.curScore = 0;
   run.highScore = 0;
   selectedChar = SecurePrefs::GetInt(keys::SlotKey(saveTempString, keys::slot::kSelectCharacter), 1);
-  const std::string retryKey = keys::RetryCountKey(saveTempString, posStage);
+  const keys::KeyText retryKey = keys::RetryCountKey(saveTempString, posStage);
   run.retryCount = SecurePrefs::GetInt(retryKey, 0) + 1;
   SecurePrefs::SetInt(retryKey, run.retryCount);
   bHaveTechnicArtifact =
@@ -360,6 +360,7 @@ void GameManager::OnStart() {
   LoadTutorialState();
   finish->LoadData();
   runlinks::Artifacts().LoadRun(*this);
+  runlinks::Shop().Prepare();
   updateUnit = LandScrollSpeed();
 
   if (isEndlessMode)

@@ -19,7 +19,7 @@ void FlyingPickup::OnStart() {
   myTransform = &Object();
   if (targetRead_) return;
   // Read once: the counters do not move during a run.
-  if (SceneObject* target = Object().OwnerScene().Find(std::string(TargetName()))) {
+  if (SceneObject* target = Object().OwnerScene().Find(TargetName())) {
     targetPos = target->LocalPosition() + TargetOffset();
     targetRead_ = true;
   }
@@ -101,12 +101,13 @@ bool SpecialItemManager::StartsFlyingEarly() const { return bForce && Object().L
 ScenePool* SpecialItemManager::Pool(GameManager& gm) const { return &gm.Pool(PoolId::Special); }
 void SpecialItemManager::Arrive(GameManager& gm) {
   bForce = false;
-  std::string name;
+  std::string_view name;
   if (const QuadRenderer* quad = Object().GetInChildren<QuadRenderer>(true)) {
-    const std::string& file = GetEngine().GetResources().PictureFile(quad->picture);
+    const std::string_view file = GetEngine().GetResources().PictureFile(quad->picture);
     const std::size_t slash = file.find_last_of("/\\");
-    name = file.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
+    name = file.substr(slash == std::string_view::npos ? 0 : slash + 1);
+    if (const std::size_t dot = name.find_last_of('.'); dot != std::string_view::npos)
+      name = name.substr(0, dot);
   }
   gm.drops->SetSpecialItem(name);
   Sound("sfx_se_get_special_01", 0.65f);

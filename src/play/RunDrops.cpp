@@ -195,7 +195,7 @@ void RunDrops::UseSpecialItem() {
   game_->run.typeSpecial = 0;
 }
 
-std::string RunDrops::PickupDialogue() {
+const std::string& RunDrops::PickupDialogue() {
   return TextTable::Instance().Get(pellmoor::PickupDialogue(GetEngine().GetRandom()));
 }
 

@@ -41,7 +41,7 @@ class RunDrops : public Component {
   void DisplaySpecialItem(int type);
   // The special button: the held item's effect, while the run plays and the hero lives.
   void UseSpecialItem();
-  std::string PickupDialogue();
+  const std::string& PickupDialogue();
 
   Sprite* textureSpecailItem = nullptr;  // the held special item on the special button, when it has one
 

@@ -236,7 +236,7 @@ void RunEconomy::PickupMessage(std::string_view text, Vec3 position, int type, f
   // Callers pass either a text or a text key; a key shows its text in the
   // player's language.
   TextTable& table = TextTable::Instance();
-  const std::string shown = table.Has(text) ? table.Get(text) : std::string(text);
+  const std::string_view shown = table.Has(text) ? std::string_view(table.Get(text)) : text;
   const bool korean = table.Language() == "Korean";
   const MessageStyle look = PickupMessageStyle(position, shown, type, korean);
   message->SetLocalPosition(look.position);

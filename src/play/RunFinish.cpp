@@ -31,7 +31,7 @@ namespace keys = prefkeys;
 
 namespace {
 
-std::string SlotKeyOf(const GameManager& gm, std::string_view name) {
+keys::KeyText SlotKeyOf(const GameManager& gm, std::string_view name) {
   return keys::SlotKey(gm.saveTempString, name);
 }
 
@@ -396,7 +396,7 @@ void RunFinish::NextStage() {
 }
 
 void RunFinish::UnlockStage(int num) {
-  const std::string key = SlotKeyOf(*game_, keys::slot::kStateStage);
+  const keys::KeyText key = SlotKeyOf(*game_, keys::slot::kStateStage);
   SecurePrefs::SetString(key,
                          pellmoor::UnlockStage(SecurePrefs::GetString(key, keys::kDefaultStateStage), num));
 }

@@ -112,6 +112,8 @@ class RunShop {
   virtual ~RunShop() = default;
   virtual void CharacterUpdate() {}
   virtual void PotionUpdate() {}
+  // Builds, while the scene starts, the parts of the window that stay the same all run.
+  virtual void Prepare() {}
 };
 
 // The advertising placements as the run calls them (banner, the retry and title interstitials, rewarded

@@ -86,6 +86,9 @@ void AdManager::OnCreate() {
   cardText_ = label("Card/Text");
   countdown_ = label("Card/Countdown");
   closeButton_ = Object().FindChild("Card/CloseButton");
+  // The paid edition asks only about its reward videos: it has no banners or breaks to speak of.
+  if (settings::kPaidEdition)
+    if (Label* text = label("Consent/Text")) text->SetKey("Ads_ConsentTextPaid");
   if (!g_stageEngine) {
     g_stageEngine = &GetEngine();
     g_stageEngine->AddStage(&g_stage);

@@ -37,7 +37,7 @@ constexpr float kFlashSeconds = 1.0f;
 constexpr float kGetMessageSeconds = 3.0f;
 constexpr float kLevelMessageSeconds = 2.0f;
 
-std::string SlotKeyOf(const GameManager& gm, std::string_view name) {
+keys::KeyText SlotKeyOf(const GameManager& gm, std::string_view name) {
   return keys::SlotKey(gm.saveTempString, name);
 }
 

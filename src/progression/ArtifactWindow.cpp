@@ -26,7 +26,7 @@ namespace keys = prefkeys;
 namespace {
 ArtifactEquipManager* g_instance = nullptr;
 
-std::string SlotKeyOf(std::string_view name) {
+keys::KeyText SlotKeyOf(std::string_view name) {
   const GameManager* gm = GameManager::Instance();
   return keys::SlotKey(gm ? gm->saveTempString : keys::SlotPrefix(0), name);
 }

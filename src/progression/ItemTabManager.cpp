@@ -1,6 +1,7 @@
 #include "progression/ItemTabManager.h"
 
 #include <array>
+#include <charconv>
 
 #include "combat/CharacterManager.h"
 #include "core/PrefKeys.h"
@@ -26,19 +27,61 @@ constexpr float kNoMoreItemSeconds = 1;
 std::string Localized(std::string_view key) { return TextTable::Instance().Get(key); }
 
 // The item row of the picture an object shows.
-ITEM RowOfPicture(const SceneObject* obj) {
+const ITEM& RowOfPicture(const SceneObject* obj) {
+  static const ITEM kNone{};
   const GameManager* gm = GameManager::Instance();
-  if (!obj || !gm) return {};
+  if (!obj || !gm) return kNone;
   const PictureWidget* p = obj->Get<PictureWidget>();
-  return p ? FindItemByName(gm->itemArray, p->PictureName()) : ITEM{};
+  return p ? FindItemByName(gm->itemArray, p->PictureName()) : kNone;
 }
 
-std::string DescribeObject(const SceneObject* obj) {
+void AppendNumber(std::string& text, int value) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
+}
+
+// The description written into `text`, which keeps its room from one description to the next.
+template <class Localize>
+void WriteItemDescription(std::string& text, const ITEM& row, bool preview, const EquipmentOptions& options,
+                          const OptionGrades& grades, const Localize& localize) {
+  text.clear();
+  if (row.type == 1) {
+    text.append(localize("Atk")).append(" : ");
+    AppendNumber(text, row.data1);
+    text.append(" - ");
+    AppendNumber(text, row.data2);
+  } else if (row.type >= 2 && row.type <= 7) {
+    text.append(localize("Def")).append(" : ");
+    AppendNumber(text, row.data1);
+  } else {
+    return;
+  }
+  if (preview) return;
+  const Slot s = static_cast<Slot>(row.type);
+  const SlotInfo& info = InfoOf(s);
+  for (int which = 0; which < 2; ++which) {
+    const int v = OptionOf(options, s, which);
+    if (v <= 0) continue;
+    text.append("\n[-]").append(localize(which ? info.option2Key : info.option1Key));
+    if (s != Slot::GLOVES) text.append(GradeColor(grades.Of(s, which)));
+    text.append(" +");
+    AppendNumber(text, v);
+    text.append("%");
+  }
+}
+
+void DescribeObject(std::string& text, const SceneObject* obj) {
   const CharacterManager* hero = CharacterManager::Instance();
-  if (!obj || !hero) return {};
+  if (!obj || !hero) {
+    text.clear();
+    return;
+  }
   const SceneObject* parent = obj->Parent();
   const bool preview = parent && parent->Name() == "UpgradeItem";
-  return ItemDescription(RowOfPicture(obj), preview, hero->Options(), hero->Grades(), Localized);
+  WriteItemDescription(
+      text, RowOfPicture(obj), preview, hero->Options(), hero->Grades(),
+      [](std::string_view key) -> const std::string& { return TextTable::Instance().Get(key); });
 }
 
 }  // namespace
@@ -47,22 +90,7 @@ std::string ItemDescription(const ITEM& row, bool preview, const EquipmentOption
                             const OptionGrades& grades,
                             const std::function<std::string(std::string_view)>& localize) {
   std::string text;
-  if (row.type == 1)
-    text = localize("Atk") + " : " + std::to_string(row.data1) + " - " + std::to_string(row.data2);
-  else if (row.type >= 2 && row.type <= 7)
-    text = localize("Def") + " : " + std::to_string(row.data1);
-  else
-    return text;
-  if (preview) return text;
-  const Slot s = static_cast<Slot>(row.type);
-  const SlotInfo& info = InfoOf(s);
-  for (int which = 0; which < 2; ++which) {
-    const int v = OptionOf(options, s, which);
-    if (v <= 0) continue;
-    text += "\n[-]" + localize(which ? info.option2Key : info.option1Key);
-    if (s != Slot::GLOVES) text += GradeColor(grades.Of(s, which));
-    text += " +" + std::to_string(v) + "%";
-  }
+  WriteItemDescription(text, row, preview, options, grades, localize);
   return text;
 }
 
@@ -106,7 +134,7 @@ void ItemTabManager::Select(std::string_view slot) {
   if (shop) shop->SelectedItemUpdate(slot);
   selectedType = std::string(slot);
   SceneObject* entry = panel.FindChild(selectedType + "Label");
-  description = DescribeObject(entry ? entry->FindChild("Texture") : nullptr);
+  DescribeObject(description, entry ? entry->FindChild("Texture") : nullptr);
   if (shop) {
     shop->SetItemInfo(description);
     shop->SelectedOptionMoney(slot);
@@ -176,7 +204,7 @@ void ItemTooltip::OnPress(bool isDown) {
     Tooltip::HideText();
     return;
   }
-  description = DescribeObject(&Object());
+  DescribeObject(description, &Object());
   ShowTooltipText(description);
 }
 

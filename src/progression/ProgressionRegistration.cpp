@@ -25,6 +25,12 @@ class ShopLink final : public RunShop {
     ShopManager* shop = ShopManager::Instance();
     if (shop && shop->Object().ActiveInScene()) shop->PotionUpdate();
   }
+  void Prepare() override {
+    if (ShopManager* shop = ShopManager::Instance()) {
+      shop->PrepareMonsterPanel();
+      shop->PrepareItemPictures();
+    }
+  }
 };
 
 ShopLink g_shopLink;

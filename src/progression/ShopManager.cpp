@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "combat/CharacterManager.h"
 #include "combat/Equipment.h"
@@ -404,11 +405,22 @@ void ShopManager::ShowIn(int id, std::string_view path, bool shown) {
   if (SceneObject* entry = MonsterEntry(id)) SetShown(entry->FindChild(path), shown);
 }
 
-void ShopManager::InitMonster() {
+void ShopManager::PrepareMonsterPanel() { BuildMonsterEntries(); }
+
+void ShopManager::PrepareItemPictures() const {
+  const GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  Resources& res = Engine::Current().GetResources();
+  for (const ITEM& it : gm->itemArray) res.LoadPicture(it.itemTexturePath);
+}
+
+void ShopManager::BuildMonsterEntries() {
   const GameManager* gm = GameManager::Instance();
   Scene* scene = &Object().OwnerScene();
   const Template* t = scene ? scene->FindTemplate(monsterTemplate) : nullptr;
   if (!gm || !gridMonster || !t || !gridMonster->Children().empty()) return;
+  monsterLevelPending_ = true;
+  std::vector<Label*> labels;
   for (const MonsterProperty& row : gm->monsterArray) {
     SceneObject& entry = scene->Instantiate(*t, gridMonster);
     entry.SetName(std::to_string(row.id) + "(Clone)");
@@ -418,7 +430,21 @@ void ShopManager::InitMonster() {
     }
     if (Label* money = PanelLabel(&entry, "Money/Label")) money->SetText(GoldText(row.up_money));
     SetShown(entry.FindChild("Button/Label"), false);
+    // The copies come after the scene's labels took the language's font: they take it too, or a Korean
+    // caption would be drawn in a Latin font.
+    labels.clear();
+    entry.GetAllInChildren(labels, true);
+    for (Label* l : labels) UseLanguageFont(l);
+    // Hidden until the panel lays out the entries around the run's monster level.
+    entry.SetActive(false);
   }
+}
+
+void ShopManager::InitMonster() {
+  BuildMonsterEntries();
+  const GameManager* gm = GameManager::Instance();
+  if (!gm || !monsterLevelPending_) return;
+  monsterLevelPending_ = false;
   const int level = gm->GetMonsterLevel();
   for (int i = 0; i < level && i < static_cast<int>(gm->monsterArray.size()); ++i) {
     const int id = gm->monsterArray[static_cast<std::size_t>(i)].id;

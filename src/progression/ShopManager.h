@@ -81,6 +81,12 @@ class ShopManager : public Component {
   // --- Monster-level panel -----------------------------------------------------------------------------
   // One entry per monster row under gridMonster, then the first entries up to the monster level shown.
   void InitMonster();
+  // Makes the entries (one copy of the entry template per monster row) while the scene starts, so that
+  // the window's first opening in a run makes nothing; InitMonster then only shows the monster level.
+  void PrepareMonsterPanel();
+  // Loads the picture of every item row while the scene starts (once per process: pictures are kept),
+  // so that buying and selecting items in play loads nothing.
+  void PrepareItemPictures() const;
   // Every entry locked and unmet but the first, which is met, and the second, which is unlocked.
   void MonsterInit();
   void EnableMonster(int id) { ShowIn(id, "MonsterTexture", true), ShowIn(id, "Undefined", false); }
@@ -109,7 +115,11 @@ class ShopManager : public Component {
   int posPotion = 0;
 
  private:
+  // Entries made but not yet shown at the monster level of the run.
+  bool monsterLevelPending_ = false;
+
   void ChangeTab(int temp);
+  void BuildMonsterEntries();
   void ShowIn(int id, std::string_view path, bool shown);
   // The gold and gems held, under the panels.
   void WalletUpdate();

@@ -160,5 +160,35 @@ TEST_F(TouchTest, FingersTheInterfaceTookAreNotTheWorlds) {
   EXPECT_EQ(p.Count("Up"), 0);
 }
 
+// Of two objects under a finger the nearer one (lower z) is touched, whichever was made first; of two at
+// one depth, the one made first.
+TEST_F(TouchTest, TheNearestObjectUnderAFingerIsTheOneTouched) {
+  struct Case {
+    float firstZ, secondZ;
+    bool firstTouched;
+  };
+  int finger = 1;
+  for (const Case c : {Case{-2, -1, true}, Case{-1, -2, false}, Case{-1, -1, true}}) {
+    TouchProbe& first = Probe(200, 0);
+    TouchProbe& second = Probe(200, 0);
+    const auto depth = [](TouchProbe& p, float z) {
+      const Vec3 at = p.Object().LocalPosition();
+      p.Object().SetLocalPosition({at.x, at.y, z});
+    };
+    depth(first, c.firstZ);
+    depth(second, c.secondZ);
+    In().TouchDown(finger, Screen(200, 0));
+    Frames(1);
+    In().TouchUp(finger, Screen(200, 0));
+    Frames(1);
+    ++finger;
+    EXPECT_EQ(first.Count("Down"), c.firstTouched ? 1 : 0) << c.firstZ << " " << c.secondZ;
+    EXPECT_EQ(second.Count("Down"), c.firstTouched ? 0 : 1) << c.firstZ << " " << c.secondZ;
+    first.Object().SetActive(false);
+    second.Object().SetActive(false);
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace pellmoor::testing

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "core/PrefKeys.h"
+#include "support/AllocCounter.h"
 
 namespace pellmoor {
 namespace {
@@ -24,6 +26,31 @@ TEST(PrefKeys, SlotAndStageKeysAreComposedAsTheSavedStateExpects) {
       {keys::CallBossKey("Slot1_", 11), "Slot1_11bCallBoss"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.composed, c.expected);
+}
+
+// Keys are made at every kill and pick-up: the game's own take nothing from the heap, and one longer than
+// the buffer still holds its whole text, also when copied.
+TEST(PrefKeys, KeysAreBuiltWithoutTheHeapAndLongOnesKeepAllTheirText) {
+  const std::string prefix = keys::SlotPrefix(1);
+  {
+    const alloc::Scope scope;
+    const keys::KeyText slot = keys::SlotKey(prefix, keys::slot::kCountKillDragon);
+    const keys::KeyText stage = keys::RetryCountKey(prefix, 11);
+    EXPECT_EQ(scope.Allocations(), 0u);
+    EXPECT_EQ(slot, "Slot1_" + std::string(keys::slot::kCountKillDragon));
+    EXPECT_EQ(stage, "Slot1_11retryCount");
+  }
+  const std::string name(keys::KeyText::kInline, 'x');
+  for (const std::string& head : {std::string(), std::string("Slot0_")}) {
+    const keys::KeyText longKey = keys::SlotKey(head, name);
+    EXPECT_EQ(longKey, head + name);
+    keys::KeyText copy;
+    copy = longKey;
+    EXPECT_EQ(copy, head + name);
+    const keys::KeyText copied(longKey);
+    EXPECT_EQ(copied.size(), head.size() + name.size());
+  }
+  EXPECT_TRUE(keys::KeyText().empty());
 }
 
 TEST(PrefKeys, TablesHoldTheirKeysOnceAndInOrder) {

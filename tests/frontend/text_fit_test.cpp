@@ -17,8 +17,10 @@
 #include "frontend/OptionManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NullBackend.h"
+#include "platform/engine/Render.h"
 #include "platform/engine/Scene.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/sdl/Fonts.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/TextTable.h"
 #include "play/GameManager.h"
 #include "play/PlayWindows.h"
+#include "progression/ShopManager.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -193,6 +196,30 @@ TEST_F(TextFitTest, PicturesOfTheOptionsWindowAndThePlaySceneWhenAsked) {
         OptionManager::Instance()->OpenOption();
       engine_->RunFrame(1.0 / 60);
       ASSERT_TRUE(renderer_->Capture(base + "-options.png"));
+      if (GameManager* gm = GameManager::Instance()) {
+        // The shop's character tab with the strength tooltip held: its title and its row side by side.
+        OptionManager::Instance()->CloseOption();
+        gm->windows->OpenShop();
+        ShopManager::Instance()->ClickCharTab();
+        engine_->RunFrame(1.0 / 60);
+        SceneObject* hold =
+            engine_->Scenes().Active()->FindPath("/UIRoot/Shop/CharPanel/strLabel/TooltipStr");
+        ASSERT_TRUE(hold);
+        engine_->GetInput().TouchDown(0, WorldToPixels(hold->Position()));
+        engine_->RunFrame(1.0 / 60);
+        ASSERT_TRUE(renderer_->Capture(base + "-shop.png"));
+        engine_->GetInput().TouchUp(0, WorldToPixels(hold->Position()));
+        engine_->RunFrame(1.0 / 60);
+        // The monster-level panel at the run's level, then near the end of the table, where the prices
+        // are longest.
+        ShopManager::Instance()->ClickMonsterTab();
+        engine_->RunFrame(1.0 / 60);
+        ASSERT_TRUE(renderer_->Capture(base + "-monsters.png"));
+        gm->SetMonsterLevel(static_cast<int>(gm->monsterArray.size()) - 2);
+        ShopManager::Instance()->LayoutMonsterGrid();
+        engine_->RunFrame(1.0 / 60);
+        ASSERT_TRUE(renderer_->Capture(base + "-monsters-last.png"));
+      }
     }
   // A Chinese system's first menu asks for the script.
   SecurePrefs::SetString(prefkeys::kChineseFont, "");

@@ -86,6 +86,27 @@ TEST_F(FxManagerTest, PlayingPlacesAndActivatesACopyAndABatchOfOneGrowsOnEveryTa
   EXPECT_TRUE(Logged("low pool"));
 }
 
+// A boss death plays its effect for 1.1 s: the batch of one grows once, at the first boss of a scene, and
+// the copy that comes back serves every later boss of that scene without growing or warning again.
+TEST_F(FxManagerTest, TheBossDeathPoolGrowsOnceAndThenServesEveryBoss) {
+  Effect("FX_BossDeath");
+  FxManager& fx = LoadPlayArea();
+  ScenePool& pool = *fx.FindPool("FX_BossDeath");
+  int warnings = 0;
+  log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning && line.find("low pool: FX_BossDeath") != std::string_view::npos)
+      ++warnings;
+  });
+  for (int boss = 0; boss < 3; ++boss) {
+    ASSERT_NE(fx.PlayFor("FX_BossDeath", {0, 0, 0}, 1.1f), nullptr);
+    Frames(80);  // past the effect's 1.1 s
+  }
+  log::ResetSink();
+  EXPECT_EQ(pool.Created(), 2u);
+  EXPECT_EQ(pool.Available(), 2u);
+  EXPECT_EQ(warnings, 1);
+}
+
 TEST_F(FxManagerTest, ReleaseWaitsItsGameTimeThenReturnsTheCopy) {
   Effect("FX_Heal");
   FxManager& fx = LoadPlayArea();

@@ -15,6 +15,7 @@
 #include "platform/engine/Render.h"
 #include "play/DecoManager.h"
 #include "play/PlayTypes.h"
+#include "support/AllocCounter.h"
 
 namespace pellmoor::testing {
 namespace {
@@ -53,6 +54,21 @@ TEST(ObjectPool, NeverHandsOutItsLastObjectWithoutAddingABatch) {
   for (int* p : out) pool.push(p);
   EXPECT_EQ(pool.Created(), 10u);
   EXPECT_EQ(pool.Available(), 10u);
+  log::ResetSink();
+}
+
+// After three batches every object comes back without the stack growing: returns happen in play.
+TEST(ObjectPool, TakingAllAndPuttingThemBackMakesNothingOnceGrown) {
+  log::SetSink([](LogLevel, std::string_view) {});
+  Made made;
+  ObjectPool<int*> pool(3, made.Factory());
+  std::vector<int*> out;
+  out.reserve(16);
+  while (pool.Created() < 9) out.push_back(pool.pop());
+  const alloc::Scope scope;
+  for (int* p : out) pool.push(p);
+  EXPECT_EQ(pool.Available(), pool.Created());
+  EXPECT_EQ(scope.Allocations(), 0u);
   log::ResetSink();
 }
 

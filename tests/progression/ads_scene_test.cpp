@@ -123,6 +123,9 @@ TEST_F(AdsSceneTest, NothingIsAskedForBeforeTheConsentAnswerAndARetryAskedThenIs
   Frames(2);
   ASSERT_TRUE(ads_.ConsentAsked());
   EXPECT_TRUE(m.Object().FindChild("Consent")->ActiveInScene()) << "the question is on the screen";
+  EXPECT_EQ(m.Object().FindChild("Consent/Text")->Get<Label>()->Key(),
+            kPaid ? "Ads_ConsentTextPaid" : "Ads_ConsentText")
+      << "the paid edition speaks only of its reward videos";
   EXPECT_FALSE(m.IsModuleAvailable);
   m.ShowRetryInterstitialAd();
   m.ShowBannerAd();

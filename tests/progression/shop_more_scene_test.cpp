@@ -199,5 +199,37 @@ TEST_F(ShopMoreSceneTest, ItemInformationAndTooltipsTakeTheLanguagesFont) {
   EXPECT_EQ(Tooltip::Instance()->label->Font(), res.FindFont("latin"));
 }
 
+TEST_F(ShopMoreSceneTest, TheMonsterPanelIsMadeWhileTheSceneStartsInTheLanguagesFont) {
+  Resources& res = engine().GetResources();
+  for (const char* name : {"latin", "latin-bold", "cjk-kr", "cjk-kr-bold"})
+    if (res.FindFont(name) == 0 && !(res.FontCount() > 0 && res.Font(0).name == name))
+      res.AddFont({name, "", 0});
+  engine().App().SetSystemLanguage("Korean");
+  GameManager& gm = Begin();
+  ShopManager& shop = *ShopManager::Instance();
+  ASSERT_FALSE(Ui("Shop").ActiveSelf());
+  // Every entry is there before the window first opens, hidden, its captions in the Korean font.
+  ASSERT_NE(shop.gridMonster, nullptr);
+  ASSERT_EQ(shop.gridMonster->Children().size(), gm.monsterArray.size());
+  SceneObject* first = shop.MonsterEntry(1000);
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->ActiveSelf());
+  for (const char* path : {"Button/Label", "Money/Label"})
+    EXPECT_EQ(first->FindChild(path)->Get<Label>()->Font(), res.FindFont("cjk-kr-bold")) << path;
+  // The first opening keeps those entries and shows them at the run's monster level.
+  Tap("ShopButton");
+  EXPECT_EQ(shop.MonsterEntry(1000), first);
+  EXPECT_EQ(shop.gridMonster->Children().size(), gm.monsterArray.size());
+  const int level = gm.GetMonsterLevel();
+  SceneObject* met = shop.MonsterEntry(1000 + level - 1);
+  SceneObject* next = shop.MonsterEntry(1000 + level);
+  ASSERT_TRUE(met && next);
+  EXPECT_TRUE(met->ActiveSelf());
+  EXPECT_TRUE(met->FindChild("MonsterTexture")->ActiveSelf());
+  EXPECT_FALSE(met->FindChild("Button")->ActiveSelf()) << "a level bought has no button";
+  EXPECT_TRUE(next->FindChild("Button/Label")->ActiveSelf()) << "the next level is for sale";
+  EXPECT_FALSE(next->FindChild("MonsterTexture")->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace pellmoor::testing

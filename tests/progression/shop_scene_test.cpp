@@ -7,6 +7,7 @@
 #include "combat/CharacterManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Render.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
@@ -139,6 +140,20 @@ TEST_F(ShopSceneTest, BuyingTheNextArmorClearsItsOptionsAndLowersTheMaximumHp) {
   EXPECT_EQ(Saved("armorOption1"), 0);
   EXPECT_EQ(SecurePrefs::GetLong(Key(prefkeys::slot::kGold), -1), Gold());
   EXPECT_EQ(Text("ItemPanel/Money/Label"), GoldText(FindItem(gm.itemArray, 2502).price));
+}
+
+// The pictures of the item lines are loaded as the scene starts: buying and selecting items in play
+// loads none.
+TEST_F(ShopSceneTest, BuyingAndSelectingItemsLoadsNoPicture) {
+  Open(1'000'000'000, 0);
+  const std::size_t pictures = engine().GetResources().PictureCount();
+  Tap("ItemTab");
+  for (int i = 0; i < 3; ++i) Tap("ItemPanel/BuyButton");
+  EXPECT_EQ(Hero().GetWeaponID(), 2003);
+  Tap("ItemPanel/armorLabel");
+  Tap("ItemPanel/BuyButton");
+  EXPECT_EQ(Hero().GetArmorID(), 2501);
+  EXPECT_EQ(engine().GetResources().PictureCount(), pictures);
 }
 
 TEST_F(ShopSceneTest, TooLittleGoldChangesNothingButTheMessage) {

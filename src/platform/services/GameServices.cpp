@@ -212,27 +212,31 @@ void LocalGameServices::ReportProgress(std::string_view achievementId, double pe
     if (done) done(false);
     return;
   }
-  const std::string key = Key("Achievement", Clean(achievementId));
+  // Progress is reported at kills and pick-ups: the key and the record are built in buffers kept for
+  // the next report.
+  std::string& key = keyScratch_;
+  key.assign(kKeyPrefix).append("Achievement.");
+  for (const char c : achievementId) key += c == '|' || c == '\n' || c == '\r' ? ' ' : c;
   double before = 0;
-  std::string unlockedAt;
-  {
-    const std::vector<std::string_view> f = Split(store_->GetString(key), '|');
-    if (!ParseDouble(f[0], before)) before = 0;
-    if (f.size() > 1) unlockedAt = std::string(f[1]);
-  }
+  const std::string_view stored = store_->GetString(key);
+  const std::size_t bar = stored.find('|');
+  if (!ParseDouble(stored.substr(0, bar), before)) before = 0;
+  std::string& record = recordScratch_;
+  record.clear();
   // Progress never goes back, and an unlock keeps its first date.
   const double now = std::min(100.0, std::max(before, percent));
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", now);
+  record.append(text).append("|");
   if (now >= 100 && before < 100) {
-    unlockedAt = Now();
+    record.append(Now());
     unlockedThisRun_.emplace_back(achievementId);
     notices_.emplace_back(achievementId);
     log::Info("game services: achievement unlocked " + std::string(achievementId));
+  } else if (bar != std::string_view::npos) {
+    record.append(stored.substr(bar + 1, stored.find('|', bar + 1) - bar - 1));
   }
-  if (now != before || !store_->HasKey(key)) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", now);
-    store_->SetString(key, std::string(text) + "|" + unlockedAt);
-  }
+  if (now != before || !store_->HasKey(key)) store_->SetString(key, record);
   if (done) done(true);
 }
 

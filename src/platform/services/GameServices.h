@@ -237,6 +237,7 @@ class LocalGameServices final : public GameServices {
   std::function<LocalDateTime()> clock_;
   std::function<std::string()> folderSource_;
   bool signedIn_ = false;
+  std::string keyScratch_, recordScratch_;  // reused by ReportProgress
 };
 
 // --- The cloud folder's files -------------------------------------------------------------------------
