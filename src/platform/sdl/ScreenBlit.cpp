@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -173,8 +174,8 @@ inline int Sample(std::uint32_t step, int i) {
 }
 
 template <class Op>
-void Stretch(const PixelView& screen, const PixelView& picture, BlitRect src, BlitRect dst, const Span& s,
-             std::vector<int>& columns, Op op) {
+void Stretch(const PixelView& screen, const PixelView& picture, const PictureShape* shape, BlitRect src,
+             BlitRect dst, const Span& s, bool blended, bool solidCopies, std::vector<int>& columns, Op op) {
   const auto stepX = (static_cast<std::uint32_t>(src.w) << 16) / static_cast<std::uint32_t>(dst.w);
   const auto stepY = (static_cast<std::uint32_t>(src.h) << 16) / static_cast<std::uint32_t>(dst.h);
   columns.resize(static_cast<std::size_t>(s.x1 - s.x0));
@@ -182,9 +183,30 @@ void Stretch(const PixelView& screen, const PixelView& picture, BlitRect src, Bl
     columns[static_cast<std::size_t>(x - s.x0)] = src.x + Sample(stepX, x - dst.x);
   const int* cols = columns.data();
   const int n = s.x1 - s.x0;
+  int copiedRow = -1;  // the picture row the screen row above is a plain copy of
   for (int y = s.y0; y < s.y1; ++y) {
-    const Pixel* from = picture.Row(src.y + Sample(stepY, y - dst.y));
+    const int row = src.y + Sample(stepY, y - dst.y);
+    const Pixel* from = picture.Row(row);
     Pixel* to = screen.Row(y) + s.x0;
+    // A row the picture leaves clear adds nothing to a blend; a row that is a plain copy of the
+    // picture's row is the row above again when both sample the same one (stretching up).
+    const int kind = shape && blended ? shape->KindOver(row, src.x, src.x + src.w) : -1;
+    if (kind == PictureShape::kClear) {
+      copiedRow = -1;
+      continue;
+    }
+    // Every pixel of the row comes out as the picture's own.
+    const bool plain = blended ? kind == PictureShape::kSolid && solidCopies : std::is_same_v<Op, PlainCopy>;
+    if (plain) {
+      if (row == copiedRow) {
+        std::memcpy(to, screen.Row(y - 1) + s.x0, static_cast<std::size_t>(n) * sizeof(Pixel));
+      } else {
+        for (int i = 0; i < n; ++i) to[i] = from[cols[i]];
+        copiedRow = row;
+      }
+      continue;
+    }
+    copiedRow = -1;
     int i = 0;
 #if PELLMOOR_BLIT_SSE2
     if constexpr (Op::kFour)
@@ -297,6 +319,17 @@ void Bytes(Pixel p, std::uint8_t out[4]) {
 
 }  // namespace
 
+int PictureShape::KindOver(int y, int x0, int x1) const {
+  const std::uint32_t* begin = RunsBegin(y);
+  const std::uint32_t* end = RunsEnd(y);
+  const std::uint32_t* r =
+      std::upper_bound(begin, end, static_cast<std::uint32_t>(x0),
+                       [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); }) -
+      1;
+  const int next = r + 1 < end ? static_cast<int>(r[1] >> 2) : width_;
+  return next >= x1 ? static_cast<int>(*r & 3) : -1;
+}
+
 PictureShape PictureShape::Of(const PixelView& picture) {
   PictureShape shape;
   shape.width_ = picture.width;
@@ -376,7 +409,7 @@ bool ScreenBlitter::Copy(const PixelView& screen, const PixelView& picture, cons
   const bool keepsSolid = !colour && tint.a == 255;  // an opaque pixel comes out as it is
   auto draw = [&](auto op) {
     if (stretched)
-      Stretch(screen, picture, src, dst, s, columns_, op);
+      Stretch(screen, picture, shape, src, dst, s, blend, blend && keepsSolid, columns_, op);
     else
       Straight(screen, picture, shape, src, dst, s, blend, blend && keepsSolid, op);
   };

@@ -45,6 +45,8 @@ class PictureShape {
     return runs_.data() + rowStart_[static_cast<std::size_t>(y) + 1];
   }
   int Width() const { return width_; }
+  // The kind of every pixel of row y from x0 to x1 (half open) when one run holds them all, else -1.
+  int KindOver(int y, int x0, int x1) const;
 
  private:
   bool uniform_ = false;

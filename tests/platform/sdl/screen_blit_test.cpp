@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -25,8 +26,8 @@ struct Picture {
 };
 
 // Picture kinds: pixel art (clear, opaque and some half-clear pixels), runs of each of those along the
-// rows, soft (any alpha), one colour.
-enum class Kind { PixelArt, Runs, Soft, OneColour, OneColourClear };
+// rows, bands (rows all clear, all opaque or pixel art), soft (any alpha), one colour.
+enum class Kind { PixelArt, Runs, Bands, Soft, OneColour, OneColourClear };
 
 class ScreenBlitTest : public ::testing::Test {
  protected:
@@ -60,7 +61,11 @@ class ScreenBlitTest : public ::testing::Test {
     for (int i = 0; i < w * h; ++i) {
       std::uint32_t v = Random();
       if (i % w == 0) runLeft = 0;
-      if (kind == Kind::Runs) {
+      if (kind == Kind::Bands) {
+        if (i % w == 0) runAlpha = std::array<std::uint32_t, 3>{0, 255, 256}[Random() % 3];
+        const std::uint32_t art = (v >> 24) % 2 ? 255 : 0;
+        v = ((runAlpha == 256 ? art : runAlpha) << 24) | (v & 0xFFFFFF);
+      } else if (kind == Kind::Runs) {
         if (runLeft-- <= 0) {
           runLeft = Between(1, 30);
           const std::uint32_t pick = Random() % 5;
@@ -154,7 +159,7 @@ class ScreenBlitTest : public ::testing::Test {
 // without colour and alpha tints, whole pictures and parts of them, inside the screen, across its edges
 // and off it, at fractional positions and sizes, unturned or turned a whole turn either way.
 TEST_F(ScreenBlitTest, CopiesMatchSdlPixelForPixel) {
-  const Kind kinds[] = {Kind::PixelArt, Kind::Runs,      Kind::Runs,
+  const Kind kinds[] = {Kind::PixelArt, Kind::Runs,      Kind::Bands,
                         Kind::Soft,     Kind::OneColour, Kind::OneColourClear};
   int cases = 0;
   for (int round = 0; round < 600; ++round) {
