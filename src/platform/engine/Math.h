@@ -76,10 +76,19 @@ struct Color {
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 
-inline Vec2 Rotate(Vec2 v, float degrees) {
+// Rotation by an angle whose cosine and sine are known.
+constexpr Vec2 RotateBy(Vec2 v, float c, float s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+
+inline void CosSinOfDegrees(float degrees, float& c, float& s) {
   const float r = degrees * kDegToRad;
-  const float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
+  c = std::cos(r);
+  s = std::sin(r);
+}
+
+inline Vec2 Rotate(Vec2 v, float degrees) {
+  float c, s;
+  CosSinOfDegrees(degrees, c, s);
+  return RotateBy(v, c, s);
 }
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }

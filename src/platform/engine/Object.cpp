@@ -1,6 +1,8 @@
 #include "platform/engine/Object.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/engine/Physics.h"
 #include "platform/engine/Render.h"
@@ -41,6 +43,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition) {
   }
   if (parent && parent->scene_ != scene_) scene_->TransferRoot(*this, *parent->scene_);
   parent_ = parent;
+  Invalidate();
   if (parent_) {
     parent_->children_.push_back(this);
   } else {
@@ -101,39 +104,63 @@ bool SceneObject::IsDescendantOf(const SceneObject& other) const {
   return false;
 }
 
+void SceneObject::InvalidateTree() {
+  worldStale_ = true;
+  for (SceneObject* child : children_) child->Invalidate();
+}
+
+void SceneObject::Refresh() const {
+  WorldTransform w;
+  if (parent_) {
+    const WorldTransform& p = parent_->World();
+    w.scale = p.scale.Scaled(localScale_);
+    w.rotation = p.rotation + localRotation_;
+    const Vec2 r = RotateBy({localPosition_.x * p.scale.x, localPosition_.y * p.scale.y}, p.cos, p.sin);
+    w.position = {p.position.x + r.x, p.position.y + r.y, p.position.z + localPosition_.z * p.scale.z};
+  } else {
+    w.scale = localScale_;
+    w.rotation = localRotation_;
+    w.position = localPosition_;
+  }
+  // Moving objects mostly keep their rotation: its cosine and sine stay.
+  if (std::bit_cast<std::uint32_t>(w.rotation) == std::bit_cast<std::uint32_t>(world_.rotation)) {
+    w.cos = world_.cos;
+    w.sin = world_.sin;
+  } else {
+    CosSinOfDegrees(w.rotation, w.cos, w.sin);
+    inverseStale_ = true;
+  }
+  world_ = w;
+  worldStale_ = false;
+}
+
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
-  const Vec3 s = LossyScale();
-  const Vec2 r = Rotate({local.x * s.x, local.y * s.y}, Rotation());
-  const Vec3 p = Position();
-  return {p.x + r.x, p.y + r.y, p.z + local.z * s.z};
+  const WorldTransform& w = World();
+  const Vec2 r = RotateBy({local.x * w.scale.x, local.y * w.scale.y}, w.cos, w.sin);
+  return {w.position.x + r.x, w.position.y + r.y, w.position.z + local.z * w.scale.z};
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-  const Vec3 s = LossyScale();
-  const Vec3 p = Position();
-  const Vec2 r = Rotate({world.x - p.x, world.y - p.y}, -Rotation());
+  const WorldTransform& w = World();
+  if (inverseStale_) {
+    CosSinOfDegrees(-w.rotation, inverseCos_, inverseSin_);
+    inverseStale_ = false;
+  }
+  const Vec3 s = w.scale;
+  const Vec3 p = w.position;
+  const Vec2 r = RotateBy({world.x - p.x, world.y - p.y}, inverseCos_, inverseSin_);
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
 }
 
-Vec3 SceneObject::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void SceneObject::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
-
-float SceneObject::Rotation() const {
-  return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+  Invalidate();
 }
 
 void SceneObject::SetRotation(float worldDegrees) {
   localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
-}
-
-Vec3 SceneObject::LossyScale() const {
-  return parent_ ? parent_->LossyScale().Scaled(localScale_) : localScale_;
+  Invalidate();
 }
 
 void SceneObject::Translate(Vec3 delta, Space space) {

@@ -51,16 +51,28 @@ class SceneObject {
 
   // Transform: local position in the parent's space, z rotation in degrees, local scale.
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Invalidate();
+  }
   float LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Invalidate();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
-  Vec3 Position() const;
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Invalidate();
+  }
+  Vec3 Position() const { return World().position; }
   void SetPosition(Vec3 world);
-  float Rotation() const;
+  float Rotation() const { return World().rotation; }
   void SetRotation(float worldDegrees);
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return World().scale; }
+  // Cosine and sine of the world rotation, as Rotate(v, Rotation()) works them out.
+  float RotationCos() const { return World().cos; }
+  float RotationSin() const { return World().sin; }
   // Moves by `delta`; in Space::Self along the object's own rotated axes.
   void Translate(Vec3 delta, Space space = Space::Self);
   Vec3 TransformPoint(Vec3 local) const;
@@ -114,6 +126,25 @@ class SceneObject {
   void Attach(std::unique_ptr<Component> component, const ComponentType* type);
   void RefreshActivity(bool parentActive);
 
+  // The world transform, worked out from the parent chain when first asked for after a change, by the same
+  // arithmetic as walking the chain on every call: the results are the same to the bit. A changed object
+  // marks its whole subtree; a marked object's descendants are always marked too.
+  struct WorldTransform {
+    Vec3 position;
+    float rotation = 0;
+    Vec3 scale{1, 1, 1};
+    float cos = 1, sin = 0;  // of rotation, kept while the rotation stays the same to the bit
+  };
+  const WorldTransform& World() const {
+    if (worldStale_) Refresh();
+    return world_;
+  }
+  void Refresh() const;
+  void Invalidate() {
+    if (!worldStale_) InvalidateTree();
+  }
+  void InvalidateTree();
+
   Scene* scene_;
   std::string name_;
   std::string tag_;
@@ -128,6 +159,10 @@ class SceneObject {
   Vec3 localPosition_{};
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
+  mutable WorldTransform world_;
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
+  mutable float inverseCos_ = 1, inverseSin_ = 0;  // of -rotation, for InverseTransformPoint
 };
 
 }  // namespace pellmoor

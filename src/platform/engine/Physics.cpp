@@ -1,8 +1,11 @@
 #include "platform/engine/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -44,9 +47,8 @@ Collider::Bounds Collider::WorldBounds() const {
     hx = hy = radius * std::max(std::fabs(s.x), std::fabs(s.y));
   } else {
     // A rotated box is bounded by the box around its corners.
-    const float rot = o.Rotation() * kDegToRad;
     const float ax = std::fabs(size.x * s.x) * 0.5f, ay = std::fabs(size.y * s.y) * 0.5f;
-    const float c0 = std::fabs(std::cos(rot)), s0 = std::fabs(std::sin(rot));
+    const float c0 = std::fabs(o.RotationCos()), s0 = std::fabs(o.RotationSin());
     hx = ax * c0 + ay * s0;
     hy = ax * s0 + ay * c0;
   }
@@ -67,17 +69,20 @@ bool Collider::ContainsPoint(Vec2 p) const {
 }
 
 bool Collider::Overlaps(const Collider& other) const {
-  const Bounds a = WorldBounds(), b = other.WorldBounds();
+  return BoundsOverlap(shape, WorldBounds(), other.shape, other.WorldBounds());
+}
+
+bool Collider::BoundsOverlap(Shape shapeA, const Bounds& a, Shape shapeB, const Bounds& b) {
   if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return false;
-  if (shape == Shape::Circle && other.shape == Shape::Circle) {
+  if (shapeA == Shape::Circle && shapeB == Shape::Circle) {
     const float ra = (a.maxX - a.minX) * 0.5f, rb = (b.maxX - b.minX) * 0.5f;
     const float dx = (a.minX + a.maxX - b.minX - b.maxX) * 0.5f,
                 dy = (a.minY + a.maxY - b.minY - b.maxY) * 0.5f;
     return dx * dx + dy * dy <= (ra + rb) * (ra + rb);
   }
-  if (shape != other.shape) {
-    const Bounds& box = shape == Shape::Box ? a : b;
-    const Bounds& circle = shape == Shape::Box ? b : a;
+  if (shapeA != shapeB) {
+    const Bounds& box = shapeA == Shape::Box ? a : b;
+    const Bounds& circle = shapeA == Shape::Box ? b : a;
     const float r = (circle.maxX - circle.minX) * 0.5f;
     const float cx = (circle.minX + circle.maxX) * 0.5f, cy = (circle.minY + circle.maxY) * 0.5f;
     const float nx = std::clamp(cx, box.minX, box.maxX), ny = std::clamp(cy, box.minY, box.maxY);
@@ -106,14 +111,61 @@ void Physics::Consider(std::size_t i, std::size_t j) {
   const Entry& a = entries_[i];
   const Entry& b = entries_[j];
   if (!a.moving && !b.moving) return;
-  if (&a.collider->Object() == &b.collider->Object()) return;
+  if (a.object == b.object) return;
   if (a.bounds.maxY < b.bounds.minY || b.bounds.maxY < a.bounds.minY) return;
-  if (!a.collider->Overlaps(*b.collider)) return;
-  const bool aFirst = std::less<>()(a.collider, b.collider);
-  const Pair pair{aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider};
-  next_.push_back(pair);
-  if (!std::binary_search(contacts_.begin(), contacts_.end(), pair))
-    began_.emplace_back(a.collider, b.collider);
+  // The entries hold the bounds of this step: nothing moves during the pass.
+  if (!Collider::BoundsOverlap(a.shape, a.bounds, b.shape, b.bounds)) return;
+  const std::uint32_t lo = std::min(a.contactId, b.contactId), hi = std::max(a.contactId, b.contactId);
+  if (!Renew(static_cast<std::uint64_t>(lo) << 32 | hi))
+    began_.emplace_back(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
+}
+
+namespace {
+std::size_t SlotOf(std::uint64_t key, std::size_t mask) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+}  // namespace
+
+bool Physics::Renew(std::uint64_t key) {
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t k = SlotOf(key, mask);; k = (k + 1) & mask) {
+    Slot& slot = table_[k];
+    if (slot.key == key) {
+      // Touched in the last step (or already met in this one).
+      const bool touched = slot.stamp + 1 >= stamp_;
+      slot.stamp = stamp_;
+      return touched;
+    }
+    if (slot.key == 0) {
+      // Kept at most half full, so that probes stay short.
+      if ((used_ + 1) * 2 > table_.size()) {
+        Rehash();
+        return Renew(key);
+      }
+      slot = {key, stamp_};
+      ++used_;
+      return false;
+    }
+  }
+}
+
+// Keeps the entries of this step and the one before; grows when those alone would fill a quarter.
+void Physics::Rehash() {
+  std::size_t live = 0;
+  for (const Slot& s : table_)
+    if (s.key && s.stamp + 1 >= stamp_) ++live;
+  std::size_t size = table_.size();
+  while (live * 4 > size) size *= 2;
+  spare_.assign(size, Slot{});
+  const std::size_t mask = size - 1;
+  for (const Slot& s : table_) {
+    if (!s.key || s.stamp + 1 < stamp_) continue;
+    std::size_t k = SlotOf(s.key, mask);
+    while (spare_[k].key) k = (k + 1) & mask;
+    spare_[k] = s;
+  }
+  table_.swap(spare_);
+  used_ = live;
 }
 
 // Few colliders: sweep along x, each one against those that start before it ends.
@@ -124,8 +176,9 @@ void Physics::PairsBySweep() {
       Consider(i, j);
 }
 
-// The sweep costs one cheap test per pair of overlapping x ranges; past a few dozen per collider the grid,
-// which sorts its cells, is cheaper.
+// The sweep costs one cheap test per pair of overlapping x ranges. Past a few dozen per collider the grid,
+// which sorts its cells, is cheaper when most of those pairs lie apart along y; not when the colliders are
+// heaped on one spot, where nearly every pair the sweep meets touches.
 bool Physics::UseGrid() const {
   if (broadphase != Broadphase::Automatic) return broadphase == Broadphase::Grid;
   const std::size_t n = entries_.size();
@@ -138,7 +191,18 @@ bool Physics::UseGrid() const {
                                       maxX, [](float x, const Entry& e) { return x < e.bounds.minX; });
     tests += static_cast<std::size_t>(end - entries_.begin()) - i - 1;
   }
-  return tests > budget;
+  if (tests <= budget) return false;
+  // How many of the pairs the sweep meets also meet along y, on a sample of the colliders.
+  std::size_t met = 0, alsoY = 0;
+  for (std::size_t i = 0; i < n; i += n / 32) {
+    const Collider::Bounds& a = entries_[i].bounds;
+    for (std::size_t j = i + 1; j < n && entries_[j].bounds.minX <= a.maxX; ++j) {
+      ++met;
+      const Collider::Bounds& b = entries_[j].bounds;
+      if (a.maxY >= b.minY && b.maxY >= a.minY) ++alsoY;
+    }
+  }
+  return alsoY * 4 < met;
 }
 
 namespace {
@@ -185,6 +249,8 @@ void Physics::PairsByGrid() {
 
   // Room for what a crowded frame needs, so that play does not grow these one frame at a time.
   if (cells_.capacity() < 8 * n) cells_.reserve(8 * n);
+  if (sorted_.capacity() < 8 * n) sorted_.reserve(8 * n);
+  if (starts_.capacity() < 32 * n + 65) starts_.reserve(32 * n + 65);
   if (candidates_.capacity() < 8 * n) candidates_.reserve(8 * n);
   cells_.clear();
   big_.clear();
@@ -204,9 +270,29 @@ void Physics::PairsByGrid() {
     for (std::int64_t x = x0; x <= x1; ++x)
       for (std::int64_t y = y0; y <= y1; ++y) cells_.push_back({keyOf(x, y), static_cast<std::uint32_t>(i)});
   }
-  std::sort(cells_.begin(), cells_.end(), [](const CellItem& a, const CellItem& b) {
-    return a.key != b.key ? a.key < b.key : a.entry < b.entry;
-  });
+  // Into cell order, and within a cell into entry order. When the field's cells are not many more than the
+  // colliders, counting them does it in linear time (the items of a cell were added in entry order).
+  std::uint64_t lastX = 0, lastY = 0;
+  for (const CellItem& c : cells_) {
+    lastX = std::max(lastX, c.key >> 32);
+    lastY = std::max(lastY, c.key & 0xffffffffu);
+  }
+  const std::uint64_t height = lastY + 1, cellCount = (lastX + 1) * height;
+  if (cellCount <= 4 * cells_.size() + 64) {
+    starts_.assign(static_cast<std::size_t>(cellCount) + 1, 0);
+    auto indexOf = [height](std::uint64_t key) {
+      return static_cast<std::size_t>((key >> 32) * height + (key & 0xffffffffu));
+    };
+    for (const CellItem& c : cells_) ++starts_[indexOf(c.key) + 1];
+    for (std::size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
+    sorted_.resize(cells_.size());
+    for (const CellItem& c : cells_) sorted_[starts_[indexOf(c.key)]++] = c;
+    cells_.swap(sorted_);
+  } else {
+    std::sort(cells_.begin(), cells_.end(), [](const CellItem& a, const CellItem& b) {
+      return a.key != b.key ? a.key < b.key : a.entry < b.entry;
+    });
+  }
   for (std::size_t s = 0; s < cells_.size();) {
     std::size_t e = s + 1;
     while (e < cells_.size() && cells_[e].key == cells_[s].key) ++e;
@@ -239,10 +325,63 @@ void Physics::PairsByGrid() {
       candidates_.emplace_back(std::min(i, j), std::max(i, j));
     }
   }
-  std::sort(candidates_.begin(), candidates_.end());
-  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+  // Each pair is a candidate once (a cell pair in one cell only), with i < j.
   for (auto [i, j] : candidates_)
     if (entries_[j].bounds.minX <= entries_[i].bounds.maxX) Consider(i, j);
+  // The hooks run in the sweep's order of the pairs.
+  std::sort(began_.begin(), began_.end());
+}
+
+namespace {
+// A float's bits turned so that unsigned order is the float's order; -0 counts as +0, as comparing does.
+std::uint32_t OrderedBits(float f) {
+  const std::uint32_t u = f == 0 ? 0u : std::bit_cast<std::uint32_t>(f);
+  return u & 0x80000000u ? ~u : u | 0x80000000u;
+}
+}  // namespace
+
+// By (minX, object id). Many colliders go through a radix sort in linear time; when two keys are equal (two
+// colliders of one object starting at the same x) or a bound is not a number, the comparison sort orders
+// them, as it always has, so that ties fall as they did.
+void Physics::SortEntryKeys() {
+  auto less = [](const SortKey& a, const SortKey& b) {
+    if (a.minX != b.minX) return a.minX < b.minX;
+    return a.objectId < b.objectId;
+  };
+  const std::size_t n = keys_.size();
+  if (n < 256) {
+    std::sort(keys_.begin(), keys_.end(), less);
+    return;
+  }
+  radix_.resize(n);
+  radixSpare_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isnan(keys_[i].minX)) {
+      std::sort(keys_.begin(), keys_.end(), less);
+      return;
+    }
+    radix_[i] = {static_cast<std::uint64_t>(OrderedBits(keys_[i].minX)) << 32 | keys_[i].objectId,
+                 static_cast<std::uint32_t>(i)};
+  }
+  constexpr int kBits = 11;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  std::uint32_t counts[kBuckets];
+  for (int shift = 0; shift < 64; shift += kBits) {
+    std::fill(std::begin(counts), std::end(counts), 0u);
+    for (const RadixItem& r : radix_) ++counts[(r.key >> shift) & (kBuckets - 1)];
+    std::uint32_t sum = 0;
+    for (std::uint32_t& c : counts) sum += std::exchange(c, sum);
+    for (const RadixItem& r : radix_) radixSpare_[counts[(r.key >> shift) & (kBuckets - 1)]++] = r;
+    radix_.swap(radixSpare_);
+  }
+  for (std::size_t i = 1; i < n; ++i)
+    if (radix_[i].key == radix_[i - 1].key) {
+      std::sort(keys_.begin(), keys_.end(), less);
+      return;
+    }
+  sortedKeys_.clear();
+  for (const RadixItem& r : radix_) sortedKeys_.push_back(keys_[r.index]);
+  keys_.swap(sortedKeys_);
 }
 
 void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
@@ -262,24 +401,33 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
   }
 
   // Bounds sorted along x: the order in which pairs are met, and so the order of the contact hooks.
+  // The sort moves small keys rather than whole entries; it compares the same and so orders the same.
+  gathered_.clear();
+  keys_.clear();
+  for (Collider* c : colliders_) {
+    if (c->contactId_ == 0) {
+      c->contactId_ = nextContactId_++;
+      if (nextContactId_ == 0) nextContactId_ = 1;  // after four billion activations
+    }
+    const SceneObject& o = c->Object();
+    gathered_.push_back({c, &o, c->WorldBounds(), o.Id(), c->contactId_, c->shape, c->Body() != nullptr});
+    keys_.push_back({gathered_.back().bounds.minX, o.Id(), static_cast<std::uint32_t>(keys_.size())});
+  }
+  SortEntryKeys();
   entries_.clear();
-  for (Collider* c : colliders_) entries_.push_back({c, c->WorldBounds(), c->Body() != nullptr});
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-    if (a.bounds.minX != b.bounds.minX) return a.bounds.minX < b.bounds.minX;
-    return a.collider->Object().Id() < b.collider->Object().Id();
-  });
-  next_.clear();
+  for (const SortKey& k : keys_) entries_.push_back(gathered_[k.index]);
+  // A new stamp: what touched in the last step is what carries the stamp before it.
+  ++stamp_;
   began_.clear();
   if (UseGrid())
     PairsByGrid();
   else
     PairsBySweep();
-  std::sort(next_.begin(), next_.end());
-  next_.erase(std::unique(next_.begin(), next_.end()), next_.end());
-  contacts_.swap(next_);
 
   // Hooks run after the pass, so they may move, deactivate or release objects freely.
-  for (auto [a, b] : began_) {
+  for (auto [i, j] : began_) {
+    Collider* a = entries_[i].collider;
+    Collider* b = entries_[j].collider;
     if (!a->IsLive() || !b->IsLive()) continue;
     SceneObject& oa = a->Object();
     SceneObject& ob = b->Object();
@@ -291,9 +439,8 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
   }
 }
 
-void Physics::Forget(const Collider& c) {
-  std::erase_if(contacts_, [&](const Pair& p) { return p.lo == &c || p.hi == &c; });
-}
+// Its pairs stay in the set under the old id, which nothing carries any more, until the set is rebuilt.
+void Physics::Forget(const Collider& c) { c.contactId_ = 0; }
 
 void Physics::ForgetComponent(const Component& c) {
   if (c.IsKind(Component::kCollider)) Forget(static_cast<const Collider&>(c));

@@ -46,10 +46,17 @@ class Collider : public Component {
   Bounds WorldBounds() const;
   bool ContainsPoint(Vec2 world) const;
   bool Overlaps(const Collider& other) const;
+  // Whether colliders of these shapes with these world bounds overlap.
+  static bool BoundsOverlap(Shape shapeA, const Bounds& a, Shape shapeB, const Bounds& b);
   // The rigid body that moves this collider, if any.
   RigidBody* Body() const;
   void Configure(const Props& props) override;
   void OnDeactivate() override;
+
+ private:
+  friend class Physics;
+  // Names the collider in the contacts; a new one after it is forgotten (0: none yet).
+  mutable std::uint32_t contactId_ = 0;
 };
 
 struct RayHit {
@@ -65,14 +72,16 @@ class Physics {
   Physics() {
     bodies_.reserve(1024);
     colliders_.reserve(1024);
-    contacts_.reserve(1024);
-    next_.reserve(1024);
     began_.reserve(256);
     entries_.reserve(1024);
+    gathered_.reserve(1024);
+    keys_.reserve(1024);
     norm_.reserve(1024);
     cells_.reserve(8192);
     candidates_.reserve(8192);
     isBig_.reserve(1024);
+    table_.resize(4096);
+    spare_.resize(4096);
   }
   // Contacts are found by a sweep along x, or through a grid when the sweep would meet many pairs (colliders
   // stacked along y); both find the same contacts in the same order.
@@ -96,34 +105,60 @@ class Physics {
   void PairsByGrid();
   // Records the pair of sorted entries i < j when they touch and one of them moves.
   void Consider(std::size_t i, std::size_t j);
-  struct Pair {
-    const Collider* lo;
-    const Collider* hi;
-    bool operator<(const Pair& o) const {
-      return lo != o.lo ? std::less<>()(lo, o.lo) : std::less<>()(hi, o.hi);
-    }
-    bool operator==(const Pair& o) const = default;
-  };
+  // Marks the pair of contact ids as touching in this step; true when it touched in the step before.
+  bool Renew(std::uint64_t key);
+  void Rehash();
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   struct Entry {
     Collider* collider;
+    const SceneObject* object;
     Collider::Bounds bounds;
+    std::uint32_t objectId;
+    std::uint32_t contactId;
+    Collider::Shape shape;
     bool moving;
   };
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;  // sorted along x
+  std::vector<Entry> gathered_;
+  struct SortKey {
+    float minX;
+    std::uint32_t objectId;
+    std::uint32_t index;  // in gathered_
+  };
+  std::vector<SortKey> keys_;
+  std::vector<SortKey> sortedKeys_;
+  struct RadixItem {
+    std::uint64_t key;
+    std::uint32_t index;
+  };
+  std::vector<RadixItem> radix_;
+  std::vector<RadixItem> radixSpare_;
+  void SortEntryKeys();
   std::vector<Collider::Bounds> norm_;
   struct CellItem {
     std::uint64_t key;
     std::uint32_t entry;
   };
   std::vector<CellItem> cells_;
+  std::vector<CellItem> sorted_;
+  std::vector<std::uint32_t> starts_;  // of each cell's items, when counted
   std::vector<std::uint32_t> big_;
   std::vector<std::uint8_t> isBig_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;
-  std::vector<Pair> contacts_;
-  std::vector<Pair> next_;
-  std::vector<std::pair<Collider*, Collider*>> began_;
+  // The contacts: an open-addressed set of contact-id pairs, each stamped with the last step it touched
+  // in, so that a step needs neither a sort nor a clearing pass. Entries of older steps and of forgotten
+  // ids are dropped when the set is rebuilt.
+  struct Slot {
+    std::uint64_t key = 0;  // 0: empty
+    std::uint32_t stamp = 0;
+  };
+  std::vector<Slot> table_;
+  std::vector<Slot> spare_;
+  std::size_t used_ = 0;
+  std::uint32_t stamp_ = 1;
+  std::uint32_t nextContactId_ = 1;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> began_;  // entries, in the order of their hooks
 };
 
 }  // namespace pellmoor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace pellmoor {
 
@@ -72,15 +73,14 @@ RoutineId RoutineRunner::Start(Component& owner, Routine routine) {
   return id;
 }
 
+// Records are added with rising ids and removed keeping their order, so they stay sorted by id.
 RoutineRunner::Record* RoutineRunner::FindRecord(RoutineId id) {
-  for (auto& r : records_)
-    if (r.id == id) return &r;
-  return nullptr;
+  return const_cast<Record*>(std::as_const(*this).FindRecord(id));
 }
 const RoutineRunner::Record* RoutineRunner::FindRecord(RoutineId id) const {
-  for (const auto& r : records_)
-    if (r.id == id) return &r;
-  return nullptr;
+  const auto it = std::lower_bound(records_.begin(), records_.end(), id,
+                                   [](const Record& r, RoutineId key) { return r.id < key; });
+  return it != records_.end() && it->id == id ? &*it : nullptr;
 }
 
 void RoutineRunner::Suspend(RoutineId id, std::coroutine_handle<> leaf, WakeKind kind, double seconds) {

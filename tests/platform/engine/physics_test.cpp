@@ -126,6 +126,108 @@ TEST_F(PhysicsTest, GridFindsTheSweepsContactsInTheSweepsOrder) {
   EXPECT_EQ(journals[0], journals[1]);
 }
 
+// Pushes its body about by a seeded random force every step, and now and then takes its object out of the
+// scene's activity for a step: a heap of monsters jostling over the hero.
+class Jostle : public Component {
+ public:
+  std::uint32_t seed = 1;
+  void Configure(const Props& p) override { seed = static_cast<std::uint32_t>(p.Int("seed", 1)); }
+  float Next(float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  }
+  void OnFixedStep(float) override {
+    if (auto* body = Object().Get<RigidBody>()) {
+      body->AddForce({Next(-40, 40), Next(-40, 40)});
+      // Held near the heap, as the field's rules keep monsters in play.
+      const Vec3 p = Object().LocalPosition();
+      if (p.x * p.x + p.y * p.y > 0.25f) body->velocity *= -0.5f;
+    }
+    if (Next(0, 1) < 0.01f) Object().SetLocalRotation(Object().LocalRotation() == 0 ? 30.0f : 0.0f);
+  }
+};
+
+std::string Heap() {
+  std::uint32_t seed = 777;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  auto collider = [&](int i) {
+    return i % 4 == 1 ? R"({"type": "Collider", "shape": "circle", "radius": )" +
+                            std::to_string(next(0.05f, 0.15f)) + "}"
+                      : R"({"type": "Collider", "size": [)" + std::to_string(next(0.1f, 0.3f)) + ", " +
+                            std::to_string(next(0.1f, 0.3f)) + "]}";
+  };
+  std::string objects;
+  for (int i = 0; i < 90; ++i) {
+    if (i) objects += ",";
+    // Some of the heap hangs under a turned, scaled parent that itself moves.
+    const bool nested = i % 9 == 0;
+    std::string node = R"({"name": "M)" + std::to_string(i) + R"(", "tag": "m)" + std::to_string(i) +
+                       R"(", "position": [)" + std::to_string(next(-0.3f, 0.3f)) + ", " +
+                       std::to_string(next(-0.3f, 0.3f)) +
+                       R"(], "components": [{"type": "Recorder", "frames": false},
+                       {"type": "Jostle", "seed": )" +
+                       std::to_string(i + 1) + "}, " + collider(i) +
+                       (i % 6 == 5 ? "" : R"(, {"type": "RigidBody", "gravity": false, "drag": 1})") + "]}";
+    if (nested)
+      node = R"({"name": "P)" + std::to_string(i) + R"(", "rotation": 20, "scale": [1.5, 0.8, 1],
+                 "components": [{"type": "RigidBody", "gravity": false, "velocity": [0.1, 0]}],
+                 "children": [)" +
+             node + "]}";
+    objects += node;
+  }
+  // Coins strewn over the field about the heap, enough for the sort of many colliders.
+  for (int i = 0; i < 250; ++i)
+    objects += R"(, {"name": "C)" + std::to_string(i) + R"(", "tag": "c)" + std::to_string(i) +
+               R"(", "position": [)" + std::to_string(next(-4, 4)) + ", " + std::to_string(next(-1, 1)) +
+               R"(], "components": [{"type": "Recorder", "frames": false}, {"type": "Jostle", "seed": )" +
+               std::to_string(1000 + i) + R"(}, {"type": "Collider", "shape": "circle", "radius": 0.05},
+               {"type": "RigidBody", "gravity": false}]})";
+  // One with two colliders starting at the same x while it is not turned: a tie for the sort along x.
+  objects += R"(, {"name": "Twin", "tag": "twin", "components": [{"type": "Recorder", "frames": false},
+                  {"type": "Jostle", "seed": 99}, {"type": "RigidBody", "gravity": false},
+                  {"type": "Collider", "size": [0.2, 0.2]}, {"type": "Collider", "size": [0.2, 0.6]}]})";
+  // The ground under the heap, a strip as long as the field.
+  objects += R"(, {"name": "Ground", "tag": "ground", "position": [0, -0.25],
+                  "components": [{"type": "Recorder", "frames": false}, {"type": "Collider", "size": [20, 0.1]}]})";
+  return R"({"objects": [)" + objects + "]}";
+}
+
+// The contacts of a jostling heap and the order of their hooks, summed up as they are known to be: the
+// game's seeded runs rest on both staying exactly so, whichever way the pairs are found.
+TEST_F(PhysicsTest, AJostlingHeapReportsItsContactsInAFixedOrder) {
+  TypeRegistry::Get().Add<Jostle>("Jostle");
+  const Physics::Broadphase ways[] = {Physics::Broadphase::Automatic, Physics::Broadphase::Sweep,
+                                      Physics::Broadphase::Grid};
+  for (Physics::Broadphase way : ways) {
+    engine().GetPhysics().broadphase = way;
+    Load(Heap(), "Heap" + std::to_string(static_cast<int>(way)));
+    Journal().clear();
+    auto leaver = [](int f) {
+      const int i = 1 + (f * 13) % 88;
+      return "/M" + std::to_string(i % 9 == 0 ? i + 1 : i);
+    };
+    for (int f = 0; f < 300; ++f) {
+      // Now and then one leaves the heap for a frame and comes back.
+      if (f % 7 == 3) Find(leaver(f)).SetActive(false);
+      if (f % 7 == 4) Find(leaver(f - 1)).SetActive(true);
+      Frames(1, 0.02);
+    }
+    std::uint64_t digest = 1469598103934665603ull;
+    std::size_t triggers = 0;
+    for (const std::string& line : Journal()) {
+      triggers += line.find(".trigger:") != std::string::npos;
+      for (unsigned char ch : line) digest = (digest ^ ch) * 1099511628211ull;
+      digest = (digest ^ '\n') * 1099511628211ull;
+    }
+    SCOPED_TRACE(static_cast<int>(way));
+    EXPECT_EQ(triggers, 40698u);
+    EXPECT_EQ(digest, 10091794701989250942ull);
+  }
+}
+
 TEST_F(PhysicsTest, PointAndRayQueries) {
   Load(R"({"objects": [
     {"name": "Near", "position": [0, 0, -1], "components": [{"type": "Collider", "size": [1, 1]}]},
