@@ -35,6 +35,7 @@ bool DrawList::OffScreen(const DrawCommand& d) const {
   }
   // The renderer's own test, so that what is left out is exactly what it would not draw.
   if (d.color.a <= 0 || d.size.x == 0 || d.size.y == 0) return true;
+  if (c.x >= 0 && c.x <= kScreenWidth && c.y >= 0 && c.y <= kScreenHeight) return false;  // most of them
   const float reach = 0.5f * std::sqrt(d.size.x * d.size.x + d.size.y * d.size.y);
   return c.x + reach < 0 || c.x - reach > kScreenWidth || c.y + reach < 0 || c.y - reach > kScreenHeight;
 }
