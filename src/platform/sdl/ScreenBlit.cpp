@@ -21,9 +21,9 @@ constexpr Pixel Pack(Pixel a, Pixel r, Pixel g, Pixel b) { return (a << 24) | (r
 
 #if PELLMOOR_BLIT_SSE2
 // Four pixels at a time, each channel in a 16-bit lane (blue, green, red, alpha of one pixel, then the
-// next). x / 255 for x up to 255 * 255 is exactly (x + 1 + (x >> 8)) >> 8.
+// next). x / 255 for x up to 255 * 255 is exactly x * 0x8081 >> 23.
 inline __m128i Div255(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 // The pixels' alphas (one in each 32-bit lane) spread over the four channel lanes of their pixel.
 inline void SpreadAlpha(__m128i a32, __m128i& lo, __m128i& hi) {
