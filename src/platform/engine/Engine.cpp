@@ -77,7 +77,8 @@ void Engine::ForEachLive(Fn&& fn) {
       Component* c = list[i++];
       if (c->order_ >= limit) break;
       last = c->order_;
-      if (c->started_ && c->IsLive()) fn(*c);
+      // IsLive spelled out so that it inlines: it runs for every live component three times a frame.
+      if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->ActiveInScene()) fn(*c);
     }
   }
 }
