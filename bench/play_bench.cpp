@@ -1,13 +1,15 @@
 // Frame cost of the play scene at its peak and in steady play, on the real MainScene with the built assets
 // and the null back end.
 //   BM_PlayFrameAtPeak: twenty monsters on the field, the coin pool's two hundred coins in flight and
-//     effects playing, the world scrolling, the draw list built each frame.
+//     effects playing, the world scrolling, the draw list built each frame; "draw_list_us" and
+//     "draw_list_share" are what building it costs, from more frames with and without it.
 //   BM_SteadyPlay: the scene's own spawners feeding the world as the hero runs and the headless player
 //     fights (waves, kills, decorations, chests, level rises); monsters go back to their pool.
 // Both report heap allocations per frame ("allocs_per_frame"), which must be zero once the pools have
 // reached their size.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -148,6 +150,18 @@ void BM_PlayFrameAtPeak(benchmark::State& state) {
       static_cast<double>(alloc::Count() - before) / static_cast<double>(frames ? frames : 1);
   state.counters["draw_commands"] = static_cast<double>(play.renderer.lastCommandCount);
   state.counters["objects"] = static_cast<double>(play.engine->Scenes().Active()->ObjectCount());
+  // The draw list's part of the frame: more frames, with the list built and without, alternately.
+  double built = 0, bare = 0;
+  for (int i = 0; i < 4000; ++i) {
+    play.engine->rendering = i % 2 == 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    (i % 2 == 0 ? built : bare) +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  play.engine->rendering = true;
+  state.counters["draw_list_us"] = 1e6 * (built - bare) / 2000;
+  state.counters["draw_list_share"] = built > 0 ? (built - bare) / built : 0;
 }
 BENCHMARK(BM_PlayFrameAtPeak)->Unit(benchmark::kMicrosecond);
 

@@ -208,7 +208,9 @@ void BM_Retry(benchmark::State& state) {
 BENCHMARK(BM_Retry)->Unit(benchmark::kMillisecond);
 
 // One frame of stage 1 in full play drawn by the off-screen SDL renderer, as headless screenshots and
-// --headless runs draw; "logic_us" is the same frame's cost without drawing, measured alternately.
+// --headless runs draw; "logic_us" is the same frame's cost without drawing, measured alternately. The
+// count of frames is fixed, so that every run draws the same ten seconds of play (a tip and the shop
+// come up in them) however fast it goes; "draw_commands" is their mean.
 void BM_OffscreenFrame(benchmark::State& state) {
   SdlSession sdl;
   std::string error;
@@ -231,10 +233,12 @@ void BM_OffscreenFrame(benchmark::State& state) {
     for (int i = 0; i < 60 * 30; ++i) run.engine->RunFrame(1.0 / 60);
     double logic = 0;
     std::int64_t logicFrames = 0;
+    double commands = 0;
     for (auto _ : state) {
       run.engine->rendering = true;
       run.engine->RunFrame(1.0 / 60);
       state.PauseTiming();
+      commands += static_cast<double>(run.engine->LastDrawList().Size());
       run.engine->rendering = false;
       const auto t0 = Clock::now();
       run.engine->RunFrame(1.0 / 60);
@@ -243,10 +247,10 @@ void BM_OffscreenFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     state.counters["logic_us"] = logicFrames ? 1e6 * logic / static_cast<double>(logicFrames) : 0;
-    state.counters["draw_commands"] = static_cast<double>(run.engine->LastDrawList().Sorted().size());
+    state.counters["draw_commands"] = logicFrames ? commands / static_cast<double>(logicFrames) : 0;
   }
 }
-BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 }  // namespace pellmoor

@@ -34,7 +34,14 @@ class Component {
 
   // What the engine's own passes look for, worked out once when the component is attached, so the
   // per-frame passes need no type tests.
-  enum Kind : std::uint8_t { kDrawable = 1, kBody = 2, kCollider = 4, kCamera = 8, kPressTarget = 16 };
+  enum Kind : std::uint8_t {
+    kDrawable = 1,
+    kBody = 2,
+    kCollider = 4,
+    kCamera = 8,
+    kPressTarget = 16,
+    kPanel = 32,  // the UI's panels, which every widget looks for among its ancestors each frame
+  };
   bool IsKind(Kind k) const { return (kinds_ & k) != 0; }
   // The per-frame hooks, as the passes skip those a type leaves to the base.
   enum Hook : std::uint8_t { kFixedStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };

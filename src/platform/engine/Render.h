@@ -65,6 +65,10 @@ class DrawList {
   DrawList() {
     commands_.reserve(4096);
     order_.reserve(4096);
+    kept_.reserve(4096);
+    levels_.reserve(1024);
+    byLevel_.reserve(1024);
+    table_.reserve(8192);
   }
   DrawCommand& Add() {
     commands_.emplace_back();
@@ -75,8 +79,12 @@ class DrawList {
     commands_.clear();
     order_.clear();
   }
-  // Sorts into drawing order; Sorted() then lists the commands front to back of the paint order.
+  // Sorts into drawing order, leaving out what cannot reach the screen through its pass's camera (what
+  // the renderer would skip anyway); Sorted() then lists the commands front to back of the paint order.
   void Sort();
+  // Whether a command can show nothing on the screen: clear, of no size, or wholly outside it. A text is
+  // left out only when it lies well outside, since its printed size is a measure of its lines.
+  bool OffScreen(const DrawCommand& d) const;
   const std::vector<const DrawCommand*>& Sorted() const { return order_; }
   const std::vector<DrawCommand>& Commands() const { return commands_; }
   std::size_t Size() const { return commands_.size(); }
@@ -85,8 +93,24 @@ class DrawList {
   Vec2 uiCamera;
 
  private:
+  // A frame's commands share few places in the order (two dozen at the height of a fight): each distinct
+  // pass and depths is a level, the levels are sorted, and the commands are dealt out to them in the
+  // order they came, which keeps that order among equal depths.
+  struct Level {
+    std::uint64_t depths;  // major depth above minor, each as an ordered integer
+    std::uint32_t pass;
+    std::uint32_t count;  // commands on it; then where its first goes in the order
+  };
+  struct Kept {
+    std::uint32_t index;  // in commands_
+    std::uint32_t level;
+  };
   std::vector<DrawCommand> commands_;
   std::vector<const DrawCommand*> order_;
+  std::vector<Kept> kept_;
+  std::vector<Level> levels_;
+  std::vector<std::uint32_t> byLevel_;  // levels in drawing order
+  std::vector<std::int32_t> table_;     // open addressing: level of a pass and depths, or -1
 };
 
 // A component that draws. Renderers can be switched off (blinking) without deactivating their object.

@@ -81,7 +81,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(std::string& error) {
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  r->direct_ = std::make_unique<DirectScreen>(r->renderer_, r->surface_);
   r->text_ = std::make_unique<TextRenderer>(r->renderer_);
+  r->text_->SetDirect(r->direct_.get());
   return r;
 }
 
@@ -117,8 +119,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateWindowed(SDL_Window* window, boo
 
 SdlRenderer::~SdlRenderer() {
   text_.reset();
-  for (SDL_Texture* t : pictures_)
-    if (t) SDL_DestroyTexture(t);
+  for (Loaded& p : pictures_) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.surface) SDL_FreeSurface(p.surface);
+  }
   if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -136,8 +140,9 @@ Vec2 SdlRenderer::MeasureText(FontId font, float size, std::string_view text) {
 }
 
 std::size_t SdlRenderer::LoadedPictures() const {
-  return static_cast<std::size_t>(
-      std::count_if(pictures_.begin(), pictures_.end(), [](SDL_Texture* t) { return t != nullptr; }));
+  return static_cast<std::size_t>(std::count_if(pictures_.begin(), pictures_.end(), [](const Loaded& p) {
+    return p.texture != nullptr || p.surface != nullptr;
+  }));
 }
 
 namespace {
@@ -159,14 +164,13 @@ bool Opaque(SDL_Surface* argb) {
 }
 }  // namespace
 
-SDL_Texture* SdlRenderer::PictureTexture(PictureId id) {
+SdlRenderer::Loaded* SdlRenderer::Picture(PictureId id) {
   if (id == 0 || !resources_) return nullptr;
-  if (id >= pictures_.size()) {
-    pictures_.resize(id + 1, nullptr);
-    pictureTried_.resize(id + 1, false);
-  }
-  if (pictureTried_[id]) return pictures_[id];
-  pictureTried_[id] = true;
+  if (id >= pictures_.size()) pictures_.resize(id + 1);
+  Loaded& p = pictures_[id];
+  p.id = id;
+  if (p.tried) return p.surface || p.texture ? &p : nullptr;
+  p.tried = true;
   const std::string& file = resources_->PictureFile(id);
   SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
   if (!s) {
@@ -176,34 +180,47 @@ SDL_Texture* SdlRenderer::PictureTexture(PictureId id) {
   }
   // In the screen's own pixel format every copy is a plain one: a picture kept in the file's byte order
   // was converted pixel by pixel on every draw.
-  bool opaque = false;
   if (SDL_Surface* same = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
     SDL_FreeSurface(s);
     s = same;
-    opaque = Opaque(s);
+    p.opaque = Opaque(s);
+    if (direct_) p.shape = PictureShape::Of(ViewOf(s));
   }
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  SDL_FreeSurface(s);
+  p.width = s->w;
+  p.height = s->h;
+  p.surface = s;
+  if (direct_) return &p;
+  // In a window the texture is all that is drawn from.
+  SDL_Texture* t = TextureOf(p);
+  SDL_FreeSurface(p.surface);
+  p.surface = nullptr;
+  return t ? &p : nullptr;
+}
+
+SDL_Texture* SdlRenderer::TextureOf(Loaded& p) {
+  if (p.texture || !p.surface) return p.texture;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, p.surface);
   if (!t) {
-    log::Warning("picture '" + file + "' cannot become a texture: " + SDL_GetError());
+    log::Warning("picture '" + resources_->PictureFile(p.id) +
+                 "' cannot become a texture: " + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   // Pixel art stays crisp when scaled.
   SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  pictures_[id] = t;
-  if (opaque) {
-    if (opaque_.size() <= id) opaque_.resize(id + 1, false);
-    opaque_[id] = true;
-  }
+  p.texture = t;
   return t;
 }
 
 void SdlRenderer::Render(const DrawList& list, const Resources& resources) {
   if (resources_ != &resources) SetResources(&resources);
   if (target_) SDL_SetRenderTarget(renderer_, target_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  if (direct_) {
+    direct_->Clear();
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   for (const DrawCommand* d : list.Sorted())
     Draw(*d, d->pass == DrawPass::World ? list.worldCamera : list.uiCamera);
   if (target_) {
@@ -239,15 +256,19 @@ void SdlRenderer::Draw(const DrawCommand& d, Vec2 camera) {
   // Off-screen commands cost nothing.
   const float reach = 0.5f * std::sqrt(d.size.x * d.size.x + d.size.y * d.size.y);
   if (c.x + reach < 0 || c.x - reach > kScreenWidth || c.y + reach < 0 || c.y - reach > kScreenHeight) return;
-  SDL_Texture* texture = nullptr;
+  Loaded* picture = nullptr;
   if (d.kind == DrawKind::Picture) {
-    texture = PictureTexture(d.picture);
-    if (!texture) return;  // a missing picture draws as nothing
+    picture = Picture(d.picture);
+    if (!picture) return;  // a missing picture draws as nothing
   }
-  if (d.fill == FillMode::Radial)
+  if (d.fill == FillMode::Radial) {
+    SDL_Texture* texture = picture ? TextureOf(*picture) : nullptr;
+    if (picture && !texture) return;
     DrawRadial(d, c, texture);
-  else
-    DrawQuad(d, c, texture);
+    SdlDrew();
+  } else {
+    DrawQuad(d, c, picture);
+  }
 }
 
 // (s, t): a point of the quad, 0..1 from its left and bottom edges; (u, v): a point of the picture, 0..1
@@ -262,14 +283,15 @@ void SdlRenderer::PushVertex(const DrawCommand& d, Vec2 c, float s, float t, flo
   vertices_.push_back(vertex);
 }
 
-void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
+void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, Loaded* picture) {
   float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
   const float amount = Clamp01(d.fillAmount);
   if (d.fill == FillMode::Horizontal) (d.fillInvert ? s0 : s1) = d.fillInvert ? 1 - amount : amount;
   if (d.fill == FillMode::Vertical) (d.fillInvert ? t0 : t1) = d.fillInvert ? 1 - amount : amount;
   if (s1 <= s0 || t1 <= t0) return;
 
-  if (!texture) {
+  if (!picture) {
+    SdlDrew();
     if (d.rotation == 0) {
       // Quad x grows with s when the width is positive; a mirrored rectangle covers the same ground.
       const float xa = c.x + (s0 - 0.5f) * d.size.x, xb = c.x + (s1 - 0.5f) * d.size.x;
@@ -292,17 +314,27 @@ void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
 
   // Pictures are drawn as copies of texture rectangles, one per tile piece: SDL's copies sample exactly
   // where its software triangles would not, and they rotate and mirror the same on every renderer.
-  int tw = 0, th = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const int tw = picture->width, th = picture->height;
   Span xs[kMaxTiles], ys[kMaxTiles];
   const int nx = Spans(s0, s1, d.uvOffset.x, d.uvScale.x, xs);
   const int ny = Spans(t0, t1, d.uvOffset.y, d.uvScale.y, ys);
-  SDL_SetTextureColorMod(texture, Byte(d.color.r), Byte(d.color.g), Byte(d.color.b));
-  SDL_SetTextureAlphaMod(texture, Byte(d.color.a));
+  const BlitTint tint{Byte(d.color.r), Byte(d.color.g), Byte(d.color.b), Byte(d.color.a)};
   // An opaque picture drawn at full alpha covers what lies behind whatever the blend: a plain copy
   // gives the same pixels for much less work (the sky and the landscape layers fill the screen).
-  const bool cover = d.color.a >= 1 && d.picture < opaque_.size() && opaque_[d.picture];
-  SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const bool cover = d.color.a >= 1 && picture->opaque;
+  // A whole turn draws as no turn at all.
+  const bool unturned = d.rotation == 0 || std::fabs(d.rotation) == 360;
+  SDL_Texture* texture = nullptr;  // made and set up when SDL draws a piece
+  auto sdlTexture = [&]() -> SDL_Texture* {
+    if (texture) return texture;
+    texture = TextureOf(*picture);
+    if (!texture) return nullptr;
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureBlendMode(texture, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SdlDrew();
+    return texture;
+  };
   int flip = SDL_FLIP_NONE;
   if (d.size.x < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (d.size.y < 0) flip |= SDL_FLIP_VERTICAL;
@@ -337,6 +369,10 @@ void SdlRenderer::DrawQuad(const DrawCommand& d, Vec2 c, SDL_Texture* texture) {
       int pieceFlip = flip;
       if (xReversed) pieceFlip ^= SDL_FLIP_HORIZONTAL;
       if (yReversed) pieceFlip ^= SDL_FLIP_VERTICAL;
+      if (direct_ && unturned && pieceFlip == SDL_FLIP_NONE &&
+          direct_->Copy(picture->surface, &src, dst, tint, !cover, &picture->shape))
+        continue;
+      if (!sdlTexture()) return;
       if (d.rotation == 0 && pieceFlip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, texture, &src, &dst);  // no turn: the plain copy skips a scratch surface
       else

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Resources.h"
+#include "platform/sdl/DirectScreen.h"
 #include "platform/sdl/Image.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/Text.h"
@@ -44,12 +45,29 @@ class SdlRenderer final : public Renderer {
   std::size_t CachedTexts() const { return text_->CachedTextures(); }
 
  private:
+  // A picture as read: off-screen its pixels are kept for direct copies and its texture is made only when
+  // SDL must draw it; in a window only the texture is kept.
+  struct Loaded {
+    SDL_Surface* surface = nullptr;
+    SDL_Texture* texture = nullptr;
+    PictureId id = 0;
+    int width = 0, height = 0;
+    bool tried = false;
+    bool opaque = false;  // every pixel fully opaque
+    PictureShape shape;   // off-screen
+  };
+
   SdlRenderer();
   void Draw(const DrawCommand& d, Vec2 camera);
-  void DrawQuad(const DrawCommand& d, Vec2 screenCenter, SDL_Texture* texture);
+  void DrawQuad(const DrawCommand& d, Vec2 screenCenter, Loaded* picture);
   void DrawRadial(const DrawCommand& d, Vec2 screenCenter, SDL_Texture* texture);
-  SDL_Texture* PictureTexture(PictureId id);
+  // Null when the picture cannot be read.
+  Loaded* Picture(PictureId id);
+  SDL_Texture* TextureOf(Loaded& picture);
   void PushVertex(const DrawCommand& d, Vec2 screenCenter, float s, float t, float u, float v);
+  void SdlDrew() {
+    if (direct_) direct_->SdlDrew();
+  }
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // off-screen
@@ -59,9 +77,8 @@ class SdlRenderer final : public Renderer {
   bool rendered_ = false;
   const Resources* resources_ = nullptr;
   std::unique_ptr<TextRenderer> text_;
-  std::vector<SDL_Texture*> pictures_;  // by picture id; null when not loaded (or missing)
-  std::vector<bool> pictureTried_;
-  std::vector<bool> opaque_;  // by picture id: every pixel fully opaque
+  std::vector<Loaded> pictures_;          // by picture id
+  std::unique_ptr<DirectScreen> direct_;  // off-screen
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -100,7 +100,10 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextRenderer::~TextRenderer() {
-  for (auto& [key, c] : cache_) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : cache_) {
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.surface) SDL_FreeSurface(c.surface);
+  }
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -276,8 +279,7 @@ Vec2 TextRenderer::Measure(FontId font, float size, std::string_view text) {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-const TextRenderer::Cached* TextRenderer::Texture(FontId font, int size, int outline,
-                                                  const std::string& text) {
+TextRenderer::Cached* TextRenderer::Texture(FontId font, int size, int outline, const std::string& text) {
   key_.clear();
   key_.append(reinterpret_cast<const char*>(&font), sizeof font);
   key_.append(reinterpret_cast<const char*>(&size), sizeof size);
@@ -285,31 +287,43 @@ const TextRenderer::Cached* TextRenderer::Texture(FontId font, int size, int out
   key_ += text;
   if (auto it = cache_.find(key_); it != cache_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second.lru);
-    return it->second.texture ? &it->second : nullptr;
+    return it->second.texture || it->second.surface ? &it->second : nullptr;
   }
-  SDL_Texture* texture = nullptr;
-  int w = 0, h = 0;
+  Cached made{nullptr, nullptr, {}, 0, 0, {}};
   if (TTF_Font* f = Font(font, size, outline)) {
     if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
-      texture = SDL_CreateTextureFromSurface(renderer_, s);
-      w = s->w;
-      h = s->h;
-      SDL_FreeSurface(s);
-      if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+      made.w = s->w;
+      made.h = s->h;
+      made.surface = s;
+      if (direct_ && s->format->format == SDL_PIXELFORMAT_ARGB8888) made.shape = PictureShape::Of(ViewOf(s));
+      if (!direct_) {
+        TextureOf(made);
+        SDL_FreeSurface(s);
+        made.surface = nullptr;
       }
     }
   }
   while (cache_.size() >= kCacheLimit) {
     auto victim = cache_.find(lru_.back());
     if (victim->second.texture) SDL_DestroyTexture(victim->second.texture);
+    if (victim->second.surface) SDL_FreeSurface(victim->second.surface);
     cache_.erase(victim);
     lru_.pop_back();
   }
   lru_.push_front(key_);
-  auto [it, inserted] = cache_.emplace(key_, Cached{texture, w, h, lru_.begin()});
-  return texture ? &it->second : nullptr;
+  made.lru = lru_.begin();
+  auto [it, inserted] = cache_.emplace(key_, made);
+  return made.texture || made.surface ? &it->second : nullptr;
+}
+
+SDL_Texture* TextRenderer::TextureOf(Cached& c) {
+  if (c.texture || !c.surface) return c.texture;
+  c.texture = SDL_CreateTextureFromSurface(renderer_, c.surface);
+  if (c.texture) {
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+  }
+  return c.texture;
 }
 
 void TextRenderer::Draw(const DrawCommand& d, Vec2 screenCenter) {
@@ -335,12 +349,20 @@ void TextRenderer::Draw(const DrawCommand& d, Vec2 screenCenter) {
       const Segment& s = segments_[line.firstSegment + k];
       TTF_Font* f = Font(s.font, size);
       const float y = baseline - static_cast<float>(f ? TTF_FontAscent(f) : 0);
-      auto blit = [&](const Cached& c, float at, float atY, Color colour) {
-        SDL_SetTextureColorMod(c.texture, Byte(colour.r), Byte(colour.g), Byte(colour.b));
-        SDL_SetTextureAlphaMod(c.texture, Byte(colour.a));
+      auto blit = [&](Cached& c, float at, float atY, Color colour) {
+        const BlitTint tint{Byte(colour.r), Byte(colour.g), Byte(colour.b), Byte(colour.a)};
+        // Whole pixels keep glyphs sharp.
+        const SDL_Rect dst{static_cast<int>(std::lround(at)), static_cast<int>(std::lround(atY)), c.w, c.h};
+        if (!rotated && direct_) {
+          const SDL_FRect to{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
+                             static_cast<float>(dst.h)};
+          if (direct_->Copy(c.surface, nullptr, to, tint, true, &c.shape)) return;
+        }
+        if (!TextureOf(c)) return;
+        if (direct_) direct_->SdlDrew();
+        SDL_SetTextureColorMod(c.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(c.texture, tint.a);
         if (!rotated) {
-          // Whole pixels keep glyphs sharp.
-          const SDL_Rect dst{static_cast<int>(std::lround(at)), static_cast<int>(std::lround(atY)), c.w, c.h};
           SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
           return;
         }
@@ -348,18 +370,18 @@ void TextRenderer::Draw(const DrawCommand& d, Vec2 screenCenter) {
         const Vec2 local{at + static_cast<float>(c.w) / 2 - screenCenter.x,
                          -(atY + static_cast<float>(c.h) / 2 - screenCenter.y)};
         const Vec2 r = Rotate(local, d.rotation);
-        const SDL_FRect dst{screenCenter.x + r.x - static_cast<float>(c.w) / 2,
-                            screenCenter.y - r.y - static_cast<float>(c.h) / 2, static_cast<float>(c.w),
-                            static_cast<float>(c.h)};
-        SDL_RenderCopyExF(renderer_, c.texture, nullptr, &dst, -d.rotation, nullptr, SDL_FLIP_NONE);
+        const SDL_FRect turned{screenCenter.x + r.x - static_cast<float>(c.w) / 2,
+                               screenCenter.y - r.y - static_cast<float>(c.h) / 2, static_cast<float>(c.w),
+                               static_cast<float>(c.h)};
+        SDL_RenderCopyExF(renderer_, c.texture, nullptr, &turned, -d.rotation, nullptr, SDL_FLIP_NONE);
       };
       const Color runColour = d.runs[s.run].color;
       const Color colour{runColour.r * d.color.r, runColour.g * d.color.g, runColour.b * d.color.b,
                          runColour.a * d.color.a};
       // The shadow is the outlined (or plain) text once more, so it needs no texture of its own.
-      const Cached* o = outline > 0 ? Texture(s.font, size, outline, s.text) : nullptr;
+      Cached* o = outline > 0 ? Texture(s.font, size, outline, s.text) : nullptr;
       if (shadow > 0) {
-        const Cached* below = o ? o : Texture(s.font, size, 0, s.text);
+        Cached* below = o ? o : Texture(s.font, size, 0, s.text);
         if (below) {
           const float at = static_cast<float>(shadow - outline);
           const Color sc{d.shadowColor.r, d.shadowColor.g, d.shadowColor.b, d.shadowColor.a * colour.a};
@@ -370,7 +392,7 @@ void TextRenderer::Draw(const DrawCommand& d, Vec2 screenCenter) {
         const Color oc{d.outlineColor.r, d.outlineColor.g, d.outlineColor.b, d.outlineColor.a * colour.a};
         blit(*o, x - static_cast<float>(outline), y - static_cast<float>(outline), oc);
       }
-      if (const Cached* c = Texture(s.font, size, 0, s.text)) blit(*c, x, y, colour);
+      if (Cached* c = Texture(s.font, size, 0, s.text)) blit(*c, x, y, colour);
       x += static_cast<float>(s.width);
     }
     top += static_cast<float>(line.height);

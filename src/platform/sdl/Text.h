@@ -17,8 +17,10 @@
 
 #include "platform/engine/Render.h"
 #include "platform/engine/Resources.h"
+#include "platform/sdl/DirectScreen.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 // The library's own tag name, declared here so that callers need not include the library.
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
@@ -34,6 +36,8 @@ class TextRenderer {
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   void SetResources(const Resources* resources) { resources_ = resources; }
+  // Off-screen: texts are copied straight into the screen, keeping their pixels instead of a texture.
+  void SetDirect(DirectScreen* direct) { direct_ = direct; }
   // Size of the laid-out text: widest line by the sum of the line heights.
   Vec2 Measure(FontId font, float size, std::string_view text);
   // Whether the font itself (not a fallback) has a glyph for the character; false for a font that cannot
@@ -62,7 +66,9 @@ class TextRenderer {
     int width, ascent, height;
   };
   struct Cached {
-    SDL_Texture* texture;
+    SDL_Texture* texture;  // made when SDL draws it (always in a window)
+    SDL_Surface* surface;  // off-screen
+    PictureShape shape;    // off-screen
     int w, h;
     std::list<std::string>::iterator lru;
   };
@@ -71,10 +77,13 @@ class TextRenderer {
   bool Layout(FontId font, int size, const TextRun* runs, std::size_t runCount, float maxWidth);
   TTF_Font* Font(FontId id, int size, int outline = 0);
   FontId PickFont(FontId font, int size, char32_t cp);
-  const Cached* Texture(FontId font, int size, int outline, const std::string& text);
+  Cached* Texture(FontId font, int size, int outline, const std::string& text);
   Segment& NextSegment();
 
+  SDL_Texture* TextureOf(Cached& c);
+
   SDL_Renderer* renderer_;
+  DirectScreen* direct_ = nullptr;
   const Resources* resources_ = nullptr;
   std::unordered_map<std::uint64_t, TTF_Font*> fonts_;  // (font, size, outline) -> opened face
   std::unordered_map<std::uint32_t, bool> failedFonts_;

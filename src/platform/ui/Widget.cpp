@@ -35,7 +35,7 @@ void UiRoot::OnCreate() { Object().SetLocalScale({kScale, kScale, kScale}); }
 PanelContext FindPanel(const SceneObject& object) {
   PanelContext ctx;
   for (const SceneObject* o = &object; o; o = o->Parent()) {
-    Panel* p = o->Get<Panel>();
+    auto* p = static_cast<Panel*>(o->FindKind(Component::kPanel));
     if (!p) continue;
     if (!ctx.panel) {
       ctx.panel = p;

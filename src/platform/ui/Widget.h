@@ -29,6 +29,9 @@ class Panel : public Component {
   float Alpha() const { return alpha; }
   void SetAlpha(float a) { alpha = Clamp01(a); }
   void Configure(const Props& props) override;
+
+ protected:
+  std::uint8_t ExtraKinds() const override { return kPanel; }
 };
 
 // Marks the top of a UI tree and gives it the stage root's scale, so its local units are virtual pixels.
