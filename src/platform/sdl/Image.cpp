@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace pellmoor {
 
@@ -38,6 +39,18 @@ bool LoadPng(const std::string& path, Image& out, std::string& error) {
 }
 
 bool SavePng(const std::string& path, const Image& image, std::string& error) {
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  return SavePngRows(
+      path, image.width, image.height,
+      [&](int y, std::uint8_t* out) {
+        std::memcpy(out, image.rgba.data() + static_cast<std::size_t>(y) * stride, stride);
+      },
+      error);
+}
+
+bool SavePngRows(const std::string& path, int width, int height,
+                 const std::function<void(int, std::uint8_t*)>& row, std::string& error) {
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(width) * 4);
   // Screenshots are written at the fastest deflate level with one fixed row filter: the game's flat
   // colours pack almost as small as with the library's default search, in a fraction of the time.
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -60,15 +73,16 @@ bool SavePng(const std::string& path, const Image& image, std::string& error) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(
-        png, image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4);
+  for (int y = 0; y < height; ++y) {
+    row(y, line.data());
+    png_write_row(png, line.data());
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fclose(file) != 0) {

@@ -1,6 +1,7 @@
 // RGBA images read from and written to PNG files, for screenshots and their comparison in tests.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,9 @@ struct Image {
 // False with a reason when the file is missing or not an image.
 bool LoadPng(const std::string& path, Image& out, std::string& error);
 bool SavePng(const std::string& path, const Image& image, std::string& error);
+// Writes a width x height RGBA PNG whose rows `row(y, out)` fills one at a time (out: width * 4 bytes),
+// so that a picture held in another pixel format needs no whole converted copy.
+bool SavePngRows(const std::string& path, int width, int height,
+                 const std::function<void(int, std::uint8_t*)>& row, std::string& error);
 
 }  // namespace pellmoor

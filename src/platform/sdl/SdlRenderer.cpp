@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 #include "platform/engine/Log.h"
 
@@ -70,7 +71,16 @@ SdlRenderer::SdlRenderer() = default;
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(std::string& error) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
-  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  // The screen's 3.7 MB are zeroed pages from calloc rather than SDL's allocation, which writes every
+  // byte at once: a headless run that draws no frame (all of them but a screenshot's) never makes them
+  // resident; the first drawn frame does, as it clears the screen.
+  r->screenPixels_ = std::calloc(static_cast<std::size_t>(kW) * kH, 4);
+  if (!r->screenPixels_) {
+    error = "cannot make the off-screen surface: out of memory";
+    return nullptr;
+  }
+  r->surface_ =
+      SDL_CreateRGBSurfaceWithFormatFrom(r->screenPixels_, kW, kH, 32, kW * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!r->surface_) {
     error = std::string("cannot make the off-screen surface: ") + SDL_GetError();
     return nullptr;
@@ -126,6 +136,7 @@ SdlRenderer::~SdlRenderer() {
   if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+  std::free(screenPixels_);
 }
 
 void SdlRenderer::SetResources(const Resources* resources) {
@@ -442,15 +453,40 @@ bool SdlRenderer::ReadPixels(Image& out) {
 }
 
 bool SdlRenderer::Capture(const std::string& pngPath) {
-  if (!rendered_) log::Warning("no frame was drawn yet; the screenshot is black: " + pngPath);
-  Image image;
-  if (!ReadPixels(image)) return false;
-  std::string error;
-  if (!SavePng(pngPath, image, error)) {
-    log::Error(error);
+  // Before the first drawn frame there is no picture to keep: a black file would pass for one (as the
+  // stage's snapshot or a cloud save's cover), so the caller goes on without it.
+  if (!rendered_) {
+    log::Warning("no frame has been drawn; no screenshot is written to " + pngPath);
     return false;
   }
-  return true;
+  std::string error;
+  bool saved = false;
+  if (direct_) {
+    // Off-screen the frame is the surface itself (Render flushed SDL's own draws): its rows go to the
+    // file as they are converted, without a second whole screen of pixels.
+    SDL_LockSurface(surface_);
+    const PixelView screen = ViewOf(surface_);
+    saved = SavePngRows(
+        pngPath, kW, kH,
+        [&](int y, std::uint8_t* out) {
+          const std::uint32_t* in = screen.Row(y);
+          for (int x = 0; x < kW; ++x, out += 4) {
+            const std::uint32_t p = in[x];
+            out[0] = static_cast<std::uint8_t>(p >> 16);
+            out[1] = static_cast<std::uint8_t>(p >> 8);
+            out[2] = static_cast<std::uint8_t>(p);
+            out[3] = 255;  // the screen is opaque; keep the file so
+          }
+        },
+        error);
+    SDL_UnlockSurface(surface_);
+  } else {
+    Image image;
+    if (!ReadPixels(image)) return false;
+    saved = SavePng(pngPath, image, error);
+  }
+  if (!saved) log::Error(error);
+  return saved;
 }
 
 }  // namespace pellmoor

@@ -1,8 +1,12 @@
 // What the off-screen renderer draws: pictures with their texture offset, tiling, mirroring, rotation, fills
 // and tint, rectangles, cameras, and text in several scripts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "SdlTestSupport.h"
@@ -154,6 +158,40 @@ TEST_F(RenderTest, CamerasOffsetTheirPassOnly) {
   EXPECT_TRUE(ColourNear(image, kRight - 100, kBottom + 50, kYellow));
   EXPECT_TRUE(ColourNear(image, 615, 85, kRed));  // the UI picture stays where it was put
   EXPECT_TRUE(ColourNear(image, 665, 135, kYellow));
+}
+
+// A capture keeps only a drawn frame: before the first one it fails and leaves whatever file is there,
+// so the stage's snapshot and a cloud save's cover go without a picture rather than with a black one.
+TEST_F(RenderTest, ACaptureWritesTheDrawnFrameAndRefusesBeforeTheFirst) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pellmoor-capture-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "shot.png").string();
+  std::ofstream(file) << "kept";
+  EXPECT_FALSE(renderer_->Capture(file));
+  {
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+  }
+
+  DrawList list;
+  Quads(list).color = {1, 1, 1, 0.5f};  // half see-through: the file is opaque all the same
+  DrawCommand& bar = list.Add();
+  bar.kind = DrawKind::Rect;
+  bar.center = {-500, -300};
+  bar.size = {120, 40};
+  bar.color = {0.2f, 0.6f, 0.9f, 1};
+  const Image drawn = Draw(list);
+  ASSERT_TRUE(renderer_->Capture(file));
+  Image read;
+  std::string error;
+  ASSERT_TRUE(LoadPng(file, read, error)) << error;
+  ASSERT_EQ(read.width, drawn.width);
+  ASSERT_EQ(read.height, drawn.height);
+  EXPECT_TRUE(read.rgba == drawn.rgba) << "the file holds the screen's pixels";
+  EXPECT_TRUE(ColourNear(read, kLeft, kTop, {128, 0, 0}));
+  EXPECT_EQ(read.Pixel(kLeft, kTop)[3], 255);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderTest, UiDrawsOverTheWorld) {
