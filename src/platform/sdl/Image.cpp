@@ -1,7 +1,6 @@
 #include "platform/sdl/Image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <cerrno>
@@ -9,32 +8,113 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace pellmoor {
 
+namespace {
+
+// libpng reports a damaged file by a jump back to the reader with its message kept here.
+struct PngReader {
+  std::FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  SDL_Surface* surface = nullptr;
+  std::vector<png_bytep> rows;
+  char message[200] = "damaged file";
+  ~PngReader() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (file) std::fclose(file);
+  }
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
+  std::snprintf(reader->message, sizeof reader->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+// Read straight into the screen's pixel format: the pictures need no second converted copy, and the
+// whole image library (with its other formats' libraries) stays out of the process.
+SDL_Surface* LoadPngSurface(const std::string& path, std::string& error) {
+  const auto reader = std::make_unique<PngReader>();
+  reader->file = std::fopen(path.c_str(), "rb");
+  if (!reader->file) {
+    error = path + ": cannot read the picture: " + std::strerror(errno);
+    return nullptr;
+  }
+  reader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, reader.get(), OnPngError, OnPngWarning);
+  reader->info = reader->png ? png_create_info_struct(reader->png) : nullptr;
+  if (!reader->png || !reader->info) {
+    error = path + ": cannot read the picture: out of memory";
+    return nullptr;
+  }
+  if (setjmp(png_jmpbuf(reader->png))) {
+    if (reader->surface) SDL_FreeSurface(reader->surface);
+    error = path + ": cannot read the picture: " + reader->message;
+    return nullptr;
+  }
+  png_structp png = reader->png;
+  png_infop info = reader->info;
+  png_init_io(png, reader->file);
+  png_read_info(png, info);
+  const int type = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_strip_16(png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // only where the file has no alpha
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+  png_set_bgr(png);  // bytes B, G, R, A: ARGB in a little-endian word
+#else
+  png_set_swap_alpha(png);  // bytes A, R, G, B
+#endif
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const auto width = static_cast<int>(png_get_image_width(png, info));
+  const auto height = static_cast<int>(png_get_image_height(png, info));
+  reader->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!reader->surface) {
+    error = path + ": cannot hold the picture: " + SDL_GetError();
+    return nullptr;
+  }
+  reader->rows.resize(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    reader->rows[static_cast<std::size_t>(y)] = static_cast<png_bytep>(reader->surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * reader->surface->pitch;
+  png_read_image(png, reader->rows.data());
+  png_read_end(png, nullptr);
+  SDL_Surface* done = reader->surface;
+  reader->surface = nullptr;
+  return done;
+}
+
 bool LoadPng(const std::string& path, Image& out, std::string& error) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    error = path + ": cannot read the picture: " + IMG_GetError();
-    return false;
+  SDL_Surface* argb = LoadPngSurface(path, error);
+  if (!argb) return false;
+  out.width = argb->w;
+  out.height = argb->h;
+  out.rgba.resize(static_cast<std::size_t>(argb->w) * argb->h * 4);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * argb->pitch);
+    std::uint8_t* o = &out.rgba[static_cast<std::size_t>(y) * argb->w * 4];
+    for (int x = 0; x < argb->w; ++x, o += 4) {
+      const std::uint32_t p = in[x];
+      o[0] = static_cast<std::uint8_t>(p >> 16);
+      o[1] = static_cast<std::uint8_t>(p >> 8);
+      o[2] = static_cast<std::uint8_t>(p);
+      o[3] = static_cast<std::uint8_t>(p >> 24);
+    }
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    error = path + ": cannot convert the picture: " + SDL_GetError();
-    return false;
-  }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(&out.rgba[static_cast<std::size_t>(y) * rgba->w * 4],
-                static_cast<const char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(argb);
   return true;
 }
 

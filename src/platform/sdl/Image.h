@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace pellmoor {
 
 struct Image {
@@ -15,6 +17,10 @@ struct Image {
     return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
   }
 };
+
+// A PNG file of any colour type as a 32-bit surface in the screen's format (SDL_PIXELFORMAT_ARGB8888,
+// opaque where the file has no alpha); null with a reason when it is missing or damaged.
+SDL_Surface* LoadPngSurface(const std::string& path, std::string& error);
 
 // False with a reason when the file is missing or not an image.
 bool LoadPng(const std::string& path, Image& out, std::string& error);

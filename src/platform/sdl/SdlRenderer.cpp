@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -183,20 +182,16 @@ SdlRenderer::Loaded* SdlRenderer::Picture(PictureId id) {
   if (p.tried) return p.surface || p.texture ? &p : nullptr;
   p.tried = true;
   const std::string& file = resources_->PictureFile(id);
-  SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
+  std::string error = "no file";
+  SDL_Surface* s = file.empty() ? nullptr : LoadPngSurface(file, error);
   if (!s) {
-    log::Warning("picture " + std::to_string(id) + " cannot be read from '" + file + "': " + IMG_GetError() +
-                 "; it is drawn as nothing");
+    log::Warning("picture " + std::to_string(id) + " cannot be read from '" + file + "' (" + error +
+                 "); it is drawn as nothing");
     return nullptr;
   }
-  // In the screen's own pixel format every copy is a plain one: a picture kept in the file's byte order
-  // was converted pixel by pixel on every draw.
-  if (SDL_Surface* same = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-    SDL_FreeSurface(s);
-    s = same;
-    p.opaque = Opaque(s);
-    if (direct_) p.shape = PictureShape::Of(ViewOf(s));
-  }
+  // Read in the screen's own pixel format, every copy is a plain one.
+  p.opaque = Opaque(s);
+  if (direct_) p.shape = PictureShape::Of(ViewOf(s));
   p.width = s->w;
   p.height = s->h;
   p.surface = s;
