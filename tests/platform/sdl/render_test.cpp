@@ -402,6 +402,29 @@ TEST_F(TextTest, BrokenTextStillDraws) {
   EXPECT_GT(renderer_->MeasureText(0, 30, broken).x, 0);
 }
 
+// A font whose file is missing, empty or not a font draws its text in the default font, at any size.
+TEST_F(TextTest, AnUnreadableFontFileFallsBackToTheDefault) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pellmoor-fonts-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "empty.ttf");
+  std::ofstream(dir / "text.ttf") << "not a font, only some words in a file";
+  for (const char* file : {"missing.ttf", "empty.ttf", "text.ttf"}) {
+    SCOPED_TRACE(file);
+    const FontId id = Res().AddFont({std::string("bad-") + file, (dir / file).string(), 0});
+    for (float size : {18.0f, 30.0f}) {
+      const TextRun run{"Fallback", {1, 1, 1, 1}};
+      DrawList list;
+      DrawCommand& d = Text(list, &run, 1, "latin", size);
+      d.font = id;
+      EXPECT_GT(FindInk(Draw(list), kBlackBytes).count, 50);
+      EXPECT_EQ(renderer_->MeasureText(id, size, "Fallback").x,
+                renderer_->MeasureText(0, size, "Fallback").x);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(TextTest, TheTextCacheIsBounded) {
   for (int i = 0; i < 700; ++i) {
     const std::string text = "Score " + std::to_string(i);
