@@ -1,13 +1,17 @@
 #include "platform/sdl/Image.h"
 
 #include <SDL.h>
+#include <libdeflate.h>
 #include <png.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -39,9 +43,161 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+int Paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+enum class Fast { kDone, kNotMine, kDamaged };
+
+// The game's own pictures (8-bit RGB or RGBA, not interlaced) are read here: zlib's inflate spent most
+// of a large flat picture's time copying its long repeats, which libdeflate does several times faster.
+// Any other kind of file is left to libpng.
+Fast ReadPlainPng(const std::string& bytes, SDL_Surface*& out, std::string& why) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n < 8 + 25 || std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0)
+    return Fast::kNotMine;
+  const std::uint32_t width = BigEndian32(p + 16), height = BigEndian32(p + 20);
+  const int depth = p[24], type = p[25], interlace = p[28];
+  if (depth != 8 || (type != 2 && type != 6) || interlace != 0 || p[26] != 0 || p[27] != 0)
+    return Fast::kNotMine;
+  if (width == 0 || height == 0 || width > 16384 || height > 16384) return Fast::kNotMine;
+  const int channels = type == 6 ? 4 : 3;
+  std::string data;
+  bool ended = false;
+  for (std::size_t at = 8; at + 12 <= n;) {
+    const std::uint32_t length = BigEndian32(p + at);
+    if (length > n - at - 12) {
+      why = "a chunk runs past the end of the file";
+      return Fast::kDamaged;
+    }
+    const unsigned char* tag = p + at + 4;
+    const std::uint32_t crc = BigEndian32(p + at + 8 + length);
+    if (libdeflate_crc32(0, tag, length + 4) != crc) {
+      if (tag[0] & 0x20) {  // a damaged note beside the picture is passed over, as libpng does
+        at += 12 + length;
+        continue;
+      }
+      why = std::string(reinterpret_cast<const char*>(tag), 4) + ": CRC error";
+      return Fast::kDamaged;
+    }
+    if (std::memcmp(tag, "IDAT", 4) == 0) {
+      data.append(reinterpret_cast<const char*>(tag + 4), length);
+    } else if (std::memcmp(tag, "IEND", 4) == 0) {
+      ended = true;
+      break;
+    } else if ((tag[0] & 0x20) == 0 && std::memcmp(tag, "IHDR", 4) != 0) {
+      return Fast::kNotMine;  // a critical chunk this reader does not know (a palette, say)
+    } else if (std::memcmp(tag, "gAMA", 4) == 0 || std::memcmp(tag, "iCCP", 4) == 0 ||
+               std::memcmp(tag, "sRGB", 4) == 0 || std::memcmp(tag, "tRNS", 4) == 0) {
+      return Fast::kNotMine;
+    }
+    at += 12 + length;
+  }
+  if (!ended || data.empty()) {
+    why = ended ? "no picture data" : "the file ends early";
+    return Fast::kDamaged;
+  }
+  const std::size_t stride = static_cast<std::size_t>(width) * channels;
+  std::vector<unsigned char> raw((stride + 1) * height);
+  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+  if (!inflater) {
+    why = "out of memory";
+    return Fast::kDamaged;
+  }
+  const libdeflate_result result =
+      libdeflate_zlib_decompress(inflater, data.data(), data.size(), raw.data(), raw.size(), nullptr);
+  libdeflate_free_decompressor(inflater);
+  if (result != LIBDEFLATE_SUCCESS) {
+    why = "the picture data is damaged";
+    return Fast::kDamaged;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height),
+                                                        32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    why = std::string("cannot hold the picture: ") + SDL_GetError();
+    return Fast::kDamaged;
+  }
+  const int bpp = channels;
+  unsigned char* previous = nullptr;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    unsigned char* row = raw.data() + y * (stride + 1);
+    const int filter = row[0];
+    unsigned char* line = row + 1;
+    switch (filter) {
+      case 0:
+        break;
+      case 1:
+        for (std::size_t i = bpp; i < stride; ++i)
+          line[i] = static_cast<unsigned char>(line[i] + line[i - bpp]);
+        break;
+      case 2:
+        if (previous)
+          for (std::size_t i = 0; i < stride; ++i)
+            line[i] = static_cast<unsigned char>(line[i] + previous[i]);
+        break;
+      case 3:
+        for (std::size_t i = 0; i < stride; ++i) {
+          const int left = i >= static_cast<std::size_t>(bpp) ? line[i - bpp] : 0;
+          const int up = previous ? previous[i] : 0;
+          line[i] = static_cast<unsigned char>(line[i] + ((left + up) >> 1));
+        }
+        break;
+      case 4:
+        for (std::size_t i = 0; i < stride; ++i) {
+          const bool hasLeft = i >= static_cast<std::size_t>(bpp);
+          const int left = hasLeft ? line[i - bpp] : 0;
+          const int up = previous ? previous[i] : 0;
+          const int corner = previous && hasLeft ? previous[i - bpp] : 0;
+          line[i] = static_cast<unsigned char>(line[i] + Paeth(left, up, corner));
+        }
+        break;
+      default:
+        SDL_FreeSurface(surface);
+        why = "a row has an unknown filter";
+        return Fast::kDamaged;
+    }
+    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    const unsigned char* from = line;
+    for (std::uint32_t x = 0; x < width; ++x, from += channels)
+      to[x] = (channels == 4 ? std::uint32_t{from[3]} : 0xFFu) << 24 | std::uint32_t{from[0]} << 16 |
+              std::uint32_t{from[1]} << 8 | from[2];
+    previous = line;
+  }
+  out = surface;
+  return Fast::kDone;
+}
+
 // Read straight into the screen's pixel format: the pictures need no second converted copy, and the
 // whole image library (with its other formats' libraries) stays out of the process.
 SDL_Surface* LoadPngSurface(const std::string& path, std::string& error) {
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      error = path + ": cannot read the picture: " + std::strerror(errno);
+      return nullptr;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SDL_Surface* surface = nullptr;
+    std::string why;
+    switch (ReadPlainPng(bytes, surface, why)) {
+      case Fast::kDone:
+        return surface;
+      case Fast::kDamaged:
+        error = path + ": cannot read the picture: " + why;
+        return nullptr;
+      case Fast::kNotMine:
+        break;
+    }
+  }
   const auto reader = std::make_unique<PngReader>();
   reader->file = std::fopen(path.c_str(), "rb");
   if (!reader->file) {

@@ -18,16 +18,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a 3 x 2 PNG of one colour type from raw rows (as the type lays them out).
+// Writes a PNG of one colour type (3 pixels wide where the row bytes do not tell) from raw rows (as the type
+// lays them out).
 void WritePng(const std::string& path, int type, int depth, const std::vector<std::vector<png_byte>>& rows,
               const std::vector<png_color>& palette = {}, const std::vector<png_byte>& trns = {},
-              bool interlaced = false) {
+              bool interlaced = false, int filter = 0) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_TRUE(f);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_init_io(png, f);
-  png_set_IHDR(png, info, 3, static_cast<png_uint_32>(rows.size()), depth, type,
+  if (filter) png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
+  const auto width = static_cast<png_uint_32>(type == PNG_COLOR_TYPE_PALETTE || depth < 8
+                                                  ? 3
+                                                  : rows[0].size() * 8 / depth /
+                                                        (type == PNG_COLOR_TYPE_RGBA         ? 4
+                                                         : type == PNG_COLOR_TYPE_RGB        ? 3
+                                                         : type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                                             : 1));
+  png_set_IHDR(png, info, width, static_cast<png_uint_32>(rows.size()), depth, type,
                interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
@@ -141,6 +150,39 @@ TEST_F(PngReadTest, EveryColourTypeBecomesTheScreensFormat) {
     const std::uint8_t* p = image.Pixel(0, 0);
     EXPECT_EQ(p[0], c.want[0] >> 16 & 0xFF);
     EXPECT_EQ(p[3], c.want[0] >> 24);
+  }
+}
+
+// Every row filter an encoder may choose reads back to the same pixels, with and without alpha.
+TEST_F(PngReadTest, EveryRowFilterReadsBackTheSamePixels) {
+  constexpr int kW = 9, kH = 6;
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<png_byte>(seed >> 24);
+  };
+  for (int channels : {3, 4}) {
+    std::vector<std::vector<png_byte>> rows(kH, std::vector<png_byte>(kW * channels));
+    std::vector<std::uint32_t> want;
+    for (auto& row : rows)
+      for (int x = 0; x < kW; ++x) {
+        for (int c = 0; c < channels; ++c) row[x * channels + c] = next();
+        const png_byte* q = &row[x * channels];
+        want.push_back((channels == 4 ? std::uint32_t{q[3]} : 0xFFu) << 24 | std::uint32_t{q[0]} << 16 |
+                       std::uint32_t{q[1]} << 8 | q[2]);
+      }
+    for (int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH}) {
+      SCOPED_TRACE(std::to_string(channels) + " channels, filter " + std::to_string(filter));
+      const std::string path = File("filtered");
+      WritePng(path, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, 8, rows, {}, {}, false,
+               filter);
+      std::string error;
+      SDL_Surface* s = LoadPngSurface(path, error);
+      ASSERT_TRUE(s) << error;
+      ASSERT_EQ(s->w, kW);
+      EXPECT_EQ(Pixels(s), want);
+      SDL_FreeSurface(s);
+    }
   }
 }
 
