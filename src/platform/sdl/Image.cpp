@@ -93,11 +93,13 @@ Fast ReadPlainPng(const std::string& bytes, SDL_Surface*& out, std::string& why)
     } else if (std::memcmp(tag, "IEND", 4) == 0) {
       ended = true;
       break;
-    } else if ((tag[0] & 0x20) == 0 && std::memcmp(tag, "IHDR", 4) != 0) {
-      return Fast::kNotMine;  // a critical chunk this reader does not know (a palette, say)
-    } else if (std::memcmp(tag, "gAMA", 4) == 0 || std::memcmp(tag, "iCCP", 4) == 0 ||
-               std::memcmp(tag, "sRGB", 4) == 0 || std::memcmp(tag, "tRNS", 4) == 0) {
-      return Fast::kNotMine;
+    } else {
+      // A critical chunk this reader does not know (a palette, say), or a note that changes the colours
+      // libpng gives: the file is libpng's.
+      const bool critical = (tag[0] & 0x20) == 0 && std::memcmp(tag, "IHDR", 4) != 0;
+      const bool colours = std::memcmp(tag, "gAMA", 4) == 0 || std::memcmp(tag, "iCCP", 4) == 0 ||
+                           std::memcmp(tag, "sRGB", 4) == 0 || std::memcmp(tag, "tRNS", 4) == 0;
+      if (critical || colours) return Fast::kNotMine;
     }
     at += 12 + length;
   }
