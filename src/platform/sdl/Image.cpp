@@ -168,10 +168,18 @@ Fast ReadPlainPng(const std::string& bytes, SDL_Surface*& out, std::string& why)
     }
     auto* to = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
-    const unsigned char* from = line;
-    for (std::uint32_t x = 0; x < width; ++x, from += channels)
-      to[x] = (channels == 4 ? std::uint32_t{from[3]} : 0xFFu) << 24 | std::uint32_t{from[0]} << 16 |
-              std::uint32_t{from[1]} << 8 | from[2];
+    // One loop per layout, so that each is a plain one the compiler can widen.
+    if (channels == 4) {
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const unsigned char* q = line + static_cast<std::size_t>(x) * 4;
+        to[x] = std::uint32_t{q[3]} << 24 | std::uint32_t{q[0]} << 16 | std::uint32_t{q[1]} << 8 | q[2];
+      }
+    } else {
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const unsigned char* q = line + static_cast<std::size_t>(x) * 3;
+        to[x] = 0xFF000000u | std::uint32_t{q[0]} << 16 | std::uint32_t{q[1]} << 8 | q[2];
+      }
+    }
     previous = line;
   }
   out = surface;
