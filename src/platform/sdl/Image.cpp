@@ -55,6 +55,10 @@ int Paeth(int a, int b, int c) {
 
 enum class Fast { kDone, kNotMine, kDamaged };
 
+// The game's largest picture is a screen (1280 x 720); a file claiming far more is damaged, and is refused
+// before room is made for it.
+constexpr std::uint32_t kMaxSide = 4096;
+
 // The game's own pictures (8-bit RGB or RGBA, not interlaced) are read here: zlib's inflate spent most
 // of a large flat picture's time copying its long repeats, which libdeflate does several times faster.
 // Any other kind of file is left to libpng.
@@ -68,7 +72,11 @@ Fast ReadPlainPng(const std::string& bytes, SDL_Surface*& out, std::string& why)
   const int depth = p[24], type = p[25], interlace = p[28];
   if (depth != 8 || (type != 2 && type != 6) || interlace != 0 || p[26] != 0 || p[27] != 0)
     return Fast::kNotMine;
-  if (width == 0 || height == 0 || width > 16384 || height > 16384) return Fast::kNotMine;
+  if (width == 0 || height == 0) return Fast::kNotMine;
+  if (width > kMaxSide || height > kMaxSide) {
+    why = "larger than " + std::to_string(kMaxSide) + " pixels a side";
+    return Fast::kDamaged;
+  }
   const int channels = type == 6 ? 4 : 3;
   std::string data;
   bool ended = false;
@@ -227,6 +235,7 @@ SDL_Surface* LoadPngSurface(const std::string& path, std::string& error) {
   }
   png_structp png = reader->png;
   png_infop info = reader->info;
+  png_set_user_limits(png, kMaxSide, kMaxSide);
   png_init_io(png, reader->file);
   png_read_info(png, info);
   const int type = png_get_color_type(png, info);

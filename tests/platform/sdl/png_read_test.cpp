@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -211,6 +212,34 @@ TEST_F(PngReadTest, AMissingOrDamagedFileIsAFailureWithItsReason) {
   std::string error;
   EXPECT_EQ(LoadPngSurface(File("missing"), error), nullptr);
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}
+
+// A header that claims a picture of 20,000 x 20,000 is refused before room is made for it, by either
+// reader (a plain RGB file and a palette one, which goes to libpng).
+TEST_F(PngReadTest, AFileClaimingAHugePictureIsRefused) {
+  WritePng(File("rgb"), PNG_COLOR_TYPE_RGB, 8, {{255, 0, 0, 0, 255, 0, 0, 0, 255}});
+  WritePng(File("palette"), PNG_COLOR_TYPE_PALETTE, 8, {{0, 1, 0}}, {{255, 0, 0}, {0, 0, 255}});
+  for (const char* name : {"rgb", "palette"}) {
+    SCOPED_TRACE(name);
+    std::string bytes;
+    {
+      std::ifstream in(File(name), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 33u);
+    // Width and height at 16..23, the header's CRC (over its tag and data) at 29..32.
+    for (int at : {16, 20}) {
+      const std::uint32_t side = 20000;
+      for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>(side >> (24 - 8 * k));
+    }
+    const std::uint32_t crc =
+        static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17));
+    for (int k = 0; k < 4; ++k) bytes[29 + k] = static_cast<char>(crc >> (24 - 8 * k));
+    std::ofstream(File(name), std::ios::binary) << bytes;
+    std::string error;
+    EXPECT_EQ(LoadPngSurface(File(name), error), nullptr);
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 }  // namespace
