@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -34,6 +36,17 @@ void Collider::Configure(const Props& props) {
   radius = props.Float("radius", radius);
   offset = props.Vector("offset", {offset.x, offset.y, 0}).XY();
   trigger = props.Bool("trigger", trigger);
+  if (props.Has("group")) group = GroupId(props.Text("group"));
+}
+
+std::uint16_t Collider::GroupId(std::string_view name) {
+  if (name.empty()) return 0;
+  static std::vector<std::string> names;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<std::uint16_t>(i + 1);
+  if (names.size() >= 0xFFFF) throw std::runtime_error("too many collider groups");
+  names.emplace_back(name);
+  return static_cast<std::uint16_t>(names.size());
 }
 
 void Collider::OnDeactivate() { GetEngine().GetPhysics().Forget(*this); }
@@ -112,6 +125,7 @@ void Physics::Consider(std::size_t i, std::size_t j) {
   const Entry& b = entries_[j];
   if (!a.moving && !b.moving) return;
   if (a.object == b.object) return;
+  if (a.group != 0 && a.group == b.group) return;
   if (a.bounds.maxY < b.bounds.minY || b.bounds.maxY < a.bounds.minY) return;
   // The entries hold the bounds of this step: nothing moves during the pass.
   if (!Collider::BoundsOverlap(a.shape, a.bounds, b.shape, b.bounds)) return;
@@ -410,7 +424,8 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
       if (nextContactId_ == 0) nextContactId_ = 1;  // after four billion activations
     }
     const SceneObject& o = c->Object();
-    gathered_.push_back({c, &o, c->WorldBounds(), o.Id(), c->contactId_, c->shape, c->Body() != nullptr});
+    gathered_.push_back(
+        {c, &o, c->WorldBounds(), o.Id(), c->contactId_, c->shape, c->Body() != nullptr, c->group});
     keys_.push_back({gathered_.back().bounds.minX, o.Id(), static_cast<std::uint32_t>(keys_.size())});
   }
   SortEntryKeys();

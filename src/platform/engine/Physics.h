@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -38,6 +39,10 @@ class Collider : public Component {
   float radius = 0.5f;  // circle, local units
   Vec2 offset;
   bool trigger = true;
+  // Colliders of one contact group ("group" in a scene file) never meet each other: a crowd of the same
+  // kind (monsters in a heap) costs nothing among itself. 0: no group, meets everything.
+  std::uint16_t group = 0;
+  static std::uint16_t GroupId(std::string_view name);
 
   // World-space bounds.
   struct Bounds {
@@ -118,6 +123,7 @@ class Physics {
     std::uint32_t contactId;
     Collider::Shape shape;
     bool moving;
+    std::uint16_t group;
   };
   std::vector<Entry> entries_;  // sorted along x
   std::vector<Entry> gathered_;

@@ -81,6 +81,31 @@ TEST_F(PhysicsTest, TriggerContactIsReportedOncePerOverlapStartToBothWithTheOthe
                                                  "Sword.trigger:Monster", "Monster.trigger:sword"}));
 }
 
+TEST_F(PhysicsTest, CollidersOfOneGroupNeverMeetButMeetEveryoneElse) {
+  for (auto mode : {Physics::Broadphase::Sweep, Physics::Broadphase::Grid}) {
+    engine().GetPhysics().broadphase = mode;
+    Load(R"({"objects": [
+      {"name": "M1", "tag": "m1", "components": [{"type": "Recorder", "frames": false},
+        {"type": "RigidBody", "gravity": false}, {"type": "Collider", "group": "monsters"}]},
+      {"name": "M2", "tag": "m2", "components": [{"type": "Recorder", "frames": false},
+        {"type": "RigidBody", "gravity": false}, {"type": "Collider", "group": "monsters"}]},
+      {"name": "Coin", "tag": "coin", "components": [{"type": "Recorder", "frames": false},
+        {"type": "RigidBody", "gravity": false}, {"type": "Collider", "group": "coins"}]},
+      {"name": "Hero", "tag": "hero", "components": [{"type": "Recorder", "frames": false},
+        {"type": "Collider"}]}]})");
+    Journal().clear();
+    Frames(2, 0.02);
+    EXPECT_THAT(Journal(), ::testing::UnorderedElementsAre(
+                               "M1.trigger:coin", "Coin.trigger:m1", "M2.trigger:coin", "Coin.trigger:m2",
+                               "M1.trigger:hero", "Hero.trigger:m1", "M2.trigger:hero", "Hero.trigger:m2",
+                               "Coin.trigger:hero", "Hero.trigger:coin"))
+        << "everything overlaps; only the two monsters do not meet";
+  }
+  EXPECT_EQ(Collider::GroupId("monsters"), Collider::GroupId("monsters"));
+  EXPECT_NE(Collider::GroupId("monsters"), Collider::GroupId("coins"));
+  EXPECT_EQ(Collider::GroupId(""), 0) << "no group";
+}
+
 // A crowded field: hundreds of boxes and circles of mixed sizes, some turned, a third of them moving, two
 // strips as long as the field; contacts found through the grid must be those of the sweep, in its order.
 std::string CrowdedField() {
