@@ -1,7 +1,7 @@
 // The front end's costs, on the real scenes with the built assets.
 //   BM_ColdStart: the pellmoor executable started headless, from the process start to its first drawn
 //     menu frame (the boot scene's frame, then the menu's first frame, drawn and written as a PNG), and
-//     the process ending; a fresh data folder each time.
+//     the process ending; a fresh data folder each time ("peak_rss_mb": its largest resident size).
 //   BM_BootToFirstMenuFrame: the same road inside one process on the null back end: boot scene, menu
 //     scene, first menu frame.
 //   BM_MenuToPlaySwitch: from the menu's hand-over (the background load of "MainScene") to the play
@@ -10,9 +10,11 @@
 //     with its heap allocations per frame ("allocs_per_frame"), which must be zero.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -90,12 +92,15 @@ struct MenuRun {
 };
 
 void BM_ColdStart(benchmark::State& state) {
-  const std::string exe = (BuildDir() / "pellmoor").string();
+  // PELLMOOR_COLDSTART_EXE names another build's executable, to set two builds side by side in one run.
+  const char* other = std::getenv("PELLMOOR_COLDSTART_EXE");
+  const std::string exe = other && *other ? std::string(other) : (BuildDir() / "pellmoor").string();
   if (!fs::exists(exe)) {
     state.SkipWithError("the pellmoor executable is not built");
     return;
   }
   const fs::path work = fs::temp_directory_path() / ("pellmoor-coldstart-" + std::to_string(getpid()));
+  long peakKb = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(work);
@@ -113,12 +118,19 @@ void BM_ColdStart(benchmark::State& state) {
       break;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the executable failed");
       break;
     }
+    peakKb = std::max(peakKb, static_cast<long>(usage.ru_maxrss));
   }
+  std::error_code ec;
+  if (!state.error_occurred() && fs::file_size(work / "menu.png", ec) == 0)
+    state.SkipWithError("no menu picture was written");
+  // The process's largest resident size, in megabytes.
+  state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
   fs::remove_all(work);
 }
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(10);

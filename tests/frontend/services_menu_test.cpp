@@ -137,6 +137,8 @@ TEST_F(ServicesMenu, ASaveAndALoadThroughTheDialogBringTheSlotsBack) {
   const std::vector<SavedGameInfo> games = services_.SavedGames();
   ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].description.rfind("Saved Game at ", 0), 0u);
+  // The null back end draws no frame: the copy goes without a cover rather than with a black one.
+  EXPECT_FALSE(games[0].hasCover);
 
   // The device moves on; then the cloud copy comes back.
   SecurePrefs::SetLong(keys::SlotKey(0, keys::slot::kGold), 1);

@@ -1,7 +1,6 @@
 #include "platform/sdl/Runner.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <chrono>

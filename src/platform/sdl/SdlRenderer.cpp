@@ -1,11 +1,11 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 #include "platform/engine/Log.h"
 
@@ -70,7 +70,16 @@ SdlRenderer::SdlRenderer() = default;
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(std::string& error) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
-  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  // The screen's 3.7 MB are zeroed pages from calloc rather than SDL's allocation, which writes every
+  // byte at once: a headless run that draws no frame (all of them but a screenshot's) never makes them
+  // resident; the first drawn frame does, as it clears the screen.
+  r->screenPixels_ = std::calloc(static_cast<std::size_t>(kW) * kH, 4);
+  if (!r->screenPixels_) {
+    error = "cannot make the off-screen surface: out of memory";
+    return nullptr;
+  }
+  r->surface_ =
+      SDL_CreateRGBSurfaceWithFormatFrom(r->screenPixels_, kW, kH, 32, kW * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!r->surface_) {
     error = std::string("cannot make the off-screen surface: ") + SDL_GetError();
     return nullptr;
@@ -126,6 +135,7 @@ SdlRenderer::~SdlRenderer() {
   if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+  std::free(screenPixels_);
 }
 
 void SdlRenderer::SetResources(const Resources* resources) {
@@ -172,20 +182,16 @@ SdlRenderer::Loaded* SdlRenderer::Picture(PictureId id) {
   if (p.tried) return p.surface || p.texture ? &p : nullptr;
   p.tried = true;
   const std::string& file = resources_->PictureFile(id);
-  SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
+  std::string error = "no file";
+  SDL_Surface* s = file.empty() ? nullptr : LoadPngSurface(file, error);
   if (!s) {
-    log::Warning("picture " + std::to_string(id) + " cannot be read from '" + file + "': " + IMG_GetError() +
-                 "; it is drawn as nothing");
+    log::Warning("picture " + std::to_string(id) + " cannot be read from '" + file + "' (" + error +
+                 "); it is drawn as nothing");
     return nullptr;
   }
-  // In the screen's own pixel format every copy is a plain one: a picture kept in the file's byte order
-  // was converted pixel by pixel on every draw.
-  if (SDL_Surface* same = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-    SDL_FreeSurface(s);
-    s = same;
-    p.opaque = Opaque(s);
-    if (direct_) p.shape = PictureShape::Of(ViewOf(s));
-  }
+  // Read in the screen's own pixel format, every copy is a plain one.
+  p.opaque = Opaque(s);
+  if (direct_) p.shape = PictureShape::Of(ViewOf(s));
   p.width = s->w;
   p.height = s->h;
   p.surface = s;
@@ -442,15 +448,40 @@ bool SdlRenderer::ReadPixels(Image& out) {
 }
 
 bool SdlRenderer::Capture(const std::string& pngPath) {
-  if (!rendered_) log::Warning("no frame was drawn yet; the screenshot is black: " + pngPath);
-  Image image;
-  if (!ReadPixels(image)) return false;
-  std::string error;
-  if (!SavePng(pngPath, image, error)) {
-    log::Error(error);
+  // Before the first drawn frame there is no picture to keep: a black file would pass for one (as the
+  // stage's snapshot or a cloud save's cover), so the caller goes on without it.
+  if (!rendered_) {
+    log::Warning("no frame has been drawn; no screenshot is written to " + pngPath);
     return false;
   }
-  return true;
+  std::string error;
+  bool saved = false;
+  if (direct_) {
+    // Off-screen the frame is the surface itself (Render flushed SDL's own draws): its rows go to the
+    // file as they are converted, without a second whole screen of pixels.
+    SDL_LockSurface(surface_);
+    const PixelView screen = ViewOf(surface_);
+    saved = SavePngRows(
+        pngPath, kW, kH,
+        [&](int y, std::uint8_t* out) {
+          const std::uint32_t* in = screen.Row(y);
+          for (int x = 0; x < kW; ++x, out += 4) {
+            const std::uint32_t p = in[x];
+            out[0] = static_cast<std::uint8_t>(p >> 16);
+            out[1] = static_cast<std::uint8_t>(p >> 8);
+            out[2] = static_cast<std::uint8_t>(p);
+            out[3] = 255;  // the screen is opaque; keep the file so
+          }
+        },
+        error);
+    SDL_UnlockSurface(surface_);
+  } else {
+    Image image;
+    if (!ReadPixels(image)) return false;
+    saved = SavePng(pngPath, image, error);
+  }
+  if (!saved) log::Error(error);
+  return saved;
 }
 
 }  // namespace pellmoor

@@ -71,6 +71,7 @@ class SdlRenderer final : public Renderer {
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // off-screen
+  void* screenPixels_ = nullptr;    // off-screen: the surface's pixels, ours to free
   SDL_Window* window_ = nullptr;    // windowed
   SDL_Texture* target_ = nullptr;   // windowed
   bool vsync_ = false;

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlSession.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "platform/engine/Log.h"
@@ -36,16 +35,10 @@ bool SdlSession::Start(bool headless, std::string& error) {
     return false;
   }
   ttf_ = true;
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-    error = std::string("the picture library cannot read PNG: ") + IMG_GetError();
-    return false;
-  }
-  img_ = true;
   return true;
 }
 
 SdlSession::~SdlSession() {
-  if (img_) IMG_Quit();
   if (ttf_) TTF_Quit();
   if (sdl_) SDL_Quit();
 }

@@ -1,4 +1,4 @@
-// SDL, SDL2_ttf and SDL2_image for the length of one run (or one test), shut down in reverse order.
+// SDL and SDL2_ttf for the length of one run (or one test), shut down in reverse order.
 // Off-screen sessions start no video subsystem; audio starts with SdlAudio::Open, on the dummy driver in
 // an off-screen session.
 #pragma once
@@ -17,7 +17,7 @@ class SdlSession {
   bool Start(bool headless, std::string& error);
 
  private:
-  bool sdl_ = false, ttf_ = false, img_ = false;
+  bool sdl_ = false, ttf_ = false;
 };
 
 }  // namespace pellmoor

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +110,25 @@ TextRenderer::~TextRenderer() {
   }
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
+  for (auto& [path, m] : files_)
+    if (m.data) munmap(m.data, m.size);
+}
+
+// Opening a face through a file makes the font library seek and read the file in small steps, and each
+// size opens it anew: a menu's first frame made some 12,000 seeks. A mapping reads each file once, and
+// only the parts the glyphs use (a large CJK collection stays mostly on disk).
+const TextRenderer::MappedFile* TextRenderer::Mapped(const std::string& path) {
+  auto [it, fresh] = files_.try_emplace(path);
+  if (fresh) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+      void* data = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data != MAP_FAILED) it->second = {data, static_cast<std::size_t>(st.st_size)};
+    }
+    if (fd >= 0) close(fd);
+  }
+  return it->second.data ? &it->second : nullptr;
 }
 
 TTF_Font* TextRenderer::Font(FontId id, int size, int outline) {
@@ -116,7 +139,11 @@ TTF_Font* TextRenderer::Font(FontId id, int size, int outline) {
   }
   if (!resources_ || id >= resources_->FontCount()) return nullptr;
   const FontInfo& info = resources_->Font(id);
-  TTF_Font* f = TTF_OpenFontIndex(info.file.c_str(), size, info.face);
+  TTF_Font* f = nullptr;
+  if (const MappedFile* m = Mapped(info.file))
+    f = TTF_OpenFontIndexRW(SDL_RWFromConstMem(m->data, static_cast<int>(m->size)), 1, size, info.face);
+  else  // unmappable: the library reports what is wrong with the file
+    f = TTF_OpenFontIndex(info.file.c_str(), size, info.face);
   fonts_.emplace(key, f);
   if (!f) {
     if (!failedFonts_[id]) {

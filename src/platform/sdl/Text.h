@@ -86,6 +86,13 @@ class TextRenderer {
   DirectScreen* direct_ = nullptr;
   const Resources* resources_ = nullptr;
   std::unordered_map<std::uint64_t, TTF_Font*> fonts_;  // (font, size, outline) -> opened face
+  // Font files mapped into memory once, shared by every size opened from them.
+  struct MappedFile {
+    void* data = nullptr;
+    std::size_t size = 0;
+  };
+  const MappedFile* Mapped(const std::string& path);
+  std::unordered_map<std::string, MappedFile> files_;
   std::unordered_map<std::uint32_t, bool> failedFonts_;
   std::unordered_map<std::string, Cached> cache_;
   std::list<std::string> lru_;  // most recently used first

@@ -1,8 +1,12 @@
 // What the off-screen renderer draws: pictures with their texture offset, tiling, mirroring, rotation, fills
 // and tint, rectangles, cameras, and text in several scripts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "SdlTestSupport.h"
@@ -154,6 +158,40 @@ TEST_F(RenderTest, CamerasOffsetTheirPassOnly) {
   EXPECT_TRUE(ColourNear(image, kRight - 100, kBottom + 50, kYellow));
   EXPECT_TRUE(ColourNear(image, 615, 85, kRed));  // the UI picture stays where it was put
   EXPECT_TRUE(ColourNear(image, 665, 135, kYellow));
+}
+
+// A capture keeps only a drawn frame: before the first one it fails and leaves whatever file is there,
+// so the stage's snapshot and a cloud save's cover go without a picture rather than with a black one.
+TEST_F(RenderTest, ACaptureWritesTheDrawnFrameAndRefusesBeforeTheFirst) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pellmoor-capture-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "shot.png").string();
+  std::ofstream(file) << "kept";
+  EXPECT_FALSE(renderer_->Capture(file));
+  {
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+  }
+
+  DrawList list;
+  Quads(list).color = {1, 1, 1, 0.5f};  // half see-through: the file is opaque all the same
+  DrawCommand& bar = list.Add();
+  bar.kind = DrawKind::Rect;
+  bar.center = {-500, -300};
+  bar.size = {120, 40};
+  bar.color = {0.2f, 0.6f, 0.9f, 1};
+  const Image drawn = Draw(list);
+  ASSERT_TRUE(renderer_->Capture(file));
+  Image read;
+  std::string error;
+  ASSERT_TRUE(LoadPng(file, read, error)) << error;
+  ASSERT_EQ(read.width, drawn.width);
+  ASSERT_EQ(read.height, drawn.height);
+  EXPECT_TRUE(read.rgba == drawn.rgba) << "the file holds the screen's pixels";
+  EXPECT_TRUE(ColourNear(read, kLeft, kTop, {128, 0, 0}));
+  EXPECT_EQ(read.Pixel(kLeft, kTop)[3], 255);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderTest, UiDrawsOverTheWorld) {
@@ -362,6 +400,29 @@ TEST_F(TextTest, BrokenTextStillDraws) {
   Text(list, &run, 1, "latin", 30);
   EXPECT_GT(FindInk(Draw(list), kBlackBytes).count, 100);
   EXPECT_GT(renderer_->MeasureText(0, 30, broken).x, 0);
+}
+
+// A font whose file is missing, empty or not a font draws its text in the default font, at any size.
+TEST_F(TextTest, AnUnreadableFontFileFallsBackToTheDefault) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pellmoor-fonts-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "empty.ttf");
+  std::ofstream(dir / "text.ttf") << "not a font, only some words in a file";
+  for (const char* file : {"missing.ttf", "empty.ttf", "text.ttf"}) {
+    SCOPED_TRACE(file);
+    const FontId id = Res().AddFont({std::string("bad-") + file, (dir / file).string(), 0});
+    for (float size : {18.0f, 30.0f}) {
+      const TextRun run{"Fallback", {1, 1, 1, 1}};
+      DrawList list;
+      DrawCommand& d = Text(list, &run, 1, "latin", size);
+      d.font = id;
+      EXPECT_GT(FindInk(Draw(list), kBlackBytes).count, 50);
+      EXPECT_EQ(renderer_->MeasureText(id, size, "Fallback").x,
+                renderer_->MeasureText(0, size, "Fallback").x);
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(TextTest, TheTextCacheIsBounded) {
