@@ -11,6 +11,7 @@
 namespace pellmoor {
 
 FxManager* FxManager::instance_ = nullptr;
+int FxManager::alive_ = 0;
 
 namespace {
 
@@ -80,7 +81,9 @@ FxManager* FxManager::Instance() {
   if (!Engine::HasCurrent()) return nullptr;
   Scene* scene = Engine::Current().Scenes().Active();
   if (!scene) return nullptr;
-  if (auto* found = scene->FindComponent<FxManager>(true)) return instance_ = found;
+  // The play scene brings none of its own: a retry makes the manager without walking every object.
+  if (alive_ > 0)
+    if (auto* found = scene->FindComponent<FxManager>(true)) return instance_ = found;
   RegisterType();
   return instance_ = &scene->Create("FxManager").Add<FxManager>();
 }
@@ -88,6 +91,12 @@ FxManager* FxManager::Instance() {
 void FxManager::OnCreate() {
   instance_ = this;
   animators_.reserve(16);  // the animators of one copy, gathered at each play
+}
+
+FxManager::~FxManager() {
+  --alive_;
+  // A manager found on an object that never became active is destroyed without OnDestroy.
+  if (instance_ == this) instance_ = nullptr;
 }
 
 void FxManager::OnDestroy() {

@@ -28,6 +28,10 @@ class FxManager : public Component {
   // Null when no scene is loaded.
   static FxManager* Instance();
   static FxManager* Existing() { return instance_; }
+  FxManager() { ++alive_; }
+  FxManager(const FxManager&) = delete;
+  FxManager& operator=(const FxManager&) = delete;
+  ~FxManager() override;
   static void RegisterType();
   static void Describe(TypeBuilder<FxManager>& b);
   // The batch size of an effect's pool.
@@ -75,6 +79,8 @@ class FxManager : public Component {
 
   std::vector<Animator*> animators_;  // reused by Play_Fx
   static FxManager* instance_;
+  // Managers that exist in any scene, created or not: with none, Instance() need not walk the scene.
+  static int alive_;
 };
 
 }  // namespace pellmoor

@@ -218,6 +218,19 @@ TEST_F(FxManagerTest, InstanceIsTheScenesOwnOrANewOneThatGoesWithTheScene) {
   EXPECT_EQ(engine().Scenes().Active()->Find("Leftover"), nullptr);
 }
 
+TEST_F(FxManagerTest, InstanceFindsTheScenesManagerOnAnObjectThatNeverWasActive) {
+  Load(R"({"objects": [{"name": "Off", "active": false, "components": [{"type": "FxManager"}]}]})",
+       "MainScene");
+  ASSERT_EQ(FxManager::Existing(), nullptr) << "its object was never active";
+  EXPECT_EQ(FxManager::Instance(), Find("/Off").Get<FxManager>()) << "not a second manager";
+  Load(R"({"objects": [{"name": "Camera"}]})", "MenuScene");
+  EXPECT_EQ(FxManager::Existing(), nullptr) << "forgotten with its scene, though never created";
+  FxManager* made = FxManager::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Object().Name(), "FxManager");
+  EXPECT_EQ(FxManager::Instance(), made) << "made once";
+}
+
 // The shipped effect templates: every effect the game plays by name exists, builds, draws and returns.
 class ShippedEffectsTest : public FxManagerTest {};
 

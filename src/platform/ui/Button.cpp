@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Physics.h"
+#include "platform/ui/NodeValues.h"
 #include "platform/ui/UiInput.h"
 
 namespace pellmoor {
@@ -61,16 +62,34 @@ void Pressable::OnStart() {
     log::Warning(Object().Path() + ": a press target without a widget or a size can never be pressed");
 }
 
+void Pressable::ReadPressable(const Props& props, PressableValues& v) {
+  // Given as one number or two, the value alone decides both axes.
+  auto pair = [&props](std::string_view k) { return props.Vector(k).XY(); };
+  v.size = IfGiven<Vec2>(props, "size", pair);
+  v.offset = IfGiven<Vec2>(props, "offset", pair);
+  v.depth = IfGiven<float>(props, "depth", [&props](std::string_view k) { return props.Float(k); });
+  v.colliders = IfGiven<bool>(props, "colliders", [&props](std::string_view k) { return props.Bool(k); });
+}
+
+void Pressable::ApplyPressable(const PressableValues& v) {
+  if (v.size) size = *v.size;
+  if (v.offset) offset = *v.offset;
+  if (v.depth) depth = *v.depth;
+  if (v.colliders) colliders = *v.colliders;
+}
+
 void Pressable::ConfigurePressable(const Props& props) {
-  size = props.Vector("size", {size.x, size.y, 0}).XY();
-  offset = props.Vector("offset", {offset.x, offset.y, 0}).XY();
-  depth = props.Float("depth", depth);
-  colliders = props.Bool("colliders", colliders);
+  PressableValues v;
+  ReadPressable(props, v);
+  ApplyPressable(v);
 }
 
 void Pressable::Configure(const Props& props) {
-  CheckPropertyKeys(props, {"size", "offset", "depth", "colliders"});
-  ConfigurePressable(props);
+  PressableValues scratch;
+  ApplyPressable(NodeValues(props, scratch, [](const Props& p, PressableValues& out) {
+    CheckPropertyKeys(p, {"size", "offset", "depth", "colliders"});
+    ReadPressable(p, out);
+  }));
 }
 
 std::function<void(Button&)>& Button::ClickSoundHook() {
@@ -117,26 +136,56 @@ void Button::ApplyTint() {
     if (auto* w = dynamic_cast<Widget*>(c.get())) w->SetTint(tint);
 }
 
-void Button::Configure(const Props& props) {
-  CheckPropertyKeys(props, {"size", "offset", "depth", "colliders", "onClick", "isEnabled", "sound",
-                            "normalColor", "pressedColor", "disabledColor", "target"});
-  ConfigurePressable(props);
-  if (const auto* v = props.Find("onClick")) {
-    onClick_.clear();
-    if (v->is_array()) {
-      for (const auto& item : *v) {
-        if (!item.is_string()) props.Fail("onClick", "expected bindings \"Type.Operation\"");
-        onClick_.push_back(props.ResolveBinding(item.get<std::string>(), "onClick"));
-      }
-    } else if (!v->is_null()) {
-      onClick_.push_back(props.BindingRef("onClick"));
+namespace {
+
+// The scene's click bindings of a button node; they name objects of the scene, so every copy resolves its
+// own.
+void ReadBindings(const Props& props, std::vector<Binding>& out) {
+  const auto* v = props.Find("onClick");
+  if (!v) return;
+  out.clear();
+  if (v->is_array()) {
+    for (const auto& item : *v) {
+      if (!item.is_string()) props.Fail("onClick", "expected bindings \"Type.Operation\"");
+      out.push_back(props.ResolveBinding(item.get<std::string>(), "onClick"));
     }
+  } else if (!v->is_null()) {
+    out.push_back(props.BindingRef("onClick"));
   }
-  if (props.Has("isEnabled")) isEnabled_ = props.Bool("isEnabled");
-  sound = props.Text("sound", sound);
-  normalTint = props.ColorValue("normalColor", normalTint);
-  pressedTint = props.ColorValue("pressedColor", pressedTint);
-  disabledTint = props.ColorValue("disabledColor", disabledTint);
+}
+
+}  // namespace
+
+struct Button::Values {
+  PressableValues pressable;
+  std::optional<bool> isEnabled;
+  std::optional<std::string> sound;
+  std::optional<Color> normal, pressed, disabled;
+};
+
+void Button::Configure(const Props& props) {
+  Values scratch;
+  const Values& v = NodeValues(props, scratch, [](const Props& p, Values& out) {
+    CheckPropertyKeys(p, {"size", "offset", "depth", "colliders", "onClick", "isEnabled", "sound",
+                          "normalColor", "pressedColor", "disabledColor", "target"});
+    ReadPressable(p, out.pressable);
+    // Resolved here only so that a bad binding is told before the keys after it.
+    std::vector<Binding> bindings;
+    ReadBindings(p, bindings);
+    out.isEnabled = IfGiven<bool>(p, "isEnabled", [&p](std::string_view k) { return p.Bool(k); });
+    out.sound = IfGiven<std::string>(p, "sound", [&p](std::string_view k) { return p.Text(k); });
+    auto colour = [&p](std::string_view k) { return p.ColorValue(k); };
+    out.normal = IfGiven<Color>(p, "normalColor", colour);
+    out.pressed = IfGiven<Color>(p, "pressedColor", colour);
+    out.disabled = IfGiven<Color>(p, "disabledColor", colour);
+  });
+  ApplyPressable(v.pressable);
+  ReadBindings(props, onClick_);
+  if (v.isEnabled) isEnabled_ = *v.isEnabled;
+  if (v.sound) sound = *v.sound;
+  if (v.normal) normalTint = *v.normal;
+  if (v.pressed) pressedTint = *v.pressed;
+  if (v.disabled) disabledTint = *v.disabled;
   if (props.Has("target")) tintTarget = props.Object("target");
   ApplyTint();
 }

@@ -8,6 +8,7 @@
 // colliders are hit-tested instead, for world objects such as monsters.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ class Pressable : public Component {
   std::uint8_t ExtraKinds() const override { return kPressTarget; }
   // Reads the hit box keys; subclasses check their own key lists first.
   void ConfigurePressable(const Props& props);
+  // The hit box keys as a node gives them, read apart from applying them.
+  struct PressableValues {
+    std::optional<Vec2> size, offset;
+    std::optional<float> depth;
+    std::optional<bool> colliders;
+  };
+  static void ReadPressable(const Props& props, PressableValues& v);
+  void ApplyPressable(const PressableValues& v);
 };
 
 class Button : public Pressable {
@@ -88,6 +97,7 @@ class Button : public Pressable {
   void Configure(const Props& props) override;
 
  private:
+  struct Values;
   void ApplyTint();
   std::vector<Binding> onClick_;
   bool isEnabled_ = true;

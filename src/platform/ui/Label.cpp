@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Props.h"
+#include "platform/ui/NodeValues.h"
 #include "platform/ui/TextTable.h"
 
 namespace pellmoor {
@@ -269,32 +270,60 @@ void Label::Collect(DrawList& list) {
   d->shadowColor = shadowColor_;
 }
 
+struct Label::Values {
+  WidgetValues widget;
+  std::optional<std::string> text, key, font;
+  std::optional<float> size;
+  std::optional<TextAlign> align;
+  std::optional<float> maxWidth;
+  std::optional<bool> outline;
+  std::optional<Color> outlineColor;
+  std::optional<bool> shadow;
+  std::optional<Color> shadowColor;
+  std::optional<float> fitWidth;
+};
+
 void Label::Configure(const Props& props) {
-  CheckPropertyKeys(props,
-                    {"visible", "depth", "world", "color", "alpha", "text", "key", "font", "size", "align",
-                     "maxWidth", "outline", "outlineColor", "shadow", "shadowColor", "fitWidth"});
-  Widget::Configure(props);
-  if (props.Has("text")) SetText(props.Text("text"));
-  if (props.Has("key")) SetKey(props.Text("key"));
-  if (props.Has("font")) SetFont(std::string_view(props.Text("font")));
-  if (props.Has("size")) SetFontSize(props.Float("size"));
-  if (props.Has("align")) {
-    const std::string a = props.Text("align");
-    if (a == "left")
-      align_ = TextAlign::Left;
-    else if (a == "center" || a == "centre")
-      align_ = TextAlign::Center;
-    else if (a == "right")
-      align_ = TextAlign::Right;
-    else
-      props.Fail("align", "expected left, center or right");
-  }
-  if (props.Has("maxWidth")) SetMaxWidth(props.Float("maxWidth"));
-  outline_ = props.Bool("outline", outline_);
-  outlineColor_ = props.ColorValue("outlineColor", outlineColor_);
-  shadow_ = props.Bool("shadow", shadow_);
-  shadowColor_ = props.ColorValue("shadowColor", shadowColor_);
-  if (props.Has("fitWidth")) SetFitWidth(props.Float("fitWidth"));
+  Values scratch;
+  const Values& v = NodeValues(props, scratch, [](const Props& p, Values& out) {
+    CheckPropertyKeys(
+        p, {"visible", "depth", "world", "color", "alpha", "text", "key", "font", "size", "align", "maxWidth",
+            "outline", "outlineColor", "shadow", "shadowColor", "fitWidth"});
+    ReadWidget(p, out.widget);
+    auto text = [&p](std::string_view k) { return p.Text(k); };
+    auto number = [&p](std::string_view k) { return p.Float(k); };
+    auto flag = [&p](std::string_view k) { return p.Bool(k); };
+    auto colour = [&p](std::string_view k) { return p.ColorValue(k); };
+    out.text = IfGiven<std::string>(p, "text", text);
+    out.key = IfGiven<std::string>(p, "key", text);
+    out.font = IfGiven<std::string>(p, "font", text);
+    out.size = IfGiven<float>(p, "size", number);
+    out.align = IfGiven<TextAlign>(p, "align", [&p](std::string_view k) {
+      const std::string a = p.Text(k);
+      if (a == "left") return TextAlign::Left;
+      if (a == "center" || a == "centre") return TextAlign::Center;
+      if (a == "right") return TextAlign::Right;
+      p.Fail(k, "expected left, center or right");
+    });
+    out.maxWidth = IfGiven<float>(p, "maxWidth", number);
+    out.outline = IfGiven<bool>(p, "outline", flag);
+    out.outlineColor = IfGiven<Color>(p, "outlineColor", colour);
+    out.shadow = IfGiven<bool>(p, "shadow", flag);
+    out.shadowColor = IfGiven<Color>(p, "shadowColor", colour);
+    out.fitWidth = IfGiven<float>(p, "fitWidth", number);
+  });
+  ApplyWidget(props, v.widget);
+  if (v.text) SetText(*v.text);
+  if (v.key) SetKey(*v.key);
+  if (v.font) SetFont(std::string_view(*v.font));
+  if (v.size) SetFontSize(*v.size);
+  if (v.align) align_ = *v.align;
+  if (v.maxWidth) SetMaxWidth(*v.maxWidth);
+  if (v.outline) outline_ = *v.outline;
+  if (v.outlineColor) outlineColor_ = *v.outlineColor;
+  if (v.shadow) shadow_ = *v.shadow;
+  if (v.shadowColor) shadowColor_ = *v.shadowColor;
+  if (v.fitWidth) SetFitWidth(*v.fitWidth);
 }
 
 }  // namespace pellmoor

@@ -70,6 +70,7 @@ class Label : public Widget {
   void Configure(const Props& props) override;
 
  private:
+  struct Values;
   // Brings the text up to date with the table, then the runs and the measurement with the text.
   void Refresh() const;
   void Parse() const;

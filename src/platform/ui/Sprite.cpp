@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Props.h"
+#include "platform/ui/NodeValues.h"
 
 namespace pellmoor {
 namespace {
@@ -44,23 +45,43 @@ void Sprite::Collect(DrawList& list) {
   d->fillInvert = invert_;
 }
 
+struct Sprite::Values {
+  WidgetValues widget;
+  std::optional<float> width, height;
+  std::optional<std::string> name;
+  std::optional<float> fillAmount;
+  std::optional<FillMode> fillMode;
+  std::optional<bool> invert;
+};
+
 void Sprite::Configure(const Props& props) {
-  CheckPropertyKeys(props, {"visible", "depth", "world", "color", "alpha", "name", "width", "height",
-                            "fillAmount", "fillMode", "invert"});
-  Widget::Configure(props);
-  if (props.Has("width")) {
-    size_.x = props.Float("width");
+  Values scratch;
+  const Values& v = NodeValues(props, scratch, [](const Props& p, Values& out) {
+    CheckPropertyKeys(p, {"visible", "depth", "world", "color", "alpha", "name", "width", "height",
+                          "fillAmount", "fillMode", "invert"});
+    ReadWidget(p, out.widget);
+    auto number = [&p](std::string_view k) { return p.Float(k); };
+    out.width = IfGiven<float>(p, "width", number);
+    out.height = IfGiven<float>(p, "height", number);
+    out.name = IfGiven<std::string>(p, "name", [&p](std::string_view k) { return p.Text(k); });
+    out.fillAmount = IfGiven<float>(p, "fillAmount", number);
+    out.fillMode = IfGiven<FillMode>(p, "fillMode", [&p](std::string_view) { return ParseFillMode(p); });
+    out.invert = IfGiven<bool>(p, "invert", [&p](std::string_view k) { return p.Bool(k); });
+  });
+  ApplyWidget(props, v.widget);
+  if (v.width) {
+    size_.x = *v.width;
     widthGiven_ = true;
   }
-  if (props.Has("height")) {
-    size_.y = props.Float("height");
+  if (v.height) {
+    size_.y = *v.height;
     heightGiven_ = true;
   }
-  if (props.Has("name")) SetSpriteName(props.Text("name"));
+  if (v.name) SetSpriteName(*v.name);
   TakePictureSize(GetEngine().GetResources(), picture_, size_, widthGiven_, heightGiven_);
-  if (props.Has("fillAmount")) SetFillAmount(props.Float("fillAmount"));
-  if (props.Has("fillMode")) fillMode_ = ParseFillMode(props);
-  invert_ = props.Bool("invert", invert_);
+  if (v.fillAmount) SetFillAmount(*v.fillAmount);
+  if (v.fillMode) fillMode_ = *v.fillMode;
+  if (v.invert) invert_ = *v.invert;
 }
 
 void PictureWidget::SetPicture(std::string_view path) {
@@ -86,21 +107,40 @@ void PictureWidget::Collect(DrawList& list) {
   d->uvScale = uvScale;
 }
 
+struct PictureWidget::Values {
+  WidgetValues widget;
+  std::optional<float> width, height;
+  std::optional<std::string> picture;
+  std::optional<Vec2> uvOffset, uvScale;
+};
+
 void PictureWidget::Configure(const Props& props) {
-  CheckPropertyKeys(props, {"visible", "depth", "world", "color", "alpha", "picture", "width", "height",
-                            "uvOffset", "uvScale"});
-  Widget::Configure(props);
-  if (props.Has("width")) {
-    size_.x = props.Float("width");
+  Values scratch;
+  const Values& v = NodeValues(props, scratch, [](const Props& p, Values& out) {
+    CheckPropertyKeys(p, {"visible", "depth", "world", "color", "alpha", "picture", "width", "height",
+                          "uvOffset", "uvScale"});
+    ReadWidget(p, out.widget);
+    auto number = [&p](std::string_view k) { return p.Float(k); };
+    out.width = IfGiven<float>(p, "width", number);
+    out.height = IfGiven<float>(p, "height", number);
+    out.picture = IfGiven<std::string>(p, "picture", [&p](std::string_view k) { return p.Text(k); });
+    // Given as one number or two, the value alone decides both axes.
+    auto pair = [&p](std::string_view k) { return p.Vector(k).XY(); };
+    out.uvOffset = IfGiven<Vec2>(p, "uvOffset", pair);
+    out.uvScale = IfGiven<Vec2>(p, "uvScale", pair);
+  });
+  ApplyWidget(props, v.widget);
+  if (v.width) {
+    size_.x = *v.width;
     widthGiven_ = true;
   }
-  if (props.Has("height")) {
-    size_.y = props.Float("height");
+  if (v.height) {
+    size_.y = *v.height;
     heightGiven_ = true;
   }
-  if (props.Has("picture")) SetPicture(props.Text("picture"));
-  uvOffset = props.Vector("uvOffset", {uvOffset.x, uvOffset.y, 0}).XY();
-  uvScale = props.Vector("uvScale", {uvScale.x, uvScale.y, 0}).XY();
+  if (v.picture) SetPicture(*v.picture);
+  if (v.uvOffset) uvOffset = *v.uvOffset;
+  if (v.uvScale) uvScale = *v.uvScale;
 }
 
 }  // namespace pellmoor

@@ -33,6 +33,7 @@ class Sprite : public Widget {
   void Configure(const Props& props) override;
 
  private:
+  struct Values;
   std::string name_;
   PictureId picture_ = 0;
   Vec2 size_{0, 0};
@@ -65,6 +66,7 @@ class PictureWidget : public Widget {
   void Configure(const Props& props) override;
 
  private:
+  struct Values;
   PictureId picture_ = 0;
   Vec2 size_{0, 0};
   bool widthGiven_ = false, heightGiven_ = false;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
+#include "platform/ui/NodeValues.h"
 
 namespace pellmoor {
 
@@ -46,12 +47,27 @@ PanelContext FindPanel(const SceneObject& object) {
   return ctx;
 }
 
-void Widget::Configure(const Props& props) {
+void Widget::ReadWidget(const Props& props, WidgetValues& v) {
+  // The drawable reads "visible" when the values are applied; a bad one is still the first fault told.
+  if (props.Has("visible")) props.Bool("visible");
+  v.depth = IfGiven<float>(props, "depth", [&](std::string_view k) { return props.Float(k); });
+  v.world = IfGiven<bool>(props, "world", [&](std::string_view k) { return props.Bool(k); });
+  v.color = IfGiven<Color>(props, "color", [&](std::string_view k) { return props.ColorValue(k); });
+  v.alpha = IfGiven<float>(props, "alpha", [&](std::string_view k) { return props.Float(k); });
+}
+
+void Widget::ApplyWidget(const Props& props, const WidgetValues& v) {
   Drawable::Configure(props);
-  depth = props.Float("depth", depth);
-  world = props.Bool("world", world);
-  color_ = props.ColorValue("color", color_);
-  if (props.Has("alpha")) color_.a = props.Float("alpha");
+  if (v.depth) depth = *v.depth;
+  if (v.world) world = *v.world;
+  if (v.color) color_ = *v.color;
+  if (v.alpha) color_.a = *v.alpha;
+}
+
+void Widget::Configure(const Props& props) {
+  WidgetValues v;
+  ReadWidget(props, v);
+  ApplyWidget(props, v);
 }
 
 PixelRect Widget::ScreenRect() const {

@@ -8,6 +8,7 @@
 // instead, ordered by z like the world's quads (floating numbers over monsters).
 #pragma once
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/Math.h"
@@ -87,6 +88,17 @@ class Widget : public Drawable {
   void Configure(const Props& props) override;
 
  protected:
+  // The keys every widget reads, as a node gives them.
+  struct WidgetValues {
+    std::optional<float> depth;
+    std::optional<bool> world;
+    std::optional<Color> color;
+    std::optional<float> alpha;
+  };
+  static void ReadWidget(const Props& props, WidgetValues& v);
+  // Applies them after the drawable's own keys, as Configure does.
+  void ApplyWidget(const Props& props, const WidgetValues& v);
+
   // Adds a command with the fields every widget shares (pass, depths, centre, size, rotation, colour with
   // tint and panel alpha); null when the widget shows nothing this frame.
   DrawCommand* AddCommand(DrawList& list, Vec2 localSize);

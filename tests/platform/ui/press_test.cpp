@@ -260,6 +260,34 @@ TEST_F(PressTest, ChildWidgetGivesTheHitBoxAndNoBoxAtAllIsReported) {
   EXPECT_EQ(Log("UI/A").clicks, 1);
 }
 
+TEST_F(PressTest, CopiesOfAButtonTemplateEachBindToTheirOwnObject) {
+  Scene& scene = Load(R"({"templates": {
+       "Btn": {"name": "Btn", "components": [{"type": "Sprite", "width": 20, "height": 10},
+         {"type": "PressLog"}, {"type": "Button", "onClick": ["PressLog.Clicked"], "size": [40, 30],
+          "offset": 5, "sound": "tick", "pressedColor": "#808080", "isEnabled": false}]},
+       "Bad": {"name": "Bad", "components": [{"type": "Button", "onClick": "Nobody.Clicked"}]}},
+     "objects": [{"name": "UI", "components": [{"type": "UiRoot"}]}]})");
+  SceneObject& ui = Find("UI");
+  Button* buttons[3];
+  for (Button*& b : buttons) b = scene.Instantiate(*scene.FindTemplate("Btn"), &ui).Get<Button>();
+  for (Button* b : buttons) {
+    EXPECT_EQ(b->sound, "tick");
+    EXPECT_FLOAT_EQ(b->size.y, 30);
+    EXPECT_FLOAT_EQ(b->offset.y, 5) << "one number for both axes";
+    EXPECT_FLOAT_EQ(b->pressedTint.r, 128 / 255.f);
+    EXPECT_FALSE(b->IsEnabled());
+    b->SetIsEnabled(true);
+  }
+  buttons[1]->Click();
+  buttons[1]->Click();
+  buttons[2]->Click();
+  EXPECT_EQ(buttons[0]->Object().Get<PressLog>()->clicks, 0);
+  EXPECT_EQ(buttons[1]->Object().Get<PressLog>()->clicks, 2);
+  EXPECT_EQ(buttons[2]->Object().Get<PressLog>()->clicks, 1);
+  for (int copy = 0; copy < 2; ++copy)
+    EXPECT_THROW(scene.Instantiate(*scene.FindTemplate("Bad"), &ui), SceneError) << copy;
+}
+
 TEST_F(PressTest, PressTintMultipliesTheGameColour) {
   LoadButtons("[" + ButtonNode("A", 0, 0, R"(, "pressedColor": [0.5, 0.5, 0.5, 1])") + "]");
   Frames(1);

@@ -49,6 +49,66 @@ TEST_F(WidgetTest, SpriteFillAmountAndModeReachTheDrawCommand) {
   EXPECT_TRUE(Drawn(DrawKind::Picture).empty());
 }
 
+// Copies of a template take what the first copy read from each node: every copy, and a copy patched
+// afterwards, must come out as if its nodes were read anew; a node with a fault fails every copy.
+TEST_F(WidgetTest, CopiesOfATemplateConfigureAsIfEachReadItsNodes) {
+  WritePicture("ui/slot", 40, 30);
+  WritePicture("texture/map", 64, 64);
+  Scene& scene = Load(R"({"templates": {
+       "Entry": {"name": "Entry", "components": [
+           {"type": "Sprite", "name": "slot", "height": 12, "fillMode": "radial", "fillAmount": 0.5,
+            "color": "#FF000080", "alpha": 0.25, "depth": 3, "invert": true}],
+         "children": [
+           {"name": "Caption", "components": [{"type": "Label", "text": "7 G", "size": 18, "align": "left",
+              "outline": true, "outlineColor": "#102030", "fitWidth": 90, "world": true}]},
+           {"name": "Map", "components": [{"type": "Picture", "picture": "texture/map", "uvScale": 2,
+              "uvOffset": [0.5, 0.25], "visible": false}]}]},
+       "Bad": {"name": "Bad", "components": [{"type": "Sprite", "fillMode": "sideways"}]}},
+     "objects": [{"name": "UI", "components": [{"type": "UiRoot"}], "children": [
+       {"name": "Patched", "template": "Entry", "patch": [
+         {"path": "Caption", "type": "Label", "color": "#00FF00", "align": "right"},
+         {"path": ".", "type": "Sprite", "width": 20}]}]}]})");
+  SceneObject& ui = Find("UI");
+  for (int copy = 0; copy < 3; ++copy) {
+    SceneObject& e = scene.Instantiate(*scene.FindTemplate("Entry"), &ui);
+    SCOPED_TRACE(copy);
+    const auto* sprite = e.Get<Sprite>();
+    EXPECT_EQ(sprite->SpriteName(), "slot");
+    EXPECT_EQ(sprite->PictureHandle(), engine().GetResources().Sprite("slot"));
+    EXPECT_FLOAT_EQ(sprite->LocalSize().x, 40) << "the picture's own width";
+    EXPECT_FLOAT_EQ(sprite->LocalSize().y, 12);
+    EXPECT_EQ(sprite->GetFillMode(), FillMode::Radial);
+    EXPECT_FLOAT_EQ(sprite->FillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(sprite->GetColor().r, 1);
+    EXPECT_FLOAT_EQ(sprite->Alpha(), 0.25f) << "alpha over the colour's own";
+    EXPECT_FLOAT_EQ(sprite->depth, 3);
+    const auto* label = e.FindChild("Caption")->Get<Label>();
+    EXPECT_EQ(label->Text(), "7 G");
+    EXPECT_FLOAT_EQ(label->FontSize(), 18);
+    EXPECT_EQ(label->Align(), TextAlign::Left);
+    EXPECT_TRUE(label->Outline());
+    EXPECT_FLOAT_EQ(label->FitWidth(), 90);
+    EXPECT_TRUE(label->world);
+    EXPECT_FLOAT_EQ(label->GetColor().g, 1) << "white unless given";
+    const auto* map = e.FindChild("Map")->Get<PictureWidget>();
+    EXPECT_EQ(map->PictureName(), "map");
+    EXPECT_FLOAT_EQ(map->uvScale.x, 2);
+    EXPECT_FLOAT_EQ(map->uvScale.y, 2);
+    EXPECT_FLOAT_EQ(map->uvOffset.y, 0.25f);
+    EXPECT_FALSE(map->Visible());
+  }
+  // The patch applies its own keys over the template's, once the copy is made.
+  SceneObject& patched = Find("UI/Patched");
+  const auto* caption = patched.FindChild("Caption")->Get<Label>();
+  EXPECT_EQ(caption->Align(), TextAlign::Right);
+  EXPECT_FLOAT_EQ(caption->GetColor().r, 0);
+  EXPECT_EQ(caption->Text(), "7 G");
+  EXPECT_FLOAT_EQ(patched.Get<Sprite>()->LocalSize().x, 20);
+  EXPECT_FLOAT_EQ(patched.Get<Sprite>()->LocalSize().y, 12);
+  for (int copy = 0; copy < 2; ++copy)
+    EXPECT_THROW(scene.Instantiate(*scene.FindTemplate("Bad"), &ui), SceneError) << copy;
+}
+
 TEST_F(WidgetTest, UiPassOrdersByPanelDepthThenWidgetDepth) {
   LoadUi(R"([
      {"name": "Front", "components": [{"type": "Panel", "depth": 10}], "children": [
