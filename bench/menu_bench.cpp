@@ -1,7 +1,8 @@
 // The front end's costs, on the real scenes with the built assets.
 //   BM_ColdStart: the pellmoor executable started headless, from the process start to its first drawn
 //     menu frame (the boot scene's frame, then the menu's first frame, drawn and written as a PNG), and
-//     the process ending; a fresh data folder each time ("peak_rss_mb": its largest resident size).
+//     the process ending; a fresh data folder each time. (Its resident size is not counted here: a spawned
+//     child's peak includes what the bench process held before the exec; use /usr/bin/time -f %M.)
 //   BM_BootToFirstMenuFrame: the same road inside one process on the null back end: boot scene, menu
 //     scene, first menu frame.
 //   BM_MenuToPlaySwitch: from the menu's hand-over (the background load of "MainScene") to the play
@@ -10,7 +11,6 @@
 //     with its heap allocations per frame ("allocs_per_frame"), which must be zero.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,7 +100,6 @@ void BM_ColdStart(benchmark::State& state) {
     return;
   }
   const fs::path work = fs::temp_directory_path() / ("pellmoor-coldstart-" + std::to_string(getpid()));
-  long peakKb = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(work);
@@ -118,19 +117,15 @@ void BM_ColdStart(benchmark::State& state) {
       break;
     }
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the executable failed");
       break;
     }
-    peakKb = std::max(peakKb, static_cast<long>(usage.ru_maxrss));
   }
   std::error_code ec;
   if (!state.error_occurred() && fs::file_size(work / "menu.png", ec) == 0)
     state.SkipWithError("no menu picture was written");
-  // The process's largest resident size, in megabytes.
-  state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
   fs::remove_all(work);
 }
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(10);
