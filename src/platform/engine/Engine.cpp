@@ -8,8 +8,11 @@
 
 namespace pellmoor {
 namespace {
+
+// A pass over every live component, whatever its type declares (the pause and resume hook).
+constexpr std::uint8_t kEveryHook = 0xFF;
 Engine* g_current = nullptr;
-}
+}  // namespace
 
 Engine::Engine(EngineConfig config, Renderer* renderer, AudioOut* audio, EventSource* events)
     : config_(std::move(config)), renderer_(renderer), audio_(audio), events_(events), scenes_(*this) {
@@ -57,7 +60,8 @@ void Engine::ForEachLive(std::uint8_t hook, Fn&& fn) {
   const std::size_t n = scenes_.LiveScenes(live);
   for (std::size_t s = 0; s < n; ++s) {
     Scene& scene = *live[s];
-    const auto& list = scene.LiveList();
+    const auto& list =
+        hook == kEveryHook ? scene.LiveList() : scene.LiveWith(static_cast<Component::Hook>(hook));
     // Components attached during the pass wait for the next one. Hooks may change the list; the walk then
     // finds its place again after the last component it reached, so each is reached at most once and in
     // order, as a walk over every component would.
@@ -77,7 +81,6 @@ void Engine::ForEachLive(std::uint8_t hook, Fn&& fn) {
       Component* c = list[i++];
       if (c->order_ >= limit) break;
       last = c->order_;
-      if (!(c->hooks_ & hook)) continue;
       // IsLive spelled out so that it inlines: it runs for every live component three times a frame.
       if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->ActiveInScene()) fn(*c);
     }
@@ -175,7 +178,7 @@ void Engine::BuildDrawList() {
 void Engine::NotifyAppPause(bool paused) {
   if (app_.Paused() == paused) return;
   app_.SetPaused(paused);
-  ForEachLive(0xFF, [paused](Component& c) { c.OnAppPause(paused); });
+  ForEachLive(kEveryHook, [paused](Component& c) { c.OnAppPause(paused); });
   for (FrameStage* s : stages_) s->OnAppPause(*this, paused);
 }
 

@@ -244,6 +244,8 @@ void Scene::RefreshLive(Component& c) {
   if (c.IsKind(Component::kBody)) Insert(liveBodies_, c);
   if (c.IsKind(Component::kCollider)) Insert(liveColliders_, c);
   if (c.IsKind(Component::kPressTarget)) Insert(livePressTargets_, c);
+  for (int h = 0; h < 3; ++h)
+    if (c.hooks_ & (1 << h)) Insert(liveHooked_[h], c);
 }
 
 void Scene::Unlist(Component& c) {
@@ -255,6 +257,8 @@ void Scene::Unlist(Component& c) {
   if (c.IsKind(Component::kBody)) Remove(liveBodies_, c);
   if (c.IsKind(Component::kCollider)) Remove(liveColliders_, c);
   if (c.IsKind(Component::kPressTarget)) Remove(livePressTargets_, c);
+  for (int h = 0; h < 3; ++h)
+    if (c.hooks_ & (1 << h)) Remove(liveHooked_[h], c);
 }
 
 void Scene::Register(Component& component) {

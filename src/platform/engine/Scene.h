@@ -83,6 +83,10 @@ class Scene {
   // The live components (enabled, on an object active in the scene), in the same order; the per-frame
   // passes walk these so that pooled copies cost nothing. LiveVersion changes whenever a list changes.
   const std::vector<Component*>& LiveList() const { return live_; }
+  // The live components whose type declares a per-frame hook (Component::Hook: one bit).
+  const std::vector<Component*>& LiveWith(Component::Hook hook) const {
+    return liveHooked_[hook == Component::kFixedStepHook ? 0 : hook == Component::kFrameHook ? 1 : 2];
+  }
   const std::vector<Component*>& LiveDrawing() const { return liveDrawing_; }  // drawables and cameras
   const std::vector<Component*>& LiveBodies() const { return liveBodies_; }
   const std::vector<Component*>& LiveColliders() const { return liveColliders_; }
@@ -140,6 +144,7 @@ class Scene {
   std::vector<Component*> liveBodies_;
   std::vector<Component*> liveColliders_;
   std::vector<Component*> livePressTargets_;
+  std::vector<Component*> liveHooked_[3];  // fixed step, frame, late frame
   std::uint64_t liveVersion_ = 0;
   static inline std::uint64_t nextOrder_ = 1;
   std::vector<SceneObject*> destroyQueue_;
