@@ -64,9 +64,7 @@ bool PadAutoPlayer::Menu(Engine& engine, MainMenuManager& m) {
   if (Shown(m.objDialogExit) || Shown(m.objDialogNew) || Shown(m.objModePanel) || Shown(m.objCredit))
     return Press(engine, NavCommand::Back);
   if (Shown(m.objMapPanel)) {
-    int stage = 0;
-    for (int i = 0; i < 12; ++i)
-      if (m.GetStageState(i) == 1) stage = i;
+    const int stage = m.LastOpenStage();
     if (m.posStage > stage) return Press(engine, NavCommand::Left);
     if (m.posStage < stage) return Press(engine, NavCommand::Right);
     return Press(engine, NavCommand::Confirm);

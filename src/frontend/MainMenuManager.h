@@ -111,6 +111,8 @@ class MainMenuManager : public Component {
   void LoadStateStage();
   void PlayStage();
   int GetStageState(int stageIndex) const;
+  // The last stage of the map that is open (0 when only the first is).
+  int LastOpenStage() const;
   void SelectStage(int stageIndex);
   void SelectStage1() { SelectStage(0); }
   void SelectStage2() { SelectStage(1); }

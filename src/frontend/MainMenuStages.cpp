@@ -47,6 +47,13 @@ int MainMenuManager::GetStageState(int stageIndex) const {
   return stateStage[static_cast<std::size_t>(stageIndex)] == '1' ? 1 : 0;
 }
 
+int MainMenuManager::LastOpenStage() const {
+  int stage = 0;
+  for (int i = 0; i < prefkeys::kStageCount; ++i)
+    if (GetStageState(i) == 1) stage = i;
+  return stage;
+}
+
 bool MainMenuManager::EndlessUnlocked() const { return GetStageState(1) == 1; }
 
 void MainMenuManager::ActiveSelectMap() {
