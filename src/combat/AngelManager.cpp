@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "combat/TwoFrames.h"
 #include "core/AchievementsManager.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
@@ -127,14 +128,7 @@ bool AngelManager::Flying() const {
 }
 
 void AngelManager::OnFrame(float step) {
-  if (delayTime <= 0) {
-    if (body_ && aniTexture[static_cast<std::size_t>(aniKey)])
-      body_->SetPictureId(aniTexture[static_cast<std::size_t>(aniKey)]);
-    aniKey = aniKey == 0 ? 1 : 0;
-    delayTime = aniSpeed;
-  } else {
-    delayTime -= step;
-  }
+  StepTwoFrames(aniTexture, aniKey, delayTime, aniSpeed, step, body_);
   if (Object().LocalPosition().x <= kPassEndX) EndPass();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/ProjectileLauncher.h"
+#include "combat/TwoFrames.h"
 #include "core/PrefKeys.h"
 #include "core/SecurePrefs.h"
 #include "core/SoundManager.h"
@@ -344,14 +345,8 @@ void CharacterManager::StopClip(const char* clip) {
 // --- Per frame ---------------------------------------------------------------------------------------
 
 void CharacterManager::AnimateIdle(float step) {
-  if (look_.delayTime > 0) {
-    look_.delayTime -= step;
-    return;
-  }
   const int shown = look_.aniKey;
-  if (body_ && look_.aniTexture[shown]) body_->SetPictureId(look_.aniTexture[shown]);
-  look_.aniKey = look_.aniKey + 1 > 1 ? 0 : look_.aniKey + 1;
-  look_.delayTime = aniSpeed;
+  if (!StepTwoFrames(look_.aniTexture, look_.aniKey, look_.delayTime, aniSpeed, step, body_)) return;
   // The weapon and the shield bob with the breathing frames.
   auto placeY = [](SceneObject* o, float y) {
     if (!o) return;

@@ -1,5 +1,6 @@
 #include "combat/PrincessManager.h"
 
+#include "combat/TwoFrames.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
@@ -37,14 +38,7 @@ void PrincessManager::OnStart() {
 
 void PrincessManager::OnFrame(float step) {
   if (animator_ && animator_->IsPlaying(kJumpClip)) return;
-  if (delayTime <= 0) {
-    if (body_ && aniTexture[static_cast<std::size_t>(aniKey)])
-      body_->SetPictureId(aniTexture[static_cast<std::size_t>(aniKey)]);
-    aniKey = aniKey == 0 ? 1 : 0;
-    delayTime = aniSpeed;
-  } else {
-    delayTime -= step;
-  }
+  StepTwoFrames(aniTexture, aniKey, delayTime, aniSpeed, step, body_);
 }
 
 void PrincessManager::Jump() {
