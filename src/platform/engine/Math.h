@@ -1,6 +1,7 @@
 // Small value types shared by the engine and the game: vectors, colours and angles.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -89,6 +90,12 @@ inline Vec2 Rotate(Vec2 v, float degrees) {
   float c, s;
   CosSinOfDegrees(degrees, c, s);
   return RotateBy(v, c, s);
+}
+
+// A float's bits turned so that unsigned order is the float's order; -0 counts as +0, as comparing does.
+inline std::uint32_t OrderedBits(float f) {
+  const std::uint32_t u = f == 0 ? 0u : std::bit_cast<std::uint32_t>(f);
+  return u & 0x80000000u ? ~u : u | 0x80000000u;
 }
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }

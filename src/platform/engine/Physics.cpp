@@ -346,14 +346,6 @@ void Physics::PairsByGrid() {
   std::sort(began_.begin(), began_.end());
 }
 
-namespace {
-// A float's bits turned so that unsigned order is the float's order; -0 counts as +0, as comparing does.
-std::uint32_t OrderedBits(float f) {
-  const std::uint32_t u = f == 0 ? 0u : std::bit_cast<std::uint32_t>(f);
-  return u & 0x80000000u ? ~u : u | 0x80000000u;
-}
-}  // namespace
-
 // By (minX, object id). Many colliders go through a radix sort in linear time; when two keys are equal (two
 // colliders of one object starting at the same x) or a bound is not a number, the comparison sort orders
 // them, as it always has, so that ties fall as they did.
@@ -425,7 +417,7 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
     }
     const SceneObject& o = c->Object();
     gathered_.push_back(
-        {c, &o, c->WorldBounds(), o.Id(), c->contactId_, c->shape, c->Body() != nullptr, c->group});
+        {c, &o, c->WorldBounds(), c->contactId_, c->shape, c->Body() != nullptr, c->group});
     keys_.push_back({gathered_.back().bounds.minX, o.Id(), static_cast<std::uint32_t>(keys_.size())});
   }
   SortEntryKeys();

@@ -119,7 +119,6 @@ class Physics {
     Collider* collider;
     const SceneObject* object;
     Collider::Bounds bounds;
-    std::uint32_t objectId;
     std::uint32_t contactId;
     Collider::Shape shape;
     bool moving;

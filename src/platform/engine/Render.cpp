@@ -2,25 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Props.h"
 
 namespace pellmoor {
-
-namespace {
-
-// A float as an unsigned integer in the same order (-0 and 0 the same).
-std::uint32_t Ordered(float f) {
-  f += 0.0f;  // -0 becomes 0
-  std::uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return (u & 0x80000000u) ? ~u : u | 0x80000000u;
-}
-
-}  // namespace
 
 bool DrawList::OffScreen(const DrawCommand& d) const {
   const Vec2 camera = d.pass == DrawPass::World ? worldCamera : uiCamera;
@@ -54,7 +41,7 @@ void DrawList::Sort() {
     const DrawCommand& c = commands_[i];
     if (OffScreen(c)) continue;
     const std::uint64_t depths =
-        static_cast<std::uint64_t>(Ordered(c.depthMajor)) << 32 | Ordered(c.depthMinor);
+        static_cast<std::uint64_t>(OrderedBits(c.depthMajor)) << 32 | OrderedBits(c.depthMinor);
     const std::uint32_t pass = c.pass == DrawPass::World ? 0 : 1;
     if (depths != lastDepths || pass != lastPass) {  // neighbours mostly share their level
       std::size_t h =

@@ -78,12 +78,6 @@ void Pressable::ApplyPressable(const PressableValues& v) {
   if (v.colliders) colliders = *v.colliders;
 }
 
-void Pressable::ConfigurePressable(const Props& props) {
-  PressableValues v;
-  ReadPressable(props, v);
-  ApplyPressable(v);
-}
-
 void Pressable::Configure(const Props& props) {
   PressableValues scratch;
   ApplyPressable(NodeValues(props, scratch, [](const Props& p, PressableValues& out) {

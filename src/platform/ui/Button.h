@@ -50,8 +50,6 @@ class Pressable : public Component {
 
  protected:
   std::uint8_t ExtraKinds() const override { return kPressTarget; }
-  // Reads the hit box keys; subclasses check their own key lists first.
-  void ConfigurePressable(const Props& props);
   // The hit box keys as a node gives them, read apart from applying them.
   struct PressableValues {
     std::optional<Vec2> size, offset;
