@@ -416,8 +416,7 @@ void Physics::Step(Scene* const* scenes, std::size_t sceneCount, float dt) {
       if (nextContactId_ == 0) nextContactId_ = 1;  // after four billion activations
     }
     const SceneObject& o = c->Object();
-    gathered_.push_back(
-        {c, &o, c->WorldBounds(), c->contactId_, c->shape, c->Body() != nullptr, c->group});
+    gathered_.push_back({c, &o, c->WorldBounds(), c->contactId_, c->shape, c->Body() != nullptr, c->group});
     keys_.push_back({gathered_.back().bounds.minX, o.Id(), static_cast<std::uint32_t>(keys_.size())});
   }
   SortEntryKeys();
