@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
+#include "play/PlayHelpers.h"
 #include "progression/AdManager.h"
 
 namespace pellmoor {
@@ -94,11 +95,6 @@ PictureWidget* PictureAt(SceneObject* root, std::string_view path) {
   if (!root) return nullptr;
   SceneObject* o = root->FindChild(path);
   return o ? o->Get<PictureWidget>() : nullptr;
-}
-
-void SetChildShown(SceneObject* root, std::string_view path, bool shown) {
-  if (!root) return;
-  if (SceneObject* o = root->FindChild(path)) o->SetActive(shown);
 }
 
 }  // namespace

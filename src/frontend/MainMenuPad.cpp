@@ -10,17 +10,13 @@
 #include "frontend/OptionManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Navigation.h"
+#include "play/PlayHelpers.h"
 
 namespace pellmoor {
 
 namespace {
 constexpr const char* kMoveSound = "sfx_se_ui_shop_tab_touch_01";
 constexpr const char* kEntrySound = "sfx_se_ui_menu_02";
-
-void ShowChild(SceneObject* root, std::string_view path, bool shown) {
-  if (!root) return;
-  if (SceneObject* child = root->FindChild(path)) child->SetActive(shown);
-}
 }  // namespace
 
 void MainMenuManager::HandleArrows() {
@@ -128,13 +124,13 @@ void MainMenuManager::ChangeRightMenu() {
 
 void MainMenuManager::ChangeSlot(int pos) {
   for (int i = 0; i < prefkeys::kSlotCount; ++i)
-    ShowChild(objSlot[static_cast<std::size_t>(i)], "Cursor", i == pos);
+    SetChildShown(objSlot[static_cast<std::size_t>(i)], "Cursor", i == pos);
 }
 
 void MainMenuManager::ChangeStage(int prev, int cur) {
   if (!objMapPanel) return;
-  ShowChild(objMapPanel, std::to_string(prev + 1) + "/Empty", false);
-  ShowChild(objMapPanel, std::to_string(cur + 1) + "/Empty", true);
+  SetChildShown(objMapPanel, std::to_string(prev + 1) + "/Empty", false);
+  SetChildShown(objMapPanel, std::to_string(cur + 1) + "/Empty", true);
 }
 
 bool MainMenuManager::CheckJoyPad() const { return GetEngine().GetInput().PadConnected(); }
@@ -146,14 +142,14 @@ void MainMenuManager::SetUIforJoyPad() {
   // The slot cards say how to choose with either device; the slot menu's close control shows the
   // controller's back button while one is connected.
   for (SceneObject* slot : objSlot) {
-    ShowChild(slot, "StartLabel", true);
-    ShowChild(slot, "Button", pad);
+    SetChildShown(slot, "StartLabel", true);
+    SetChildShown(slot, "Button", pad);
   }
-  ShowChild(objSlotMenuPanel, "CloseButton", pad);
-  ShowChild(objSlotMenuPanel, "CloseButtonNoPad", !pad);
+  SetChildShown(objSlotMenuPanel, "CloseButton", pad);
+  SetChildShown(objSlotMenuPanel, "CloseButtonNoPad", !pad);
   for (SceneObject* layer : {objMenu, objSlotMenuPanel, objMapPanel, objCharacterPanel, objDialogExit,
                              objDialogNew, objPrologue, objModePanel})
-    ShowChild(layer, "PadHints", pad);
+    SetChildShown(layer, "PadHints", pad);
 }
 
 }  // namespace pellmoor

@@ -35,11 +35,6 @@ constexpr const char* kEntrySound = "sfx_se_ui_menu_02";
 constexpr const char* kHudButtons[] = {"HPPotionButton", "ManaPotionButton", "WSkillButton",
                                        "SkillButton",    "SpecialButton",    "PauseButton"};
 
-void ShowChild(SceneObject* root, std::string_view path, bool shown) {
-  if (!root) return;
-  if (SceneObject* child = root->FindChild(path)) child->SetActive(shown);
-}
-
 bool ClickButton(SceneObject* obj) {
   Button* b = obj && obj->ActiveInScene() ? obj->Get<Button>() : nullptr;
   if (!b || !b->IsEnabled()) return false;
@@ -102,16 +97,16 @@ void PlayPad::SetUIforJoyPad() {
                                                                                      : "texture/sk_fire"));
   if (gm->objMainUI)
     for (const char* name : kHudButtons) {
-      ShowChild(gm->objMainUI, std::string(name) + "/Button", pad);
-      ShowChild(gm->objMainUI, std::string(name) + "/Hint", !pad);
+      SetChildShown(gm->objMainUI, std::string(name) + "/Button", pad);
+      SetChildShown(gm->objMainUI, std::string(name) + "/Hint", !pad);
     }
   SceneObject* shop = gm->windows->objShop;
   if (shop && shop->FindChild("CloseButtonNoPad")) {
-    ShowChild(shop, "CloseButton", pad);
-    ShowChild(shop, "CloseButtonNoPad", !pad);
+    SetChildShown(shop, "CloseButton", pad);
+    SetChildShown(shop, "CloseButtonNoPad", !pad);
   }
-  ShowChild(shop, "CloseButton/Button", pad);
-  ShowChild(gm->windows->objOptionWindow, "CloseButton/Texture", pad);
+  SetChildShown(shop, "CloseButton/Button", pad);
+  SetChildShown(gm->windows->objOptionWindow, "CloseButton/Texture", pad);
   for (SceneObject* hint : padHints)
     if (hint) hint->SetActive(pad);
   if (gm->tutorials)
@@ -122,8 +117,8 @@ void PlayPad::SetUIforJoyPad() {
           gm->tutorials->objTipShop, gm->tutorials->objTipDeco, gm->tutorials->objTipCharge,
           gm->tutorials->objTipSpecial, gm->tutorials->objViral1, gm->tutorials->objViral2,
           gm->tutorials->objViral3}) {
-      ShowChild(w, "OkButton/Button", pad);
-      ShowChild(w, "CancelButton/Button", pad);
+      SetChildShown(w, "OkButton/Button", pad);
+      SetChildShown(w, "CancelButton/Button", pad);
     }
   if (ArtifactEquipManager* artifacts = ArtifactEquipManager::Instance()) {
     if (pad)
@@ -313,7 +308,7 @@ void PlayPad::Highlight(const std::vector<SceneObject*>& entries, int pos) {
     if (SceneObject* label = e->FindChild("Label"))
       if (Label* l = label->Get<Label>())
         l->SetColor(on ? GameManager::activeColor : GameManager::disableColor);
-    ShowChild(e, "Cursor", on);
+    SetChildShown(e, "Cursor", on);
   }
 }
 

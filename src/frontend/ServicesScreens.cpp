@@ -10,6 +10,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextTable.h"
+#include "play/Economy.h"
+#include "play/PlayHelpers.h"
 
 namespace pellmoor {
 
@@ -32,25 +34,12 @@ void SetLabel(SceneObject* root, std::string_view path, std::string_view text) {
   if (Label* l = LabelOf(root, path)) l->SetText(text);
 }
 
-void Show(SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
-
-bool Shown(const SceneObject* o) { return o && o->ActiveInScene(); }
-
 std::string Texts(std::string_view key) { return TextTable::Instance().Get(key); }
-
-std::string Grouped(std::int64_t v) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return v < 0 ? "-" + digits : digits;
-}
 
 }  // namespace
 
 std::string BoardScoreText(std::string_view boardId, std::int64_t score) {
-  if (boardId != settings::kBoardCleartime) return Grouped(score);
+  if (boardId != settings::kBoardCleartime) return GroupThousands(score);
   const std::int64_t ms = std::max<std::int64_t>(score, 0);
   char buf[48];
   std::snprintf(buf, sizeof buf, "%lld:%02lld.%02lld", static_cast<long long>(ms / 60000),
@@ -77,7 +66,7 @@ void ServicesScreens::OnCreate() {
 }
 
 void ServicesScreens::OnStart() {
-  for (SceneObject* o : {achievements_, leaderboard_, savedGames_}) Show(o, false);
+  for (SceneObject* o : {achievements_, leaderboard_, savedGames_}) SetShown(o, false);
 }
 
 void ServicesScreens::OnDestroy() {
@@ -127,15 +116,15 @@ void ServicesScreens::ShowAchievements() {
       if (Sprite* s = icon->Get<Sprite>()) s->SetColor(done ? kUnlockedColor : kLockedColor);
     if (Label* n = LabelOf(entry, "Name")) n->SetColor(done ? kGold : kLockedText);
     if (Label* d = LabelOf(entry, "Date")) d->SetColor(done ? kUnlockedColor : kLockedText);
-    Show(entry->FindChild("Lock"), !done);
+    SetShown(entry->FindChild("Lock"), !done);
   }
   SetLabel(achievements_, "Summary",
            std::to_string(unlocked) + " / " + std::to_string(kAchievementCount) + "  " +
                GameServices::Current().PlayerName());
-  Show(achievements_, true);
+  SetShown(achievements_, true);
 }
 
-void ServicesScreens::CloseAchievements() { Show(achievements_, false); }
+void ServicesScreens::CloseAchievements() { SetShown(achievements_, false); }
 
 // ---------------------------------------------------------------------------------------------------
 // Leaderboards
@@ -151,7 +140,7 @@ void ServicesScreens::ShowLeaderboard(std::string_view boardId) {
     SceneObject* row = leaderboard_->FindChild("Rows/Row" + std::to_string(i + 1));
     if (!row) continue;
     const bool has = static_cast<std::size_t>(i) < top.size();
-    Show(row, has);
+    SetShown(row, has);
     if (!has) continue;
     const ScoreEntry& e = top[static_cast<std::size_t>(i)];
     SetLabel(row, "Rank", std::to_string(i + 1));
@@ -159,15 +148,15 @@ void ServicesScreens::ShowLeaderboard(std::string_view boardId) {
     SetLabel(row, "Score", BoardScoreText(board_, e.score));
     SetLabel(row, "Date", e.postedAt.substr(0, 16));
   }
-  Show(leaderboard_->FindChild("Empty"), top.empty());
+  SetShown(leaderboard_->FindChild("Empty"), top.empty());
   const std::optional<ScoreEntry> best = platform.PlayerBest(board_);
   SetLabel(leaderboard_, "Best",
            best ? Texts("GS_YourBest") + "  " + BoardScoreText(board_, best->score) : std::string());
   SetLabel(leaderboard_, "Switch/Next", Texts(clearTime ? "LB_Highscore" : "LB_Cleartime"));
-  Show(leaderboard_, true);
+  SetShown(leaderboard_, true);
 }
 
-void ServicesScreens::CloseLeaderboard() { Show(leaderboard_, false); }
+void ServicesScreens::CloseLeaderboard() { SetShown(leaderboard_, false); }
 
 void ServicesScreens::NextBoard() {
   ShowLeaderboard(board_ == settings::kBoardCleartime ? settings::kBoardHighscore
@@ -189,26 +178,26 @@ void ServicesScreens::ShowSavedGames(const SavedGamesDialog& request, const std:
   games_ = games;
   answer_ = std::move(answer);
   FillSavedGames();
-  Show(savedGames_, true);
+  SetShown(savedGames_, true);
 }
 
 void ServicesScreens::FillSavedGames() {
   SetLabel(savedGames_, "Title", request_.title);
   const bool any = !games_.empty() && request_.maxListed > 0;
   SceneObject* entry = savedGames_->FindChild("Entry");
-  Show(entry, any);
+  SetShown(entry, any);
   if (any) {
     const SavedGameInfo& g = games_.front();
     SetLabel(entry, "Description", g.description.empty() ? g.name : g.description);
     SetLabel(entry, "Date", g.modifiedAt);
-    Show(entry->FindChild("Delete"), request_.allowDelete);
+    SetShown(entry->FindChild("Delete"), request_.allowDelete);
   }
-  Show(savedGames_->FindChild("Create"), request_.allowCreate);
-  Show(savedGames_->FindChild("Empty"), !any);
+  SetShown(savedGames_->FindChild("Create"), request_.allowCreate);
+  SetShown(savedGames_->FindChild("Empty"), !any);
 }
 
 void ServicesScreens::Answer(ServiceStatus status, const SavedGameInfo& game) {
-  Show(savedGames_, false);
+  SetShown(savedGames_, false);
   auto answer = std::move(answer_);
   answer_ = nullptr;
   if (answer) answer(status, game);

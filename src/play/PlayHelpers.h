@@ -16,6 +16,12 @@ inline void SetShown(SceneObject* obj, bool shown) {
 
 inline bool Shown(const SceneObject* obj) { return obj && obj->ActiveInScene(); }
 
+// Shows or hides the child at `path` under `root`, when both are there.
+inline void SetChildShown(SceneObject* root, std::string_view path, bool shown) {
+  if (!root) return;
+  if (SceneObject* child = root->FindChild(path)) child->SetActive(shown);
+}
+
 inline bool AnimationPlaying(const SceneObject* obj) {
   if (!obj) return false;
   const Animator* a = obj->Get<Animator>();
