@@ -85,7 +85,6 @@ int DumpWithServices(const std::string& dataDir, const CloudFlags& cloud) {
       },
       why);
   auto services = MakeServices(&copy, dataDir, cloud);
-  if (!cloud.cloudDir.empty()) services->SetCloudDir({});
   for (const std::string& line : services->DescribeRecords())
     std::cout << "# game services: " << line << "\n";
   return 0;

@@ -65,8 +65,8 @@ bool AutoPlayer::HandleArtifacts(Engine& engine, GameManager& gm, double now) {
     nextAction_ = now + rnd.Range(0.3f, 0.6f);
     return true;
   };
-  const std::array<int, kArtifactWornSlots> best = BestThree(gm);
   if (window->IsOpened()) {
+    const std::array<int, kArtifactWornSlots> best = BestThree(gm);
     SceneObject* root = window->objArtifactEquip;
     const std::array<int, kArtifactWornSlots>& worn = window->charArtifact;
     for (int k = 0; k < kArtifactWornSlots; ++k)
@@ -93,6 +93,7 @@ bool AutoPlayer::HandleArtifacts(Engine& engine, GameManager& gm, double now) {
     return false;
   }
   if (gm.gameState != GameState::PLAY || gm.isGetArtifact || now < artifactRetryAt_) return false;
+  const std::array<int, kArtifactWornSlots> best = BestThree(gm);
   std::array<int, kArtifactWornSlots> worn{};
   std::copy(gm.charArtifact.begin(), gm.charArtifact.end(), worn.begin());
   bool same = true;
