@@ -138,20 +138,14 @@ void RunEconomy::AddScore(int amount, Vec3 position) {
   PickupMessage(std::to_string(amount), position, kScoreMessageType, kScoreMessageSeconds);
 }
 
-// Saved on every score past the best, so the key is built once for the slot and stage in play.
-const std::string& RunEconomy::HighscoreKey() {
-  if (highscoreKeyStage_ != game_->posStage || highscoreKeyPrefix_ != game_->saveTempString) {
-    highscoreKeyStage_ = game_->posStage;
-    highscoreKeyPrefix_ = game_->saveTempString;
-    highscoreKey_ = keys::StageHighscoreKey(game_->saveTempString, game_->posStage);
-  }
-  return highscoreKey_;
+// Saved on every score past the best: the key is built on the stack.
+void RunEconomy::SaveHighscore() {
+  SecurePrefs::SetInt(keys::StageHighscoreKey(game_->saveTempString, game_->posStage), run_->highScore.Get());
 }
 
-void RunEconomy::SaveHighscore() { SecurePrefs::SetInt(HighscoreKey(), run_->highScore.Get()); }
-
 void RunEconomy::LoadHighscore() {
-  run_->highScore = SecurePrefs::GetInt(HighscoreKey(), run_->highScore.Get());
+  run_->highScore = SecurePrefs::GetInt(keys::StageHighscoreKey(game_->saveTempString, game_->posStage),
+                                        run_->highScore.Get());
 }
 
 void RunEconomy::UpdateScore() {

@@ -63,10 +63,6 @@ class RunEconomy : public Component {
   RunState* run_ = nullptr;      // the controller's run values
   bool hitLabelShown_ = false;
   FloatingTextLayout textLayout_;  // where the fight's floating texts start
-  const std::string& HighscoreKey();
-  std::string highscoreKey_;
-  std::string highscoreKeyPrefix_;
-  int highscoreKeyStage_ = -1;
 };
 
 }  // namespace pellmoor

@@ -35,7 +35,6 @@ struct State {
   std::array<FreeBlock*, kClasses> free{};
   std::size_t kept = 0;
   std::atomic<std::uint64_t> heap{0};
-  std::atomic<std::uint64_t> reuses{0};
   bool installed = false;
 };
 
@@ -63,7 +62,6 @@ void* Malloc(int n) {
     if (FreeBlock* b = s.free[static_cast<std::size_t>(c)]) {
       s.free[static_cast<std::size_t>(c)] = b->next;
       s.kept -= ClassSize(c);
-      s.reuses.fetch_add(1, std::memory_order_relaxed);
       return b;
     }
   }
@@ -133,8 +131,6 @@ bool Install() {
   return s.installed;
 }
 
-bool Installed() { return S().installed; }
 std::uint64_t HeapAllocations() { return S().heap.load(std::memory_order_relaxed); }
-std::uint64_t Reuses() { return S().reuses.load(std::memory_order_relaxed); }
 
 }  // namespace pellmoor::sqlitememory

@@ -10,10 +10,8 @@ namespace pellmoor::sqlitememory {
 // Puts the allocator in place; it must run before SQLite's first use in the process (the store's
 // constructor calls it). False when SQLite already runs (it then keeps its own allocator).
 bool Install();
-bool Installed();
 
-// Blocks taken from the heap so far, and blocks handed out again from the kept ones.
+// Blocks taken from the heap so far.
 std::uint64_t HeapAllocations();
-std::uint64_t Reuses();
 
 }  // namespace pellmoor::sqlitememory

@@ -175,7 +175,6 @@ bool LocalAdService::Show(AdId id, std::function<void(int, const std::string&)> 
   showing_.card = ad->card;
   showing_.secondsLeft = ad->format == AdFormat::Rewarded ? kRewardSeconds : 0;
   reward_ = ad->format == AdFormat::Rewarded ? std::move(reward) : nullptr;
-  rewardPaid_ = false;
   wantBackground_ = true;
   auto opened = ad->listener.opened;
   auto impression = ad->listener.impression;
@@ -255,8 +254,7 @@ void LocalAdService::Update(Engine& engine, double realSeconds) {
     showing_.closable = showing_.seconds >= kCloseAfter;
     if (showing_.format == AdFormat::Rewarded) {
       showing_.secondsLeft = std::max(0.0, kRewardSeconds - showing_.seconds);
-      if (showing_.secondsLeft <= 0 && !rewardPaid_) {
-        rewardPaid_ = true;
+      if (showing_.secondsLeft <= 0 && !showing_.rewarded) {
         showing_.rewarded = true;
         if (auto reward = std::exchange(reward_, nullptr)) Post([reward] { reward(1, "Reward"); });
       }

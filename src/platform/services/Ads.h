@@ -174,7 +174,6 @@ class LocalAdService final : public AdService {
   AdId banner_ = 0;
   AdShowing showing_;
   std::function<void(int, const std::string&)> reward_;
-  bool rewardPaid_ = false;
   bool wantBackground_ = false, inBackground_ = false;
   std::vector<std::function<void()>> events_;
   int loadsStarted_ = 0;
