@@ -129,7 +129,8 @@ class Resources {
   };
   struct DerivedHash {
     std::size_t operator()(const DerivedKey& k) const {
-      return std::hash<const void*>{}(k.node) * 31 + k.type->hash_code();
+      // The type by its address, as the key compares it: hash_code() would hash the type's name.
+      return std::hash<const void*>{}(k.node) * 31 + std::hash<const void*>{}(k.type);
     }
   };
   struct DerivedEntry {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -256,8 +257,169 @@ struct SceneBuilder::NodeFields {
   const std::string* unknown = nullptr;  // the first key that is none of these
 };
 
+// A node read once and kept by its document: copies of a template and the roots of a scene that comes
+// again are built without walking JSON, looking up type names or checking fields. Only a node that passes
+// every check of the build from JSON is planned, so any fault is still named by that build; what depends
+// on the scene (the templates a node uses, patch targets, depth) is looked at on every build, as before.
+struct SceneBuilder::NodePlan {
+  struct Vector {
+    Vec3 value;
+    bool hasZ = true;  // false: [x, y], z stays as it was
+  };
+  struct Part {
+    const ComponentType* type;
+    const json* props;
+  };
+  struct PatchStep {
+    std::string path;
+    std::string type;
+    const json* props;
+  };
+  std::string name;
+  const std::string* templateName = nullptr;
+  std::optional<std::string> tag;
+  std::optional<Vector> position, scale;
+  std::optional<float> rotation;
+  std::optional<bool> active;
+  std::vector<Part> components;
+  std::vector<NodePlan> children;
+  std::vector<PatchStep> patches;
+
+  // False when the node has any fault the build from JSON would report.
+  static bool Read(const json& node, NodePlan& out) {
+    if (!node.is_object()) return false;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      NodeKey key{};
+      if (!NodeKeyOf(it.key(), key)) return false;
+      const json& v = *it;
+      switch (key) {
+        case NodeKey::Name:
+          if (!v.is_string()) return false;
+          out.name = v.get<std::string>();
+          break;
+        case NodeKey::Tag:
+          if (!v.is_string()) return false;
+          out.tag = v.get<std::string>();
+          break;
+        case NodeKey::Active:
+          if (!v.is_boolean()) return false;
+          out.active = v.get<bool>();
+          break;
+        case NodeKey::Position:
+          if (!ReadVector(v, out.position)) return false;
+          break;
+        case NodeKey::Rotation:
+          if (!v.is_number()) return false;
+          out.rotation = v.get<float>();
+          break;
+        case NodeKey::Scale:
+          if (!ReadVector(v, out.scale)) return false;
+          break;
+        case NodeKey::Components:
+          if (!v.is_array()) return false;
+          out.components.reserve(v.size());
+          for (const auto& c : v) {
+            if (!c.is_object()) return false;
+            const auto type = c.find("type");
+            if (type == c.end() || !type->is_string()) return false;
+            const ComponentType* ct = TypeRegistry::Get().Find(type->get_ref<const std::string&>());
+            if (!ct) return false;
+            out.components.push_back({ct, &c});
+          }
+          break;
+        case NodeKey::Children:
+          if (!v.is_array()) return false;
+          out.children.resize(v.size());
+          for (std::size_t i = 0; i < v.size(); ++i)
+            if (!Read(v[i], out.children[i])) return false;
+          break;
+        case NodeKey::Template:
+          if (!v.is_string()) return false;
+          out.templateName = &v.get_ref<const std::string&>();
+          break;
+        case NodeKey::Patch:
+          if (!v.is_array()) return false;
+          for (const auto& p : v) {
+            if (!p.is_object()) return false;
+            const auto path = p.find("path");
+            if (path != p.end() && !path->is_string()) return false;
+            const auto type = p.find("type");
+            if (type == p.end() || !type->is_string()) return false;
+            out.patches.push_back({path == p.end() ? std::string(".") : path->get<std::string>(),
+                                   type->get<std::string>(), &p});
+          }
+          break;
+        case NodeKey::Comment:
+          break;
+      }
+    }
+    return out.templateName || !out.name.empty();
+  }
+
+ private:
+  static bool ReadVector(const json& v, std::optional<Vector>& out) {
+    if (v.is_number()) {
+      const float f = v.get<float>();
+      out = Vector{{f, f, f}, true};
+      return true;
+    }
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+    for (const auto& c : v)
+      if (!c.is_number()) return false;
+    out =
+        Vector{{v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f}, v.size() > 2};
+    return true;
+  }
+};
+
+const SceneBuilder::NodePlan* SceneBuilder::PlanOf(const json& node) {
+  if (!document_ || !*document_) return nullptr;
+  Resources& res = scene_.GetEngine().GetResources();
+  if (const NodePlan* known = res.Derived<NodePlan>(&node)) return known;
+  NodePlan plan;
+  if (!NodePlan::Read(node, plan)) return nullptr;
+  return &res.KeepDerived(*document_, &node, std::move(plan));
+}
+
+SceneObject& SceneBuilder::BuildPlanned(const NodePlan& n, SceneObject* parent, const Where* parentWhere,
+                                        std::string_view shownName) {
+  const std::string_view name = n.name;
+  const Where self{parentWhere, !shownName.empty() ? shownName
+                                : !name.empty()    ? name
+                                                   : std::string_view("?")};
+  struct DepthGuard {
+    int& depth;
+    ~DepthGuard() { --depth; }
+  } guard{++depth_};
+  if (depth_ > kMaxObjectDepth)
+    Fail(*file_, PathText(&self), "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  Where here = self;
+  SceneObject& obj = n.templateName ? BuildUsed(*n.templateName, name, parent, parentWhere, shownName, here)
+                                    : scene_.Create(n.name, parent);
+  if (n.tag) obj.SetTag(*n.tag);
+  if (n.position) {
+    Vec3 p = n.position->value;
+    if (!n.position->hasZ) p.z = obj.LocalPosition().z;
+    obj.SetLocalPosition(p);
+  }
+  if (n.rotation) obj.SetLocalRotation(*n.rotation);
+  if (n.scale) {
+    Vec3 s = n.scale->value;
+    if (!n.scale->hasZ) s.z = 1;
+    obj.SetLocalScale(s);
+  }
+  obj.Reserve(n.components.size(), n.children.size());
+  for (const NodePlan::Part& part : n.components)
+    pending_.push_back({&obj.AddOfType(*part.type), part.props, &obj, file_, document_});
+  for (const NodePlan& child : n.children) BuildPlanned(child, &obj, &here, {});
+  for (const NodePlan::PatchStep& p : n.patches) Patch(obj, p.path, p.type, *p.props, here);
+  if (n.active) obj.SetActive(*n.active);
+  return obj;
+}
+
 SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const Where* parentWhere,
                                  std::string_view shownName) {
+  if (const NodePlan* plan = PlanOf(node)) return BuildPlanned(*plan, parent, parentWhere, shownName);
   if (!node.is_object()) Fail(*file_, PathText(parentWhere), "a node must be a JSON object");
   NodeFields f;
   for (auto it = node.begin(); it != node.end(); ++it) {
@@ -322,45 +484,61 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const Wh
   Where here = self;
   if (f.templateName) {
     if (!f.templateName->is_string()) Fail(*file_, PathText(&self), "'template' must be a template name");
-    const std::string& tname = f.templateName->get_ref<const std::string&>();
-    const std::string_view objName = !shownName.empty() ? shownName : !name.empty() ? name : tname;
-    here = {parentWhere, objName};
-    Resources& res = scene_.GetEngine().GetResources();
-    const Template* tpl = scene_.FindTemplate(tname);
-    if (!tpl) {
-      if (!res.TemplateInside(tname))
-        Fail(*file_, PathText(&here), "the template '" + Shown(tname) + "' is not inside the asset folder");
-      tpl = res.LoadTemplate(tname);
-    }
-    if (!tpl) Fail(*file_, PathText(&here), "unknown template '" + Shown(tname) + "'");
-    for (const auto& [used, usedName] : using_) {
-      if (used != tpl) continue;
-      std::vector<std::string> chain;
-      bool from = false;
-      for (const auto& [u, n] : using_) {
-        from = from || u == tpl;
-        if (from) chain.emplace_back(n);
-      }
-      chain.push_back(tname);
-      Fail(*file_, PathText(&here),
-           "the template '" + Shown(tname) + "' uses itself (" + Joined(chain) + ")");
-    }
-    // Built by this builder so its properties resolve once the whole tree exists; messages name the
-    // template's own file.
-    using_.emplace_back(tpl, tname);
-    const std::string* outerFile = std::exchange(file_, &tpl->file);
-    const Document* outerDocument = std::exchange(document_, &tpl->document);
-    obj = &Build(*tpl->node, parent, parentWhere, objName);
-    file_ = outerFile;
-    document_ = outerDocument;
-    using_.pop_back();
-    obj->SetName(std::string(name.empty() ? std::string_view(tname) : name));
+    obj =
+        &BuildUsed(f.templateName->get_ref<const std::string&>(), name, parent, parentWhere, shownName, here);
   } else {
     if (name.empty()) Fail(*file_, PathText(parentWhere) + "/?", "a node needs a 'name'");
     obj = &scene_.Create(std::string(name), parent);
   }
   ApplyNodeFields(f, *obj, here);
   return *obj;
+}
+
+SceneObject& SceneBuilder::BuildUsed(const std::string& tname, std::string_view name, SceneObject* parent,
+                                     const Where* parentWhere, std::string_view shownName, Where& here) {
+  const std::string_view objName = !shownName.empty() ? shownName : !name.empty() ? name : tname;
+  here = {parentWhere, objName};
+  Resources& res = scene_.GetEngine().GetResources();
+  const Template* tpl = scene_.FindTemplate(tname);
+  if (!tpl) {
+    if (!res.TemplateInside(tname))
+      Fail(*file_, PathText(&here), "the template '" + Shown(tname) + "' is not inside the asset folder");
+    tpl = res.LoadTemplate(tname);
+  }
+  if (!tpl) Fail(*file_, PathText(&here), "unknown template '" + Shown(tname) + "'");
+  for (const auto& [used, usedName] : using_) {
+    if (used != tpl) continue;
+    std::vector<std::string> chain;
+    bool from = false;
+    for (const auto& [u, n] : using_) {
+      from = from || u == tpl;
+      if (from) chain.emplace_back(n);
+    }
+    chain.push_back(tname);
+    Fail(*file_, PathText(&here), "the template '" + Shown(tname) + "' uses itself (" + Joined(chain) + ")");
+  }
+  // Built by this builder so its properties resolve once the whole tree exists; messages name the
+  // template's own file.
+  using_.emplace_back(tpl, tname);
+  const std::string* outerFile = std::exchange(file_, &tpl->file);
+  const Document* outerDocument = std::exchange(document_, &tpl->document);
+  SceneObject& obj = Build(*tpl->node, parent, parentWhere, objName);
+  file_ = outerFile;
+  document_ = outerDocument;
+  using_.pop_back();
+  obj.SetName(std::string(name.empty() ? std::string_view(tname) : name));
+  return obj;
+}
+
+void SceneBuilder::Patch(SceneObject& obj, const std::string& path, const std::string& type, const json& p,
+                         const Where& at) {
+  SceneObject* target = obj.FindChild(path);
+  if (!target) Fail(*file_, PathText(&at), "patch path '" + Shown(path) + "' names no child");
+  Component* comp = nullptr;
+  for (const auto& c : target->Components())
+    if (c->Type() && c->Type()->name == type) comp = c.get();
+  if (!comp) Fail(*file_, target->Path(), "patch names a missing component '" + Shown(type) + "'");
+  pending_.push_back({comp, &p, target, file_, document_});
 }
 
 void SceneBuilder::ApplyNodeFields(const NodeFields& node, SceneObject& obj, const Where& at) {
@@ -401,17 +579,10 @@ void SceneBuilder::ApplyNodeFields(const NodeFields& node, SceneObject& obj, con
     for (const auto& p : *v) {
       if (!p.is_object()) Fail(*file_, where(), "a patch must be an object");
       const std::string path = p.value("path", std::string("."));
-      SceneObject* target = obj.FindChild(path);
-      if (!target) Fail(*file_, where(), "patch path '" + Shown(path) + "' names no child");
+      if (!obj.FindChild(path)) Fail(*file_, where(), "patch path '" + Shown(path) + "' names no child");
       auto type = p.find("type");
       if (type == p.end() || !type->is_string()) Fail(*file_, where(), "a patch needs the component 'type'");
-      Component* comp = nullptr;
-      for (const auto& c : target->Components())
-        if (c->Type() && c->Type()->name == type->get<std::string>()) comp = c.get();
-      if (!comp)
-        Fail(*file_, target->Path(),
-             "patch names a missing component '" + Shown(type->get<std::string>()) + "'");
-      pending_.push_back({comp, &p, target, file_, document_});
+      Patch(obj, path, type->get<std::string>(), p, at);
     }
   }
   if (const json* v = node.active) {

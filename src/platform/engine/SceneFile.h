@@ -75,12 +75,22 @@ class SceneBuilder {
     std::string_view name;
   };
   struct NodeFields;
+  struct NodePlan;
   static std::string PathText(const Where* where);
   // `parent` is where the parent lies; `shownName` the name the object has in paths when it differs
   // from the node's own (the root of a template takes the name of the node that uses it).
   SceneObject& Build(const nlohmann::json& node, SceneObject* parent, const Where* parentWhere,
                      std::string_view shownName);
   void ApplyNodeFields(const NodeFields& node, SceneObject& obj, const Where& where);
+  // The same build from a node read beforehand (see NodePlan).
+  SceneObject& BuildPlanned(const NodePlan& plan, SceneObject* parent, const Where* parentWhere,
+                            std::string_view shownName);
+  const NodePlan* PlanOf(const nlohmann::json& node);
+  // A node naming a template: the template's tree, named `name` (or after the template).
+  SceneObject& BuildUsed(const std::string& templateName, std::string_view name, SceneObject* parent,
+                         const Where* parentWhere, std::string_view shownName, Where& here);
+  void Patch(SceneObject& obj, const std::string& path, const std::string& type, const nlohmann::json& props,
+             const Where& where);
   Scene& scene_;
   const std::string ownFile_;
   const std::string* file_;  // the file being read: ownFile_, or the file of the template being built

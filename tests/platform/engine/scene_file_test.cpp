@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "Recorder.h"
 #include "platform/engine/Scene.h"
@@ -220,6 +222,60 @@ TEST_F(SceneFileTest, ASceneLoadedAgainIsBuiltFromItsKeptDocuments) {
   engine().Scenes().Load("Again");
   Frames(1);
   EXPECT_NE(engine().Scenes().Active()->FindPath("Other"), nullptr);
+}
+
+// A node is read once; the copies after the first are built from what was read and must come out like the
+// first: names, tags, transforms (an [x, y] position keeps the z of the template's root), activity,
+// components with their properties and patches, and the hooks in the same order. A faulty node is named
+// on every build.
+TEST_F(SceneFileTest, CopiesBuiltAgainComeOutLikeTheFirst) {
+  Write("scenes/Copies.json", R"({"templates": {
+      "Lamp": {"name": "Lamp", "tag": "light", "position": [0, 0, 5], "rotation": 30, "scale": 2,
+               "components": [{"type": "Recorder", "label": "lamp", "frames": false}],
+               "children": [{"name": "Glow", "active": false, "scale": [2, 3],
+                             "components": [{"type": "Recorder", "label": "glow", "frames": false}]}]},
+      "Post": {"name": "Post", "children": [
+               {"name": "Top", "template": "Lamp", "position": [1, 2],
+                "patch": [{"path": "Glow", "type": "Recorder", "label": "top"}]},
+               {"template": "Lamp", "comment": "named after the template"}]},
+      "Bad": {"name": "Bad", "children": [{"template": "Lamp", "patch": [{"path": "Nope", "type": "Recorder"}]}]}},
+    "objects": [{"name": "Street"}]})");
+  Scene& scene = engine().Scenes().LoadNow("Copies");
+  std::function<std::string(const SceneObject&)> describe = [&](const SceneObject& o) {
+    std::ostringstream out;
+    const Vec3 p = o.LocalPosition(), s = o.LocalScale();
+    out << o.Name() << (o.Tag().empty() ? "" : "#" + o.Tag()) << (o.ActiveSelf() ? "" : "!") << " (" << p.x
+        << "," << p.y << "," << p.z << ") r" << o.LocalRotation() << " s(" << s.x << "," << s.y << "," << s.z
+        << ") [";
+    for (const auto& c : o.Components()) out << static_cast<const Recorder&>(*c).label << ";";
+    out << "]";
+    for (const SceneObject* child : o.Children()) out << " {" << describe(*child) << "}";
+    return out.str();
+  };
+  SceneObject* street = scene.FindPath("Street");
+  Journal().clear();
+  const SceneObject& first = scene.Instantiate(*scene.FindTemplate("Post"), street);
+  const std::vector<std::string> firstHooks = Journal();
+  Journal().clear();
+  const SceneObject& second = scene.Instantiate(*scene.FindTemplate("Post"), street);
+  EXPECT_EQ(
+      describe(first),
+      "Post(Clone) (0,0,0) r0 s(1,1,1) [] {Top#light (1,2,5) r30 s(2,2,2) [lamp;] {Glow! (0,0,0) r0 "
+      "s(2,3,1) [top;]}} {Lamp#light (0,0,5) r30 s(2,2,2) [lamp;] {Glow! (0,0,0) r0 s(2,3,1) [glow;]}}");
+  EXPECT_EQ(describe(second), describe(first));
+  EXPECT_EQ(Journal(), firstHooks);
+  EXPECT_EQ(firstHooks,
+            (std::vector<std::string>{"lamp.create", "lamp.activate", "lamp.create", "lamp.activate"}));
+
+  for (int build = 0; build < 2; ++build) {
+    try {
+      scene.Instantiate(*scene.FindTemplate("Bad"), street);
+      ADD_FAILURE() << "a patch naming no child was built";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("/Bad/Lamp: patch path 'Nope' names no child"), std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 }  // namespace
