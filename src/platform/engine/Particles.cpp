@@ -103,6 +103,7 @@ ParticleEmitter::ParticleEmitter() : rng_(NextSeed()) {
 }
 
 void ParticleEmitter::SetCapacity(int capacity) {
+  Settle();
   const auto n = static_cast<std::size_t>(std::clamp(capacity, 1, kMaxCapacity));
   if (n != particles_.size()) std::vector<Particle>(n).swap(particles_);
   alive_ = std::min(alive_, Capacity());
@@ -213,7 +214,9 @@ void ParticleEmitter::OnActivate() {
 }
 
 void ParticleEmitter::OnDeactivate() {
-  Clear();
+  // Put away before anything was seen: what was due is dropped, not spawned and cleared.
+  firstEmissionDue_ = false;
+  alive_ = 0;
   emitting_ = false;
 }
 
@@ -227,16 +230,18 @@ float ParticleEmitter::Random01() {
 
 void ParticleEmitter::Play() {
   EnsureStorage();
+  Settle();  // a play before this one still spawns what it made due
   emitting_ = true;
   elapsed_ = 0;
   burstsDone_ = 0;
   streamCarry_ = 0;
-  // What is due at once appears on the frame the effect is played, not one frame later.
-  RunEmission(-1, 0);
+  // What is due at once appears on the frame the effect is played, not one frame later (see Settle).
+  firstEmissionDue_ = true;
 }
 
 void ParticleEmitter::Emit(int count) {
   EnsureStorage();
+  Settle();
   if (shape == Shape::Bolt) {
     EmitBolt();
     return;
@@ -331,6 +336,7 @@ void ParticleEmitter::RunEmission(float before, float now) {
 }
 
 void ParticleEmitter::Advance(float seconds) {
+  Settle();
   if (seconds <= 0) return;
   const float damping = std::max(0.0f, 1 - drag * seconds);
   for (int i = 0; i < alive_;) {
@@ -356,6 +362,7 @@ void ParticleEmitter::Advance(float seconds) {
 void ParticleEmitter::OnFrame(float step) { Advance(step); }
 
 void ParticleEmitter::Collect(DrawList& list) {
+  Settle();
   if (!Visible() || alive_ == 0 || tint.a <= 0 || missingPictures_) return;
   // The object's transform once for all particles.
   const SceneObject& o = Object();

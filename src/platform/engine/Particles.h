@@ -95,20 +95,38 @@ class ParticleEmitter : public Drawable, public ParticleSettings {
   // Starts the bursts and the stream from the beginning; particles already alive go on.
   void Play();
   // Ends emission; alive particles live out their lives.
-  void Stop() { emitting_ = false; }
+  void Stop() {
+    Settle();
+    emitting_ = false;
+  }
   // Removes every particle at once.
-  void Clear() { alive_ = 0; }
+  void Clear() {
+    Settle();
+    alive_ = 0;
+  }
   // Spawns `count` particles now (as many as fit).
   void Emit(int count);
   // Steps emission and particles by `seconds`; OnFrame calls it with the frame step.
   void Advance(float seconds);
 
-  bool IsEmitting() const { return emitting_; }
-  bool IsAlive() const { return emitting_ || alive_ > 0; }
-  int AliveCount() const { return alive_; }
+  bool IsEmitting() const {
+    Settled();
+    return emitting_;
+  }
+  bool IsAlive() const {
+    Settled();
+    return emitting_ || alive_ > 0;
+  }
+  int AliveCount() const {
+    Settled();
+    return alive_;
+  }
   int Capacity() const { return static_cast<int>(particles_.size()); }
   void SetCapacity(int capacity);
-  const Particle& ParticleAt(int i) const { return particles_[static_cast<std::size_t>(i)]; }
+  const Particle& ParticleAt(int i) const {
+    Settled();
+    return particles_[static_cast<std::size_t>(i)];
+  }
   void Seed(std::uint32_t seed) { rng_ = seed ? seed : 1; }
 
  private:
@@ -120,8 +138,19 @@ class ParticleEmitter : public Drawable, public ParticleSettings {
   void Spawn();
   void EmitBolt();
   void RunEmission(float from, float to);
+  // What Play() makes due at once is emitted when the emitter is next stepped, drawn or asked about, so
+  // a copy that is played and put away unseen (a pool filling up) spawns nothing. The result is the
+  // same as emitting inside Play().
+  void Settle() {
+    if (!firstEmissionDue_) return;
+    firstEmissionDue_ = false;
+    RunEmission(-1, 0);
+  }
+  // Emitters are never made const, so the questions may settle first.
+  void Settled() const { const_cast<ParticleEmitter*>(this)->Settle(); }
 
   std::vector<Particle> particles_;
+  bool firstEmissionDue_ = false;
   int alive_ = 0;
   bool emitting_ = false;
   float elapsed_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Scene.h"
 #include "support/AllocCounter.h"
@@ -167,6 +168,42 @@ TEST_F(ParticlesTest, APooledCopyReplaysFromTheStartWhenActivatedAgain) {
   Frames(1);
   o.SetActive(true);
   EXPECT_EQ(e->AliveCount(), 5);
+}
+
+// A copy woken and put away at once (a pool filling up) spawns nothing: its sparks, when it is played later,
+// are those of a copy that was never woken. Whatever looks at an emitter right after a play sees the
+// burst, as if it had been spawned inside the play: a stop, a second play, a drawing.
+TEST_F(ParticlesTest, ACopyPutAwayUnseenSpawnsNothingAndAPlayIsSeenAtOnce) {
+  SceneObject& o = One(R"({"type": "ParticleEmitter", "burst": 4, "lifetime": 2, "capacity": 16,
+                           "speed": [10, 90], "seed": 5})",
+                       R"(, "active": false)");
+  auto* e = o.Get<ParticleEmitter>();
+  auto sparks = [&] {
+    std::vector<float> out;
+    for (int i = 0; i < e->AliveCount(); ++i) out.push_back(e->ParticleAt(i).velocity.x);
+    return out;
+  };
+  o.SetActive(true);
+  const std::vector<float> first = sparks();
+  ASSERT_EQ(first.size(), 4u);
+  o.SetActive(false);
+  e->Seed(5);
+  o.SetActive(true);
+  o.SetActive(false);  // woken and put away, never looked at
+  o.SetActive(true);
+  EXPECT_EQ(sparks(), first) << "the copy put away spent none of its randomness";
+
+  e->Play();
+  e->Stop();
+  EXPECT_EQ(e->AliveCount(), 8) << "a stop right after a play keeps its burst";
+  e->Clear();
+  e->Play();
+  e->Play();
+  EXPECT_EQ(e->AliveCount(), 8) << "two plays in a row spawn two bursts";
+  e->Clear();
+  e->Play();
+  Frames(1);
+  EXPECT_EQ(Drawn().size(), 4u);
 }
 
 TEST_F(ParticlesTest, AFrozenGameFreezesParticles) {
