@@ -170,12 +170,20 @@ void BossManager::DestroyEffects() {
   }
 }
 
+namespace {
+constexpr std::array<const char *, kBossEffectCount> kBossEffectPaths = {
+    "BossEffect/Boss_effect_01", "BossEffect/Boss_effect_03", "BossEffect/Boss_effect_04",
+    "BossEffect/Boss_effect_05", "BossEffect/Boss_effect_06", "BossEffect/Boss_effect_07",
+    "BossEffect/Boss_effect_09", "BossEffect/Boss_effect_10", "BossEffect/Boss_effect_11",
+    "BossEffect/Boss_effect_12"};
+}  // namespace
+
+void BossManager::ReadEffectTemplates(Resources &res) {
+  for (const char *path : kBossEffectPaths) res.LoadTemplate(path);
+}
+
 void BossManager::SetBossEffect() {
-  static constexpr std::array<const char *, kBossEffectCount> kPaths = {
-      "BossEffect/Boss_effect_01", "BossEffect/Boss_effect_03", "BossEffect/Boss_effect_04",
-      "BossEffect/Boss_effect_05", "BossEffect/Boss_effect_06", "BossEffect/Boss_effect_07",
-      "BossEffect/Boss_effect_09", "BossEffect/Boss_effect_10", "BossEffect/Boss_effect_11",
-      "BossEffect/Boss_effect_12"};
+  const auto &kPaths = kBossEffectPaths;
   // New copies for every boss; the last boss's copies go, so repeated boss
   // calls leave nothing behind.
   DestroyEffects();

@@ -24,6 +24,7 @@
 namespace pellmoor {
 
 class MonsterManager;
+class Resources;
 struct MonsterProperty;
 
 class BossManager : public Component {
@@ -43,6 +44,8 @@ class BossManager : public Component {
   // Counted over the whole process, for the run report.
   static int BossesMet();
   static int BossesBeaten();
+  // Reads the templates of the effects every boss is given, so that the first boss reads no file.
+  static void ReadEffectTemplates(Resources &res);
 
   void OnFrame(float step) override;
   void OnDeactivate() override;

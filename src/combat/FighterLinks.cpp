@@ -1,5 +1,6 @@
 #include "combat/FighterLinks.h"
 
+#include "combat/BossManager.h"
 #include "combat/CharacterManager.h"
 #include "combat/MonsterManager.h"
 #include "combat/ProjectileLauncher.h"
@@ -57,6 +58,7 @@ RunHero* CurrentHero() {
 
 class MonsterLink final : public MonsterHooks {
  public:
+  void Prepare(Resources& res) override { BossManager::ReadEffectTemplates(res); }
   void SetUp(SceneObject& o, const MonsterProperty& record, int kind) override {
     if (auto* m = o.Get<MonsterManager>()) {
       m->SetData(record, kind);

@@ -384,6 +384,7 @@ void GameManager::OnStart() {
   ApplySFXOption();
   LoadTables();
   LoadFx();
+  runlinks::Monsters().Prepare(GetEngine().GetResources());
   LoadTutorialState();
   finish->LoadData();
   runlinks::Artifacts().LoadRun(*this);

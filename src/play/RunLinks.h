@@ -7,6 +7,7 @@
 namespace pellmoor {
 
 class GameManager;
+class Resources;
 class SceneObject;
 struct MonsterProperty;
 
@@ -62,6 +63,8 @@ class RunHero {
 class MonsterHooks {
  public:
   virtual ~MonsterHooks() = default;
+  // While the play scene starts: what the monsters will read later is read now, not in the middle of a fight.
+  virtual void Prepare(Resources&) {}
   // kind: 0 a wave's monster, 1 an elite, 2 the stage's boss.
   virtual void SetUp(SceneObject&, const MonsterProperty&, int /*kind*/) {}
   virtual void UpdateHpBar(SceneObject&) {}
