@@ -21,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/NullBackend.h"
+#include "platform/engine/Scene.h"
 #include "platform/prefs/PrefFiles.h"
 #include "platform/prefs/SqliteMemory.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -130,6 +131,11 @@ struct Run {
     if (!dir.empty()) fs::remove_all(dir, ec);
     log::SetMinimumLevel(LogLevel::Info);
   }
+  // Objects made so far in the active scene.
+  std::uint32_t Made() const {
+    const Scene* scene = engine->Scenes().Active();
+    return scene ? scene->ObjectsMade() : 0;
+  }
   int Loads() const {
     int n = 0;
     for (const auto& [name, count] : engine->Scenes().LoadCounts()) n += count;
@@ -150,6 +156,9 @@ void BM_Run(benchmark::State& state, PlayFlags flags) {
   }
   for (int i = 0; i < 60 * 60; ++i) run.engine->RunFrame(1.0 / 60);
   std::uint64_t allocations = 0, steadyFrames = 0, frames = 0;
+  // The frames that made no scene object: a pool growing by a batch and the effects every boss gets are
+  // made during play by design, and what they allocate is left out here.
+  std::uint64_t allocationsMakingNothing = 0, framesMakingNothing = 0;
   int retries = 0;
   double retrySeconds = 0;
   bool afterSwitch = false;
@@ -160,6 +169,7 @@ void BM_Run(benchmark::State& state, PlayFlags flags) {
       const auto t0 = Clock::now();
       const auto a0 = Allocations();
       const auto p0 = run.player.own;
+      const std::uint32_t made = run.Made();
       run.engine->RunFrame(1.0 / 60);
       const bool switched = run.Loads() != loads;
       // The retry's frames: the one that built the fresh scene and the next, which starts it.
@@ -167,8 +177,13 @@ void BM_Run(benchmark::State& state, PlayFlags flags) {
         retrySeconds += std::chrono::duration<double>(Clock::now() - t0).count();
         retries += switched ? 1 : 0;
       } else {
-        allocations += Allocations() - a0 - (run.player.own - p0);
+        const std::uint64_t n = Allocations() - a0 - (run.player.own - p0);
+        allocations += n;
         ++steadyFrames;
+        if (run.Made() == made) {
+          allocationsMakingNothing += n;
+          ++framesMakingNothing;
+        }
       }
       afterSwitch = switched;
       ++frames;
@@ -178,6 +193,10 @@ void BM_Run(benchmark::State& state, PlayFlags flags) {
       benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(steadyFrames ? steadyFrames : 1);
+  state.counters["allocs_per_frame_making_nothing"] =
+      static_cast<double>(allocationsMakingNothing) /
+      static_cast<double>(framesMakingNothing ? framesMakingNothing : 1);
+  state.counters["frames_making_objects"] = static_cast<double>(steadyFrames - framesMakingNothing);
   state.counters["retries"] = retries;
   state.counters["retry_ms"] = retries ? 1000 * retrySeconds / retries : 0;
 }

@@ -78,6 +78,8 @@ class Scene {
   void KeepDocument(std::shared_ptr<const nlohmann::json> doc);
 
   std::size_t ObjectCount() const { return objects_.size() - objectHoles_; }
+  // Objects made in this scene so far, destroyed or not.
+  std::uint32_t ObjectsMade() const { return nextId_ - 1; }
   // Components in creation order, live or not (entries may be null after a destroy).
   const std::vector<Component*>& DispatchList() const { return dispatch_; }
   // The live components (enabled, on an object active in the scene), in the same order; the per-frame
