@@ -49,6 +49,7 @@ struct Sprite::Values {
   WidgetValues widget;
   std::optional<float> width, height;
   std::optional<std::string> name;
+  PictureId picture = 0;  // of `name`, looked up once for the node
   std::optional<float> fillAmount;
   std::optional<FillMode> fillMode;
   std::optional<bool> invert;
@@ -56,7 +57,7 @@ struct Sprite::Values {
 
 void Sprite::Configure(const Props& props) {
   Values scratch;
-  const Values& v = NodeValues(props, scratch, [](const Props& p, Values& out) {
+  const Values& v = NodeValues(props, scratch, [this](const Props& p, Values& out) {
     CheckPropertyKeys(p, {"visible", "depth", "world", "color", "alpha", "name", "width", "height",
                           "fillAmount", "fillMode", "invert"});
     ReadWidget(p, out.widget);
@@ -64,6 +65,7 @@ void Sprite::Configure(const Props& props) {
     out.width = IfGiven<float>(p, "width", number);
     out.height = IfGiven<float>(p, "height", number);
     out.name = IfGiven<std::string>(p, "name", [&p](std::string_view k) { return p.Text(k); });
+    if (out.name && !out.name->empty()) out.picture = GetEngine().GetResources().Sprite(*out.name);
     out.fillAmount = IfGiven<float>(p, "fillAmount", number);
     out.fillMode = IfGiven<FillMode>(p, "fillMode", [&p](std::string_view) { return ParseFillMode(p); });
     out.invert = IfGiven<bool>(p, "invert", [&p](std::string_view k) { return p.Bool(k); });
@@ -77,7 +79,10 @@ void Sprite::Configure(const Props& props) {
     size_.y = *v.height;
     heightGiven_ = true;
   }
-  if (v.name) SetSpriteName(*v.name);
+  if (v.name && *v.name != name_) {
+    name_ = *v.name;
+    picture_ = v.picture;
+  }
   TakePictureSize(GetEngine().GetResources(), picture_, size_, widthGiven_, heightGiven_);
   if (v.fillAmount) SetFillAmount(*v.fillAmount);
   if (v.fillMode) fillMode_ = *v.fillMode;
@@ -116,7 +121,7 @@ struct PictureWidget::Values {
 
 void PictureWidget::Configure(const Props& props) {
   Values scratch;
-  const Values& v = NodeValues(props, scratch, [](const Props& p, Values& out) {
+  const Values& v = NodeValues(props, scratch, [this](const Props& p, Values& out) {
     CheckPropertyKeys(p, {"visible", "depth", "world", "color", "alpha", "picture", "width", "height",
                           "uvOffset", "uvScale"});
     ReadWidget(p, out.widget);
