@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/engine/Log.h"
 #include "platform/engine/NullBackend.h"
@@ -14,10 +17,23 @@ constexpr std::uint8_t kEveryHook = 0xFF;
 Engine* g_current = nullptr;
 }  // namespace
 
+namespace {
+// Scenes are built and torn down whole: thousands of small blocks freed together, then as many asked for
+// again. glibc's fast bins keep freed small blocks unmerged and later walk them all to merge them, a
+// tenth of a retry; its per-thread cache serves small blocks quickly without them.
+void TuneHeap() {
+#if defined(__GLIBC__) && defined(M_MXFAST)
+  static const bool tuned = mallopt(M_MXFAST, 0) == 1;
+  (void)tuned;
+#endif
+}
+}  // namespace
+
 Engine::Engine(EngineConfig config, Renderer* renderer, AudioOut* audio, EventSource* events)
     : config_(std::move(config)), renderer_(renderer), audio_(audio), events_(events), scenes_(*this) {
   if (g_current) throw std::logic_error("only one engine may run at a time");
   g_current = this;
+  TuneHeap();
   if (!audio_) {
     nullAudio_ = std::make_unique<NullAudio>();
     audio_ = nullAudio_.get();
