@@ -298,19 +298,16 @@ struct SceneBuilder::NodePlan {
           out.name = v.get<std::string>();
           break;
         case NodeKey::Tag:
-          if (!v.is_string()) return false;
-          out.tag = v.get<std::string>();
+          if (!Take(v, &json::is_string, out.tag)) return false;
           break;
         case NodeKey::Active:
-          if (!v.is_boolean()) return false;
-          out.active = v.get<bool>();
+          if (!Take(v, &json::is_boolean, out.active)) return false;
           break;
         case NodeKey::Position:
           if (!ReadVector(v, out.position)) return false;
           break;
         case NodeKey::Rotation:
-          if (!v.is_number()) return false;
-          out.rotation = v.get<float>();
+          if (!Take(v, &json::is_number, out.rotation)) return false;
           break;
         case NodeKey::Scale:
           if (!ReadVector(v, out.scale)) return false;
@@ -357,6 +354,12 @@ struct SceneBuilder::NodePlan {
   }
 
  private:
+  template <class T>
+  static bool Take(const json& v, bool (json::*is)() const noexcept, std::optional<T>& out) {
+    if (!(v.*is)()) return false;
+    out = v.get<T>();
+    return true;
+  }
   static bool ReadVector(const json& v, std::optional<Vector>& out) {
     if (v.is_number()) {
       const float f = v.get<float>();
@@ -381,18 +384,22 @@ const SceneBuilder::NodePlan* SceneBuilder::PlanOf(const json& node) {
   return &res.KeepDerived(*document_, &node, std::move(plan));
 }
 
+SceneBuilder::Where SceneBuilder::Named(const Where* parent, std::string_view shownName,
+                                        std::string_view name) {
+  return {parent, !shownName.empty() ? shownName : !name.empty() ? name : std::string_view("?")};
+}
+
+SceneBuilder::Depth SceneBuilder::Enter(const Where& self) {
+  if (depth_ + 1 > kMaxObjectDepth)
+    Fail(*file_, PathText(&self), "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  return Depth(++depth_);
+}
+
 SceneObject& SceneBuilder::BuildPlanned(const NodePlan& n, SceneObject* parent, const Where* parentWhere,
                                         std::string_view shownName) {
   const std::string_view name = n.name;
-  const Where self{parentWhere, !shownName.empty() ? shownName
-                                : !name.empty()    ? name
-                                                   : std::string_view("?")};
-  struct DepthGuard {
-    int& depth;
-    ~DepthGuard() { --depth; }
-  } guard{++depth_};
-  if (depth_ > kMaxObjectDepth)
-    Fail(*file_, PathText(&self), "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  const Where self = Named(parentWhere, shownName, name);
+  const Depth depth = Enter(self);
   Where here = self;
   SceneObject& obj = n.templateName ? BuildUsed(*n.templateName, name, parent, parentWhere, shownName, here)
                                     : scene_.Create(n.name, parent);
@@ -470,15 +477,8 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const Wh
     if (!f.name->is_string()) Fail(*file_, PathText(parentWhere), "'name' must be text");
     name = f.name->get_ref<const std::string&>();
   }
-  const Where self{parentWhere, !shownName.empty() ? shownName
-                                : !name.empty()    ? name
-                                                   : std::string_view("?")};
-  struct DepthGuard {
-    int& depth;
-    ~DepthGuard() { --depth; }
-  } guard{++depth_};
-  if (depth_ > kMaxObjectDepth)
-    Fail(*file_, PathText(&self), "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  const Where self = Named(parentWhere, shownName, name);
+  const Depth depth = Enter(self);
   if (f.unknown) Fail(*file_, PathText(&self), "unknown key '" + Shown(*f.unknown) + "'");
   SceneObject* obj = nullptr;
   Where here = self;

@@ -76,7 +76,19 @@ class SceneBuilder {
   };
   struct NodeFields;
   struct NodePlan;
+  // One level deeper in the object tree while it lives.
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) {}
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+    ~Depth() { --depth; }
+  };
   static std::string PathText(const Where* where);
+  // Where an object lies: named as it is shown in paths, or by its own name.
+  static Where Named(const Where* parent, std::string_view shownName, std::string_view name);
+  // Past the deepest nesting a scene may have, an error naming the object.
+  Depth Enter(const Where& self);
   // `parent` is where the parent lies; `shownName` the name the object has in paths when it differs
   // from the node's own (the root of a template takes the name of the node that uses it).
   SceneObject& Build(const nlohmann::json& node, SceneObject* parent, const Where* parentWhere,
