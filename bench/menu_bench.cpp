@@ -31,6 +31,7 @@
 #include "platform/ui/TextTable.h"
 #include "play/GameManager.h"
 #include "support/AllocCounter.h"
+#include "support/OwnServices.h"
 
 extern char** environ;
 
@@ -50,6 +51,7 @@ std::string AssetDir() {
 }
 
 struct MenuRun {
+  bench::OwnAdService ads;  // first: it outlives the engine
   NullRenderer renderer;
   NullAudio audio;
   NullEvents events;

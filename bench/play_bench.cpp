@@ -33,6 +33,7 @@
 #include "play/PlayTypes.h"
 #include "play/PlayWindows.h"
 #include "support/AllocCounter.h"
+#include "support/OwnServices.h"
 
 namespace pellmoor {
 namespace {
@@ -45,6 +46,7 @@ std::string AssetDir() {
 
 // The play scene of stage 1, story mode, slot 0, with the hero running.
 struct PlayScene {
+  bench::OwnAdService ads;  // first: it outlives the engine
   NullRenderer renderer;
   NullAudio audio;
   NullEvents events;

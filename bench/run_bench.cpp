@@ -34,6 +34,7 @@
 #include "play/RunFinish.h"
 #include "progression/ProgressionRegistration.h"
 #include "support/AllocCounter.h"
+#include "support/OwnServices.h"
 
 namespace pellmoor {
 namespace {
@@ -73,6 +74,7 @@ class CountedPlayer final : public FrameStage {
 };
 
 struct Run {
+  bench::OwnAdService ads;  // first: it outlives the engine
   std::string dir;
   NullRenderer renderer;
   NullAudio audio;
