@@ -1,5 +1,6 @@
 #include "support/AllocCounter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -36,9 +37,11 @@ void Note(std::size_t bytes) {
   t_slot->bytes.store(t_slot->bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
 }
 
+// Only the slots taken: benchmarks read the count a few times a frame.
 std::uint64_t Sum(std::atomic<std::uint64_t> Slot::*field) {
   std::uint64_t total = (g_shared.*field).load(std::memory_order_relaxed);
-  for (const Slot& s : g_slots) total += (s.*field).load(std::memory_order_relaxed);
+  const unsigned taken = std::min(g_slotsTaken.load(std::memory_order_relaxed), kSlots);
+  for (unsigned i = 0; i < taken; ++i) total += (g_slots[i].*field).load(std::memory_order_relaxed);
   return total;
 }
 
