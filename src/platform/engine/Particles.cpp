@@ -51,12 +51,8 @@ void ReadCurve(const Props& props, std::string_view key, LifeCurve<Color>& curve
   if (!v->is_array() || v->empty() || v->size() > LifeCurve<Color>::kMaxKeys)
     props.Fail(key, "must list 1 to 4 colours");
   curve.count = static_cast<int>(v->size());
-  for (std::size_t i = 0; i < v->size(); ++i) {
-    // Each key reads like any colour property.
-    const nlohmann::json one = {{"c", (*v)[i]}};
-    const Props sub(one, props.Owner(), props.File());
-    curve.keys[i] = sub.ColorValue("c");
-  }
+  // Each key reads like any colour property.
+  for (std::size_t i = 0; i < v->size(); ++i) curve.keys[i] = props.ColorOf((*v)[i], key);
 }
 
 std::vector<PictureId> ReadPictures(const Props& props, Resources& resources) {

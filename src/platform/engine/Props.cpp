@@ -82,8 +82,12 @@ Vec3 Props::Vector(std::string_view key, Vec3 fallback) const {
 }
 
 Color Props::ColorValue(std::string_view key, Color fallback) const {
-  const json* v = Find(key);
-  if (!v) return fallback;
+  const json* found = Find(key);
+  return found ? ColorOf(*found, key) : fallback;
+}
+
+Color Props::ColorOf(const json& value, std::string_view key) const {
+  const json* v = &value;
   if (v->is_string()) {
     const std::string s = v->get<std::string>();
     auto hex = [&](std::size_t at) -> int {

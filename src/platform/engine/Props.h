@@ -43,6 +43,8 @@ class Props {
   Vec3 Vector(std::string_view key, Vec3 fallback = {}) const;
   // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] with components 0..1.
   Color ColorValue(std::string_view key, Color fallback = {}) const;
+  // A colour written like ColorValue's, found elsewhere under `key` (a list's entry); errors name `key`.
+  Color ColorOf(const nlohmann::json& value, std::string_view key) const;
   std::vector<std::string> TextList(std::string_view key) const;
   std::vector<float> FloatList(std::string_view key) const;
 

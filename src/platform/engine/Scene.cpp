@@ -52,7 +52,7 @@ SceneObject& Scene::Create(std::string name, SceneObject* parent) {
 void Scene::peakCheck() { engine_.NoteObjectCount(ObjectCount()); }
 
 SceneObject& Scene::Instantiate(const Template& source, SceneObject* parent) {
-  SceneBuilder builder(*this, source.file);
+  SceneBuilder builder(*this, &source.file);
   SceneObject& root = builder.BuildTemplate(source, parent);
   builder.ConfigureAll();
   if (isLive_) builder.WakeUp(root);

@@ -153,7 +153,12 @@ std::vector<SceneBuilder::Scratch>& SceneBuilder::SpareScratch() {
 }
 
 SceneBuilder::SceneBuilder(Scene& scene, std::string file)
-    : scene_(scene), ownFile_(std::move(file)), file_(&ownFile_) {
+    : SceneBuilder(scene, static_cast<const std::string*>(nullptr)) {
+  ownFile_ = std::move(file);
+}
+
+SceneBuilder::SceneBuilder(Scene& scene, const std::string* file)
+    : scene_(scene), file_(file ? file : &ownFile_) {
   ++scene_.building_;
   std::vector<Scratch>& spare = SpareScratch();
   if (!spare.empty()) {

@@ -43,6 +43,8 @@ nlohmann::json ParseSceneText(std::string_view text, const std::string& file);
 class SceneBuilder {
  public:
   SceneBuilder(Scene& scene, std::string file);
+  // Reading `file`, which outlives the builder (a template's own).
+  SceneBuilder(Scene& scene, const std::string* file);
   ~SceneBuilder();
   SceneBuilder(const SceneBuilder&) = delete;
   SceneBuilder& operator=(const SceneBuilder&) = delete;
@@ -104,7 +106,7 @@ class SceneBuilder {
   void Patch(SceneObject& obj, const std::string& path, const std::string& type, const nlohmann::json& props,
              const Where& where);
   Scene& scene_;
-  const std::string ownFile_;
+  std::string ownFile_;
   const std::string* file_;  // the file being read: ownFile_, or the file of the template being built
   Document ownDocument_;
   const Document* document_ = nullptr;  // the document being read, like file_
