@@ -57,7 +57,7 @@ struct Sprite::Values {
 
 void Sprite::Configure(const Props& props) {
   Values scratch;
-  const Values& v = NodeValues(props, scratch, [this](const Props& p, Values& out) {
+  const Values& v = NodeValues(props, scratch, [](const Props& p, Values& out) {
     CheckPropertyKeys(p, {"visible", "depth", "world", "color", "alpha", "name", "width", "height",
                           "fillAmount", "fillMode", "invert"});
     ReadWidget(p, out.widget);
@@ -65,7 +65,8 @@ void Sprite::Configure(const Props& props) {
     out.width = IfGiven<float>(p, "width", number);
     out.height = IfGiven<float>(p, "height", number);
     out.name = IfGiven<std::string>(p, "name", [&p](std::string_view k) { return p.Text(k); });
-    if (out.name && !out.name->empty()) out.picture = GetEngine().GetResources().Sprite(*out.name);
+    if (out.name && !out.name->empty())
+      out.picture = p.Owner().OwnerScene().GetEngine().GetResources().Sprite(*out.name);
     out.fillAmount = IfGiven<float>(p, "fillAmount", number);
     out.fillMode = IfGiven<FillMode>(p, "fillMode", [&p](std::string_view) { return ParseFillMode(p); });
     out.invert = IfGiven<bool>(p, "invert", [&p](std::string_view k) { return p.Bool(k); });
@@ -121,7 +122,7 @@ struct PictureWidget::Values {
 
 void PictureWidget::Configure(const Props& props) {
   Values scratch;
-  const Values& v = NodeValues(props, scratch, [this](const Props& p, Values& out) {
+  const Values& v = NodeValues(props, scratch, [](const Props& p, Values& out) {
     CheckPropertyKeys(p, {"visible", "depth", "world", "color", "alpha", "picture", "width", "height",
                           "uvOffset", "uvScale"});
     ReadWidget(p, out.widget);
