@@ -127,9 +127,9 @@ Vec2 Label::PrintedSize() const {
   return printed_;
 }
 
-const std::vector<TextRun>& Label::Runs() const {
+std::span<const TextRun> Label::Runs() const {
   Refresh();
-  return runs_;
+  return ParsedRuns();
 }
 
 Vec2 Label::LocalCenterOffset() const {
@@ -164,6 +164,13 @@ void Label::Parse() const {
   runs_.clear();
   stack_.clear();
   const std::string_view s = text_;
+  oneRun_ = !s.empty() && s.find('[') == std::string_view::npos;
+  if (oneRun_) {
+    firstRun_ = {s, Color{}};
+    parsed_ = true;
+    measured_ = false;
+    return;
+  }
   std::size_t start = 0;
   auto flush = [&](std::size_t end) {
     if (end <= start) return;
@@ -225,7 +232,8 @@ void Label::MeasureAt(float fontSize) const {
     widest = std::max(widest, lineWidth);
     lineWidth = 0;
   };
-  for (const TextRun& run : runs_) {
+  const std::span<const TextRun> runs = ParsedRuns();
+  for (const TextRun& run : runs) {
     std::string_view rest = run.text;
     while (true) {
       const std::size_t nl = rest.find('\n');
@@ -242,7 +250,7 @@ void Label::MeasureAt(float fontSize) const {
     }
   }
   endLine();
-  if (runs_.empty()) {
+  if (runs.empty()) {
     printed_ = {};
   } else {
     if (lineHeight <= 0) lineHeight = fontSize * 1.2f;
@@ -253,13 +261,14 @@ void Label::MeasureAt(float fontSize) const {
 
 void Label::Collect(DrawList& list) {
   Refresh();
-  if (runs_.empty()) return;
+  const std::span<const TextRun> runs = ParsedRuns();
+  if (runs.empty()) return;
   DrawCommand* d = AddCommand(list, printed_);
   if (!d) return;
   const Vec3 scale = Object().LossyScale();
   d->kind = DrawKind::Text;
-  d->runs = runs_.data();
-  d->runCount = static_cast<std::uint16_t>(std::min<std::size_t>(runs_.size(), 0xFFFF));
+  d->runs = runs.data();
+  d->runCount = static_cast<std::uint16_t>(std::min<std::size_t>(runs.size(), 0xFFFF));
   d->font = font_;
   d->fontSize = shownSize_ * std::fabs(scale.y) * kPixelsPerWorldUnit;
   d->align = align_;

@@ -10,6 +10,7 @@
 // lines sit inside the block. The label's own position is the left edge, the centre or the right edge of the
 // block, as its alignment says. The text is parsed when it changes, never per frame.
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,7 @@ class Label : public Widget {
   Vec2 PrintedSize() const;
   float PrintedWidth() const { return PrintedSize().x; }
   // The pieces between colour codes, in their codes' colours.
-  const std::vector<TextRun>& Runs() const;
+  std::span<const TextRun> Runs() const;
 
   Vec2 LocalSize() const override { return PrintedSize(); }
   Vec2 LocalCenterOffset() const override;
@@ -81,6 +82,13 @@ class Label : public Widget {
   mutable std::string text_;
   std::string key_;
   mutable std::uint32_t keyRevision_ = 0;  // the table revision the keyed text was taken at
+  // Most texts have no colour code and so one run, which is kept here: a pooled label's first text (a
+  // damage number) needs no room of its own. Texts with codes keep their runs in the list.
+  std::span<const TextRun> ParsedRuns() const {
+    return oneRun_ ? std::span<const TextRun>(&firstRun_, 1) : std::span<const TextRun>(runs_);
+  }
+  mutable TextRun firstRun_;
+  mutable bool oneRun_ = false;
   mutable std::vector<TextRun> runs_;
   mutable std::vector<Color> stack_;
   mutable Vec2 printed_;
