@@ -3,6 +3,7 @@
 // hero is dead.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -52,6 +53,19 @@ TEST_F(BossSceneTest, EveryStagesBossRowNamesABossAndGetsTenHiddenEffects) {
   b.Monster()->SetData(Gm().monsterArray[0], 0);
   EXPECT_EQ(b.Type(), BossList::Monster);
   EXPECT_EQ(BossInReach(460.0f), nullptr);
+}
+
+// What a fight needs was read while the play scene started: with the game's files gone, the first boss of
+// the process still gets its ten effects.
+TEST_F(BossSceneTest, TheFirstBossReadsNoFile) {
+  const std::string gone = TempDir() + "/no-assets";
+  std::filesystem::create_directories(gone + "/scenes");
+  engine().GetResources().SetRoot(gone);
+  Boss("Cycops");
+  int effects = 0;
+  for (SceneObject *c : Find("/Stage/StagePool").Children())
+    if (c->Name().rfind("Boss_effect_", 0) == 0) ++effects;
+  EXPECT_EQ(effects, 10);
 }
 
 TEST_F(BossSceneTest, SkeletonWarriorIsImmuneDefendingAndStunnedByAHitJustAfter) {
