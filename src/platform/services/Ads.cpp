@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/services/GameServices.h"
 
 namespace pellmoor {
 
@@ -95,18 +96,11 @@ void LocalAdService::AnswerConsent(AdConsent answer) {
 
 void LocalAdService::SaveConsent() const {
   if (consentFile_.empty()) return;
-  // Written beside and moved over, so a kill in the middle leaves the old answer or the new one.
-  const std::string temp = consentFile_ + ".new";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << static_cast<int>(consent_) << "\n";
-    if (!out) {
-      log::Warning("ads: the consent answer could not be saved to " + consentFile_);
-      return;
-    }
-  }
-  if (std::rename(temp.c_str(), consentFile_.c_str()) != 0)
-    log::Warning("ads: the consent answer could not be saved to " + consentFile_);
+  // Written beside, flushed and moved over, so a kill or a power cut leaves the old answer or the new one.
+  std::string why;
+  if (!savedgames::WriteAtomically(consentFile_, std::to_string(static_cast<int>(consent_)) + "\n", false,
+                                   &why))
+    log::Warning("ads: the consent answer could not be saved to " + consentFile_ + " (" + why + ")");
 }
 
 LocalAdService::Ad* LocalAdService::Find(AdId id) {
