@@ -11,6 +11,7 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/TextMap.h"
 
 namespace pellmoor {
 
@@ -42,11 +43,7 @@ class SoundManager : public Component {
     float Audible() const { return mute ? 0.0f : volume; }
   };
 
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using SoundTable = std::unordered_map<std::string, SoundId, NameHash, std::equal_to<>>;
+  using SoundTable = TextMap<SoundId>;
 
   // The manager; when none exists, one is made from the template "Templates/SoundManager" (or a bare
   // object when that is missing) among the kept objects, and the sound bank is loaded. Null without a

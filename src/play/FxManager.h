@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/TextMap.h"
 
 namespace pellmoor {
 
@@ -63,15 +64,10 @@ class FxManager : public Component {
 
   ScenePool* FindPool(std::string_view name);
 
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-
   SceneObject* objectPool = nullptr;
   std::vector<SceneObject*> fxObjects;
   std::vector<const Template*> fxData;
-  std::unordered_map<std::string, ScenePool, NameHash, std::equal_to<>> fxLocalRes;
+  TextMap<ScenePool> fxLocalRes;
 
  private:
   Routine Release(ScenePool* pool, SceneObject* obj, float waitSecond, bool wait);

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/TextMap.h"
+
 namespace pellmoor {
 
 class Component;
@@ -107,13 +109,8 @@ class TypeRegistry {
   }
 
  private:
-  // Found by a string_view without making a string: every component of a scene file is looked up by name.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   std::vector<std::unique_ptr<ComponentType>> types_;
-  std::unordered_map<std::string, ComponentType*, NameHash, std::equal_to<>> byName_;
+  TextMap<ComponentType*> byName_;  // every component of a scene file is looked up by name
   std::unordered_map<std::type_index, ComponentType*> byCppType_;
 };
 

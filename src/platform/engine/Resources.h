@@ -14,6 +14,7 @@
 
 #include "platform/engine/Backend.h"
 #include "platform/engine/Render.h"
+#include "platform/engine/TextMap.h"
 
 namespace pellmoor {
 
@@ -102,13 +103,9 @@ class Resources {
  private:
   std::string root_;
   std::string canonicalRoot_;  // root_ with symbolic links resolved, for Contained()
-  // Found by a string_view without making a string: pictures and sounds are looked up during play.
-  struct PathHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
+  // Pictures and sounds are looked up by path during play.
   template <class T>
-  using PathMap = std::unordered_map<std::string, T, PathHash, std::equal_to<>>;
+  using PathMap = TextMap<T>;
   PathMap<std::string> files_;  // resource path -> file
   std::vector<Picture> pictures_;
   std::vector<std::string> pictureFiles_;

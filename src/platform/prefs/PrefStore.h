@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/TextMap.h"
+
 namespace pellmoor {
 
 enum class PrefKind : std::uint8_t { Int, Float, Text };
@@ -98,11 +100,7 @@ class CachedPrefStore : public PrefStore {
     bool present = false;  // false: deleted since the last commit, kept until then so the commit sees it
     bool dirty = false;
   };
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-  };
-  using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+  using Map = TextMap<Slot>;
   using Node = Map::value_type;
 
   // Fills the copy from storage; the loaded entries are not pending.

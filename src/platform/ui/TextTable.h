@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/engine/TextMap.h"
+
 namespace pellmoor {
 
 class Resources;
@@ -59,10 +61,6 @@ class TextTable {
   std::uint32_t Revision() const { return revision_; }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-  };
   struct Entry {
     std::array<std::string, kLanguageCount> texts;
     std::string file;
@@ -70,8 +68,8 @@ class TextTable {
     std::uint16_t warnedEmpty = 0;  // languages whose empty text was reported, by bit
   };
 
-  std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
-  std::unordered_set<std::string, Hash, std::equal_to<>> missing_;  // keys already warned about
+  TextMap<Entry> entries_;
+  std::unordered_set<std::string, TextHash, std::equal_to<>> missing_;  // keys already warned about
   std::string language_ = "English";
   int languageIndex_ = kEnglish;
   std::uint32_t revision_ = 1;
