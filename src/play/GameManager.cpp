@@ -408,10 +408,7 @@ void GameManager::OnStart() {
     // The stage title in the player's language: "STAGE {0}", "ETAPPE {0}", "第{0}关"...
     std::string title = TextTable::Instance().Get("Play_Stage");
     const std::string number = std::to_string(posStage + 1);
-    if (const std::size_t at = title.find("{0}"); at != std::string::npos)
-      title.replace(at, 3, number);
-    else
-      title += " " + number;
+    if (!FillIn(title, number)) title += " " + number;
     labelStage->SetText(title);
   }
   SetStageMonsterMaxLevel();

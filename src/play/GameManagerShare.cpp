@@ -29,7 +29,7 @@ constexpr float kShareMessageSeconds = 3;
 constexpr const char* kSnapshotName = "last-stage-end.png";
 
 std::string Filled(std::string text, const std::string& value) {
-  if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+  FillIn(text, value);
   return text;
 }
 

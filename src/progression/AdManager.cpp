@@ -362,8 +362,7 @@ void AdManager::UpdateView() {
     countdown_->SetText(texts.Get("Ads_RewardEarned"));
   } else {
     std::string text = texts.Get("Ads_RewardIn");
-    if (const std::size_t at = text.find("{0}"); at != std::string::npos)
-      text.replace(at, 3, std::to_string(left));
+    FillIn(text, std::to_string(left));
     countdown_->SetText(text);
   }
 }

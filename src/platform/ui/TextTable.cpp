@@ -289,4 +289,11 @@ void TextTable::Clear() {
   ++revision_;
 }
 
+bool FillIn(std::string& text, std::string_view value) {
+  const std::size_t at = text.find("{0}");
+  if (at == std::string::npos) return false;
+  text.replace(at, 3, value);
+  return true;
+}
+
 }  // namespace pellmoor

@@ -75,4 +75,7 @@ class TextTable {
   std::uint32_t revision_ = 1;
 };
 
+// Puts `value` where a text says "{0}" (the texts' one placeholder); false when it has none.
+bool FillIn(std::string& text, std::string_view value);
+
 }  // namespace pellmoor
