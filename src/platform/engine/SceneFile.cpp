@@ -260,6 +260,55 @@ struct SceneBuilder::NodeFields {
   const json* templateName = nullptr;
   const json* patch = nullptr;
   const std::string* unknown = nullptr;  // the first key that is none of these
+
+  // The fields of an object node, in one pass over its keys.
+  static NodeFields Of(const json& node) {
+    NodeFields f;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& key = it.key();
+      NodeKey known{};
+      if (!NodeKeyOf(key, known)) {
+        if (!f.unknown) f.unknown = &key;
+        continue;
+      }
+      const json* v = &*it;
+      switch (known) {
+        case NodeKey::Name:
+          f.name = v;
+          break;
+        case NodeKey::Tag:
+          f.tag = v;
+          break;
+        case NodeKey::Active:
+          f.active = v;
+          break;
+        case NodeKey::Position:
+          f.position = v;
+          break;
+        case NodeKey::Rotation:
+          f.rotation = v;
+          break;
+        case NodeKey::Scale:
+          f.scale = v;
+          break;
+        case NodeKey::Components:
+          f.components = v;
+          break;
+        case NodeKey::Children:
+          f.children = v;
+          break;
+        case NodeKey::Template:
+          f.templateName = v;
+          break;
+        case NodeKey::Patch:
+          f.patch = v;
+          break;
+        case NodeKey::Comment:
+          break;
+      }
+    }
+    return f;
+  }
 };
 
 // A node read once and kept by its document: copies of a template and the roots of a scene that comes
@@ -293,66 +342,49 @@ struct SceneBuilder::NodePlan {
   // False when the node has any fault the build from JSON would report.
   static bool Read(const json& node, NodePlan& out) {
     if (!node.is_object()) return false;
-    for (auto it = node.begin(); it != node.end(); ++it) {
-      NodeKey key{};
-      if (!NodeKeyOf(it.key(), key)) return false;
-      const json& v = *it;
-      switch (key) {
-        case NodeKey::Name:
-          if (!v.is_string()) return false;
-          out.name = v.get<std::string>();
-          break;
-        case NodeKey::Tag:
-          if (!Take(v, &json::is_string, out.tag)) return false;
-          break;
-        case NodeKey::Active:
-          if (!Take(v, &json::is_boolean, out.active)) return false;
-          break;
-        case NodeKey::Position:
-          if (!ReadVector(v, out.position)) return false;
-          break;
-        case NodeKey::Rotation:
-          if (!Take(v, &json::is_number, out.rotation)) return false;
-          break;
-        case NodeKey::Scale:
-          if (!ReadVector(v, out.scale)) return false;
-          break;
-        case NodeKey::Components:
-          if (!v.is_array()) return false;
-          out.components.reserve(v.size());
-          for (const auto& c : v) {
-            if (!c.is_object()) return false;
-            const auto type = c.find("type");
-            if (type == c.end() || !type->is_string()) return false;
-            const ComponentType* ct = TypeRegistry::Get().Find(type->get_ref<const std::string&>());
-            if (!ct) return false;
-            out.components.push_back({ct, &c});
-          }
-          break;
-        case NodeKey::Children:
-          if (!v.is_array()) return false;
-          out.children.resize(v.size());
-          for (std::size_t i = 0; i < v.size(); ++i)
-            if (!Read(v[i], out.children[i])) return false;
-          break;
-        case NodeKey::Template:
-          if (!v.is_string()) return false;
-          out.templateName = &v.get_ref<const std::string&>();
-          break;
-        case NodeKey::Patch:
-          if (!v.is_array()) return false;
-          for (const auto& p : v) {
-            if (!p.is_object()) return false;
-            const auto path = p.find("path");
-            if (path != p.end() && !path->is_string()) return false;
-            const auto type = p.find("type");
-            if (type == p.end() || !type->is_string()) return false;
-            out.patches.push_back({path == p.end() ? std::string(".") : path->get<std::string>(),
-                                   type->get<std::string>(), &p});
-          }
-          break;
-        case NodeKey::Comment:
-          break;
+    const NodeFields f = NodeFields::Of(node);
+    if (f.unknown) return false;
+    if (f.name) {
+      if (!f.name->is_string()) return false;
+      out.name = f.name->get<std::string>();
+    }
+    if (f.tag && !Take(*f.tag, &json::is_string, out.tag)) return false;
+    if (f.active && !Take(*f.active, &json::is_boolean, out.active)) return false;
+    if (f.rotation && !Take(*f.rotation, &json::is_number, out.rotation)) return false;
+    if (f.position && !ReadVector(*f.position, out.position)) return false;
+    if (f.scale && !ReadVector(*f.scale, out.scale)) return false;
+    if (f.templateName) {
+      if (!f.templateName->is_string()) return false;
+      out.templateName = &f.templateName->get_ref<const std::string&>();
+    }
+    if (const json* v = f.components) {
+      if (!v->is_array()) return false;
+      out.components.reserve(v->size());
+      for (const auto& c : *v) {
+        if (!c.is_object()) return false;
+        const auto type = c.find("type");
+        if (type == c.end() || !type->is_string()) return false;
+        const ComponentType* ct = TypeRegistry::Get().Find(type->get_ref<const std::string&>());
+        if (!ct) return false;
+        out.components.push_back({ct, &c});
+      }
+    }
+    if (const json* v = f.children) {
+      if (!v->is_array()) return false;
+      out.children.resize(v->size());
+      for (std::size_t i = 0; i < v->size(); ++i)
+        if (!Read((*v)[i], out.children[i])) return false;
+    }
+    if (const json* v = f.patch) {
+      if (!v->is_array()) return false;
+      for (const auto& p : *v) {
+        if (!p.is_object()) return false;
+        const auto path = p.find("path");
+        if (path != p.end() && !path->is_string()) return false;
+        const auto type = p.find("type");
+        if (type == p.end() || !type->is_string()) return false;
+        out.patches.push_back(
+            {path == p.end() ? std::string(".") : path->get<std::string>(), type->get<std::string>(), &p});
       }
     }
     return out.templateName || !out.name.empty();
@@ -433,50 +465,7 @@ SceneObject& SceneBuilder::Build(const json& node, SceneObject* parent, const Wh
                                  std::string_view shownName) {
   if (const NodePlan* plan = PlanOf(node)) return BuildPlanned(*plan, parent, parentWhere, shownName);
   if (!node.is_object()) Fail(*file_, PathText(parentWhere), "a node must be a JSON object");
-  NodeFields f;
-  for (auto it = node.begin(); it != node.end(); ++it) {
-    const std::string& key = it.key();
-    NodeKey known{};
-    if (!NodeKeyOf(key, known)) {
-      if (!f.unknown) f.unknown = &key;
-      continue;
-    }
-    const json* v = &*it;
-    switch (known) {
-      case NodeKey::Name:
-        f.name = v;
-        break;
-      case NodeKey::Tag:
-        f.tag = v;
-        break;
-      case NodeKey::Active:
-        f.active = v;
-        break;
-      case NodeKey::Position:
-        f.position = v;
-        break;
-      case NodeKey::Rotation:
-        f.rotation = v;
-        break;
-      case NodeKey::Scale:
-        f.scale = v;
-        break;
-      case NodeKey::Components:
-        f.components = v;
-        break;
-      case NodeKey::Children:
-        f.children = v;
-        break;
-      case NodeKey::Template:
-        f.templateName = v;
-        break;
-      case NodeKey::Patch:
-        f.patch = v;
-        break;
-      case NodeKey::Comment:
-        break;
-    }
-  }
+  const NodeFields f = NodeFields::Of(node);
   std::string_view name;
   if (f.name) {
     if (!f.name->is_string()) Fail(*file_, PathText(parentWhere), "'name' must be text");
