@@ -15,9 +15,7 @@ namespace {
 // A pass over every live component, whatever its type declares (the pause and resume hook).
 constexpr std::uint8_t kEveryHook = 0xFF;
 Engine* g_current = nullptr;
-}  // namespace
 
-namespace {
 // Scenes are built and torn down whole: thousands of small blocks freed together, then as many asked for
 // again. glibc's fast bins keep freed small blocks unmerged and later walk them all to merge them, a
 // tenth of a retry; its per-thread cache serves small blocks quickly without them.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -85,7 +86,7 @@ std::string Resources::FilePath(std::string_view path) const {
   return it == files_.end() ? std::string() : it->second;
 }
 
-std::vector<std::string> Resources::List(std::string_view folder) const {
+const std::vector<std::string>& Resources::List(std::string_view folder) const {
   // The index is fixed once the folder is set: a folder listed again (effects at every retry) is listed
   // once.
   if (auto it = lists_.find(folder); it != lists_.end()) return it->second;
@@ -95,8 +96,7 @@ std::vector<std::string> Resources::List(std::string_view folder) const {
   for (const auto& entry : files_)
     if (entry.first.starts_with(prefix)) out.push_back(entry.first);
   std::sort(out.begin(), out.end());
-  lists_.emplace(std::string(folder), out);
-  return out;
+  return lists_.emplace(std::string(folder), std::move(out)).first->second;
 }
 
 PictureId Resources::LoadPicture(std::string_view path) {
@@ -127,7 +127,7 @@ const std::string& Resources::PictureFile(PictureId id) const {
   return id > 0 && id <= pictureFiles_.size() ? pictureFiles_[id - 1] : none;
 }
 
-std::vector<PictureId> Resources::LoadPictures(std::string_view folder) {
+const std::vector<PictureId>& Resources::LoadPictures(std::string_view folder) {
   if (auto it = pictureFolders_.find(folder); it != pictureFolders_.end()) return it->second;
   std::string prefix(folder);
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
@@ -138,8 +138,7 @@ std::vector<PictureId> Resources::LoadPictures(std::string_view folder) {
   std::vector<PictureId> out;
   for (const auto& p : paths) out.push_back(LoadPicture(p));
   if (out.empty()) log::Warning("no pictures under " + std::string(folder));
-  pictureFolders_.emplace(std::string(folder), out);
-  return out;
+  return pictureFolders_.emplace(std::string(folder), std::move(out)).first->second;
 }
 
 PictureId Resources::Sprite(std::string_view name) {

@@ -46,15 +46,16 @@ class Resources {
   bool Exists(std::string_view path) const;
   // The file of a resource path, or empty.
   std::string FilePath(std::string_view path) const;
-  // Every resource path directly or deeper under a folder ("Sounds", "templates/Effect/PS"), sorted.
-  std::vector<std::string> List(std::string_view folder) const;
+  // Every resource path directly or deeper under a folder ("Sounds", "templates/Effect/PS"), sorted. The
+  // list is kept until the asset folder changes.
+  const std::vector<std::string>& List(std::string_view folder) const;
 
   PictureId LoadPicture(std::string_view path);
   const Picture& PictureInfo(PictureId id) const;
   const std::string& PictureFile(PictureId id) const;
   std::size_t PictureCount() const { return pictures_.size() - 1; }
-  // Every picture directly or deeper under a folder, sorted by path.
-  std::vector<PictureId> LoadPictures(std::string_view folder);
+  // Every picture directly or deeper under a folder, sorted by path; kept like List().
+  const std::vector<PictureId>& LoadPictures(std::string_view folder);
   // A UI sprite by name ("ui/" + name).
   PictureId Sprite(std::string_view name);
   SoundId LoadSound(std::string_view path);
