@@ -18,14 +18,6 @@ KeyText::KeyText(std::string_view a, std::string_view b, std::string_view c) {
   Append(c);
 }
 
-KeyText& KeyText::operator=(const KeyText& other) {
-  if (this == &other) return *this;
-  inline_ = other.inline_;
-  size_ = other.size_;
-  long_ = other.long_;
-  return *this;
-}
-
 void KeyText::Append(std::string_view part) {
   if (part.empty()) return;
   if (long_.empty() && size_ + part.size() <= kInline) {

@@ -173,8 +173,6 @@ class KeyText {
   KeyText() = default;
   // The parts one after the other.
   KeyText(std::string_view a, std::string_view b, std::string_view c = {});
-  KeyText(const KeyText& other) { *this = other; }
-  KeyText& operator=(const KeyText& other);
 
   std::string_view view() const { return long_.empty() ? std::string_view(inline_.data(), size_) : long_; }
   operator std::string_view() const { return view(); }  // NOLINT(google-explicit-constructor)
