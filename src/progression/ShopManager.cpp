@@ -405,8 +405,6 @@ void ShopManager::ShowIn(int id, std::string_view path, bool shown) {
   if (SceneObject* entry = MonsterEntry(id)) SetShown(entry->FindChild(path), shown);
 }
 
-void ShopManager::PrepareMonsterPanel() { BuildMonsterEntries(); }
-
 void ShopManager::PrepareItemPictures() const {
   const GameManager* gm = GameManager::Instance();
   if (!gm) return;
@@ -414,7 +412,7 @@ void ShopManager::PrepareItemPictures() const {
   for (const ITEM& it : gm->itemArray) res.LoadPicture(it.itemTexturePath);
 }
 
-void ShopManager::BuildMonsterEntries() {
+void ShopManager::PrepareMonsterPanel() {
   const GameManager* gm = GameManager::Instance();
   Scene* scene = &Object().OwnerScene();
   const Template* t = scene ? scene->FindTemplate(monsterTemplate) : nullptr;
@@ -441,7 +439,7 @@ void ShopManager::BuildMonsterEntries() {
 }
 
 void ShopManager::InitMonster() {
-  BuildMonsterEntries();
+  PrepareMonsterPanel();
   const GameManager* gm = GameManager::Instance();
   if (!gm || !monsterLevelPending_) return;
   monsterLevelPending_ = false;

@@ -119,7 +119,6 @@ class ShopManager : public Component {
   bool monsterLevelPending_ = false;
 
   void ChangeTab(int temp);
-  void BuildMonsterEntries();
   void ShowIn(int id, std::string_view path, bool shown);
   // The gold and gems held, under the panels.
   void WalletUpdate();
